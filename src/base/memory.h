@@ -1,0 +1,62 @@
+// The accounting memory manager: every block the program allocates for its
+// own objects is charged against one budget fixed at start-up. Running out
+// ends the program with a message instead of carrying on damaged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+struct MemoryFigures {
+    std::uint32_t total;
+    std::uint32_t available;
+    std::uint32_t used;
+};
+
+// Fixes the budget. Called once, before the first allocation.
+void initMemory(std::uint32_t wishedBudget);
+
+// Never returns null: exhaustion ends the program (status 1).
+void* allocate(std::uint32_t size);
+void* reallocate(void* block, std::uint32_t size);
+void release(void* block);
+std::uint32_t blockSize(const void* block);
+
+MemoryFigures memoryStatistics();
+std::uint32_t liveBlockCount();
+// Prints the figures to standard output.
+void memoryReport();
+
+// Base for the program's classes: creation and destruction go through the
+// budget, so objects are charged like any other block.
+struct Budgeted {
+    static void* operator new(std::size_t size);
+    static void* operator new[](std::size_t size);
+    static void operator delete(void* block) noexcept;
+    static void operator delete[](void* block) noexcept;
+};
+
+// Lets standard containers charge the budget.
+template <class T>
+struct BudgetAllocator {
+    using value_type = T;
+    BudgetAllocator() noexcept = default;
+    template <class U>
+    BudgetAllocator(const BudgetAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        return static_cast<T*>(vx::allocate(static_cast<std::uint32_t>(n * sizeof(T))));
+    }
+    void deallocate(T* p, std::size_t) noexcept { vx::release(p); }
+    template <class U>
+    bool operator==(const BudgetAllocator<U>&) const noexcept { return true; }
+};
+
+template <class T>
+using BudgetVector = std::vector<T, BudgetAllocator<T>>;
+using BudgetString = std::basic_string<char, std::char_traits<char>, BudgetAllocator<char>>;
+
+}  // namespace vx

@@ -1,0 +1,71 @@
+// The fixed 175-byte record in which a listing travels through the system:
+// result, query, position token and collection element alike.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace vx {
+
+struct ListingRecord {
+    char name[32];
+    char city[16];
+    char state[3];
+    char zip[10];
+    char phone[11];  // area code (3) + 7-digit number
+    char street[32];
+    char suffix[8];
+    char pubYearCode[2];
+    char listingCode[2];
+    char employeeCode[2];
+    char sicCodes[24];
+    unsigned char houseNumberBytes[4];   // 32-bit unsigned, machine order
+    unsigned char recordNumberBytes[4];  // 32-bit signed
+    unsigned char sourceIndexBytes[4];   // 32-bit signed
+    unsigned char sourcePositionsBytes[20];  // five 32-bit signed
+    unsigned char valid;
+
+    static constexpr int kMaxSources = 5;
+
+    void clear() { std::memset(this, 0, sizeof *this); }
+
+    std::uint32_t houseNumber() const { return load<std::uint32_t>(houseNumberBytes); }
+    void setHouseNumber(std::uint32_t v) { store(houseNumberBytes, v); }
+    std::int32_t recordNumber() const { return load<std::int32_t>(recordNumberBytes); }
+    void setRecordNumber(std::int32_t v) { store(recordNumberBytes, v); }
+    std::int32_t sourceIndex() const { return load<std::int32_t>(sourceIndexBytes); }
+    void setSourceIndex(std::int32_t v) { store(sourceIndexBytes, v); }
+    std::int32_t sourcePosition(int i) const { return load<std::int32_t>(sourcePositionsBytes + 4 * i); }
+    void setSourcePosition(int i, std::int32_t v) { store(sourcePositionsBytes + 4 * i, v); }
+
+private:
+    template <class T>
+    static T load(const unsigned char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    template <class T>
+    static void store(unsigned char* p, T v) {
+        std::memcpy(p, &v, sizeof v);
+    }
+};
+
+static_assert(sizeof(ListingRecord) == 175, "the listing record is 175 bytes without gaps");
+static_assert(offsetof(ListingRecord, houseNumberBytes) == 142);
+static_assert(offsetof(ListingRecord, valid) == 174);
+
+// Copies text into a fixed field, cut to fit, NUL-terminated.
+template <std::size_t N>
+void setField(char (&field)[N], std::string_view text) {
+    std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, 0, N - n);
+}
+
+// The listing sort order: name, area code, city, street, house number,
+// suffix, phone. Position and source fields take no part.
+int compareListings(const ListingRecord& a, const ListingRecord& b);
+
+}  // namespace vx
