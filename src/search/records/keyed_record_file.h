@@ -69,6 +69,7 @@ public:
     // The record rebuilt by the last successful find or read. It lives in the
     // reader's own buffer and stays valid until the next call on this reader.
     std::span<const unsigned char> record() const {
+        if (current_ == nullptr) return {};
         return std::span<const unsigned char>(current_, currentLength_);
     }
 
@@ -89,6 +90,7 @@ private:
 
     // The directory, whole, and what open learnt about each entry.
     BudgetVector<unsigned char> directory_;
+    BudgetVector<unsigned char> keyBuffer_;  // chunk keys rebuilt while searching
     BudgetVector<EntryStart> entries_;
 
     // The loaded chunk and the first record number of each of its blocks,
@@ -99,8 +101,9 @@ private:
     BudgetVector<std::int32_t> blockFirst_;
 
     // Decoding cursor: the record numbered cursorRecord_ is rebuilt in
-    // current_; readOffset_ is where the next record of block cursorBlock_
-    // begins (inside the chunk buffer).
+    // currentBuffer_ (currentLength_ bytes); readOffset_ is where the next
+    // record of block cursorBlock_ begins inside the chunk buffer. current_
+    // points at the buffer only while it holds the answer of find or read.
     std::int32_t cursorBlock_ = -1;
     std::int32_t cursorRecord_ = -1;
     std::uint32_t readOffset_ = 0;
@@ -110,12 +113,17 @@ private:
 
     void close();
     bool readDirectory();
-    bool loadChunk(std::int32_t chunk);
-    std::int32_t chunkForKey(std::span<const unsigned char> key);
-    std::int32_t chunkForRecord(std::int32_t n);
-    bool startBlock(std::int32_t block);
+    bool loadChunk(std::int32_t chunk, std::int32_t firstRecord);
+    bool loadChunkForKey(std::span<const unsigned char> key);
+    bool loadChunkForRecord(std::int32_t n);
+    std::int32_t blockHolding(std::int32_t n) const;
+    void startBlock(std::int32_t block);
     bool decodeNext();
+    std::span<const unsigned char> entryBytes(std::size_t entry) const;
     std::int32_t blockEnd(std::int32_t block) const { return blockFirst_[block + 1]; }
+    std::span<const unsigned char> cursorRecordBytes() const {
+        return std::span<const unsigned char>(currentBuffer_.data(), currentLength_);
+    }
 };
 
 // Record order: unsigned bytes over the shorter length, then the shorter first.
