@@ -9,7 +9,7 @@ namespace {
 
 std::string_view skipLeadingBlanks(std::string_view text) {
     std::size_t start = text.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+    return text.substr(start == std::string_view::npos ? text.size() : start);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
