@@ -1,0 +1,35 @@
+// The address index: entries of town, street and house number, each with a
+// run of 25-bit postings. One address may continue over several entries.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "search/tables/index_cursor.h"
+#include "search/tables/posting_index.h"
+
+namespace vx {
+
+class KeyedRecordFile;
+
+class AddressIndex : public PostingIndex {
+public:
+    explicit AddressIndex(std::unique_ptr<KeyedRecordFile> file);
+    ~AddressIndex() override;
+
+    // Finds the query's city, street and house number; with a recordNumber
+    // other than -1 moves on to exactly that listing.
+    std::int32_t start(const ListingRecord& query) override;
+    std::int32_t next() override;
+    std::int32_t previous() override;
+
+private:
+    bool enterEntry(std::int32_t entryNumber);
+    bool entryHasCity() const;
+
+    IndexCursor cursor_;
+    BudgetString city_;
+    std::int32_t posting_ = -1;
+};
+
+}  // namespace vx
