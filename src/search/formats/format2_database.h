@@ -9,16 +9,14 @@
 #include <string>
 
 #include "search/formats/listing_database.h"
-#include "search/tables/address_index.h"
-#include "search/tables/phone_index.h"
-#include "search/tables/sic_index.h"
 #include "search/tables/string_table.h"
 
 namespace vx {
 
 class Format2Database : public ListingDatabase {
 public:
-    explicit Format2Database(std::string basePath) : Format2Database(std::move(basePath), false) {}
+    explicit Format2Database(std::string basePath)
+        : Format2Database(std::move(basePath), DatabaseFormat::ZipCoded) {}
     ~Format2Database() override;
 
     std::uint8_t type() const override { return 2; }
@@ -33,7 +31,7 @@ public:
     const BudgetVector<std::int32_t>& sicFilter() const { return sicFilter_; }
 
 protected:
-    Format2Database(std::string basePath, bool postalCodes);
+    Format2Database(std::string basePath, DatabaseFormat format);
     Outcome decode(std::span<const unsigned char> record, ListingRecord& out) override;
 
 private:
@@ -42,36 +40,20 @@ private:
     // Scans the active index in one direction from its current posting.
     bool stepByIndex(ListingRecord& out, int direction);
     void planSearch();
-    // Town entry parts, cut to the record's fields.
-    struct Town {
-        char name[sizeof(ListingRecord::city)];
-        char zip[6];
-        char area[4];
-        char state[3];
-    };
-    bool readTown(std::int32_t entry, Town& town);
-    // Street name and street type, from the tables or inline in the listing.
-    void buildStreet(StoredListing& listing, ListingRecord& out);
 
     bool postalCodes_;  // format 3
-    std::unique_ptr<StringTable> areas_;
-    std::unique_ptr<StringTable> towns_;
-    std::unique_ptr<StringTable> streets_;
-    std::unique_ptr<StringTable> streetTypes_;
-    std::unique_ptr<StringTable> publications_;
-    std::unique_ptr<StringTable> employees_;
+    // Sorted columns of the area-code table: which state codes and which
+    // zip prefixes occur at all.
     std::unique_ptr<StringTable> stateKeys_;
     std::unique_ptr<StringTable> zipKeys_;
-    std::unique_ptr<PhoneIndex> phoneIndex_;
-    std::unique_ptr<AddressIndex> addressIndex_;
-    std::unique_ptr<SicIndex> sicIndex_;
     BudgetVector<std::int32_t> sicFilter_;
 };
 
 // The postal-code variant: same files, type 5.
 class Format3Database : public Format2Database {
 public:
-    explicit Format3Database(std::string basePath) : Format2Database(std::move(basePath), true) {}
+    explicit Format3Database(std::string basePath)
+        : Format2Database(std::move(basePath), DatabaseFormat::PostalCoded) {}
     std::uint8_t type() const override { return 5; }
 };
 

@@ -1,62 +1,43 @@
 #include "search/formats/listing_database.h"
 
-#include "base/file_stream.h"
-#include "base/logical_names.h"
-
 namespace vx {
 
-ListingDatabase::ListingDatabase(std::string basePath) : basePath_(std::move(basePath)) {
+ListingDatabase::ListingDatabase(std::string basePath, DatabaseFormat format)
+    : files_(DatabaseFiles::open(basePath, format)), codec_(files_->codec()) {
     query_.clear();
-    info_ = std::make_unique<InfoFile>(fileName(".BIF"));
-    main_ = openKeyedFile(".MF", 0);
-    count_ = main_->count();
+    count_ = files_->count();
 }
 
 ListingDatabase::~ListingDatabase() = default;
-
-std::string ListingDatabase::fileName(const char* extension) const {
-    std::string path = basePath_ + extension;
-    std::optional<std::string> logical = makeLogicalName(path);
-    return logical ? *logical : path;
-}
-
-std::unique_ptr<KeyedRecordFile> ListingDatabase::openKeyedFile(const char* extension,
-                                                               std::uint16_t fileNumber) {
-    auto file = std::make_unique<KeyedRecordFile>();
-    file->open(std::make_unique<FileStream>(fileName(extension), 0, OpenMode::Read), *info_,
-               fileNumber);
-    return file;
-}
 
 SearchKind ListingDatabase::query(ListingRecord& out) const {
     out = query_;
     return kind_;
 }
 
-std::int32_t ListingDatabase::dateStamp() {
-    std::string name = fileName(".MF");
-    return vx::dateStamp(&name);
-}
+std::int32_t ListingDatabase::dateStamp() { return files_->dateStamp(); }
 
 Outcome ListingDatabase::examine(std::int32_t n, ListingRecord& out) {
-    if (main_->read(n) < 0) {
+    KeyedRecordFile& main = files_->mainFile();
+    if (main.read(n) < 0) {
         out.valid = 0;
         return Outcome::Stop;
     }
     out.setRecordNumber(n);
-    return decode(main_->record(), out);
+    return decode(main.record(), out);
 }
 
 bool ListingDatabase::firstByName(ListingRecord& out) {
+    KeyedRecordFile& main = files_->mainFile();
     unsigned char key[sizeof query_.name];
     std::uint32_t length = nameKey(query_.name, key);
-    position_ = main_->find(key, length);
+    position_ = main.find(key, length);
     if (position_ < 0) {
         position_ = count_;
         return endOfResults(out);
     }
     out.setRecordNumber(position_);
-    Outcome outcome = decode(main_->record(), out);
+    Outcome outcome = decode(main.record(), out);
     if (outcome == Outcome::NoMatch) return stepByName(out, +1);
     return outcome == Outcome::Match;
 }
@@ -83,9 +64,9 @@ bool ListingDatabase::stepByName(ListingRecord& out, int direction) {
 
 int ListingDatabase::seekByNumber(ListingRecord& record, bool decodeIt) {
     position_ = record.recordNumber();
-    if (main_->read(position_) < 0) return position_;
-    if (!decodeIt) return position_;
-    return static_cast<int>(decode(main_->record(), record));
+    KeyedRecordFile& main = files_->mainFile();
+    if (main.read(position_) < 0 || !decodeIt) return position_;
+    return static_cast<int>(decode(main.record(), record));
 }
 
 }  // namespace vx

@@ -3,23 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
-
-#include "base/info_file.h"
-#include "search/tables/string_table.h"
 
 namespace vx {
 
 enum class TableKeeping : std::uint8_t { Whole, MemoryFile, Disk };
 
-// Free memory needed before a table is held whole or as an in-memory file.
-constexpr std::uint32_t kWholeTableFreeMemory = 1257472;
-constexpr std::uint32_t kMemoryFileFreeMemory = 614400;
-
 // The choice for a table file of fileLength bytes and entries entries when
 // available bytes of the budget are free. Besides the free-memory
-// thresholds, a table is taken into memory only when the memory it needs
+// thresholds of the database file set, a table is taken into memory only when the memory it needs
 // fits twice into what is free, so a large table cannot exhaust the budget.
 TableKeeping chooseTableKeeping(std::uint32_t available, std::uint32_t fileLength,
                                 std::int32_t entries);
@@ -27,10 +18,5 @@ TableKeeping chooseTableKeeping(std::uint32_t available, std::uint32_t fileLengt
 // Memory a table held whole is reckoned to take: its entries decompressed
 // (front coding rarely saves more than two thirds) and one slot per entry.
 std::uint64_t wholeTableEstimate(std::uint32_t fileLength, std::int32_t entries);
-
-// Opens the table under the logical name as chooseTableKeeping decides with
-// the budget's present free memory.
-std::unique_ptr<StringTable> openLargeTable(const std::string& logicalName, const InfoFile& info,
-                                            std::uint16_t fileNumber);
 
 }  // namespace vx

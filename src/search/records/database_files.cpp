@@ -5,6 +5,7 @@
 #include "base/byte_stream.h"
 #include "base/logical_names.h"
 #include "base/memory_stream.h"
+#include "search/formats/table_keeping.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
 
@@ -56,6 +57,22 @@ std::unique_ptr<StringTable> DatabaseFiles::openDiskTable(std::string_view exten
     return std::make_unique<DiskStringTable>(std::move(file));
 }
 
+std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(std::string_view extension,
+                                                           DatabaseFile number) const {
+    std::optional<std::string> name = logicalName(extension);
+    std::unique_ptr<ByteStream> stream = name ? openStream(*name, 0, OpenMode::Read) : nullptr;
+    std::uint32_t fileLength = stream ? stream->length() : 0;
+    stream.reset();
+    std::int32_t entries =
+        KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(number)).recordCount;
+    switch (chooseTableKeeping(memoryStatistics().available, fileLength, entries)) {
+        case TableKeeping::Whole: return openMemoryTable(extension, number);
+        case TableKeeping::MemoryFile: return openDiskTable(extension, number, true);
+        case TableKeeping::Disk: break;
+    }
+    return openDiskTable(extension, number, false);
+}
+
 void DatabaseFiles::openResidentialTables() {
     addresses_ = openDiskTable(".ALL", DatabaseFile::Addresses, false);
     ListingTables tables;
@@ -69,16 +86,9 @@ void DatabaseFiles::openTownTables() {
     publications_ = openMemoryTable(".PUB", DatabaseFile::Publications);
     employees_ = openMemoryTable(".EMP", DatabaseFile::Employees);
     // The town and street tables can be large: how they are held depends on
-    // the memory left at this moment.
-    std::uint32_t available = memoryStatistics().available;
-    if (available >= kTablesInMemory) {
-        towns_ = openMemoryTable(".TWN", DatabaseFile::Towns);
-        streets_ = openMemoryTable(".STR", DatabaseFile::Streets);
-    } else {
-        bool copy = available >= kTablesAsMemoryFiles;
-        towns_ = openDiskTable(".TWN", DatabaseFile::Towns, copy);
-        streets_ = openDiskTable(".STR", DatabaseFile::Streets, copy);
-    }
+    // the memory left at this moment and on their size.
+    towns_ = openLargeTable(".TWN", DatabaseFile::Towns);
+    streets_ = openLargeTable(".STR", DatabaseFile::Streets);
     phoneIndex_ = std::make_unique<PhoneIndex>(openKeyed(".PIX", DatabaseFile::PhoneIndex));
     addressIndex_ = std::make_unique<AddressIndex>(openKeyed(".NIX", DatabaseFile::AddressIndex));
     sicIndex_ = std::make_unique<SicIndex>(openKeyed(".SIX", DatabaseFile::SicIndex));
