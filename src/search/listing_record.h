@@ -2,6 +2,7 @@
 // result, query, position token and collection element alike.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
