@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace vx {
+namespace vx::find {
 
 namespace {
 
@@ -36,7 +36,8 @@ const char kUsage[] =
     "  --format delimited|galley|label|card|fixed|csv|json   (default delimited)\n"
     "  --count           print only the number of listings found\n"
     "  --max N           stop after N listings\n"
-    "  --dump            print every record of one database with its record number\n"
+    "  --dump DATABASE   print every listing of the database in record order, as\n"
+    "                    Delimited ASCII lines\n"
     "  --help            print this text\n"
     "\n"
     "Exit status: 0 when listings were found, 1 when none were, 2 on a usage or\n"
@@ -94,9 +95,9 @@ ParsedCommandLine failure(std::string message) { return {std::nullopt, std::move
 
 }  // namespace
 
-const char* findUsage() { return kUsage; }
+const char* usageText() { return kUsage; }
 
-ParsedCommandLine parseFindOptions(const std::vector<std::string_view>& arguments) {
+ParsedCommandLine parseFindOptions(std::span<const char* const> arguments) {
     FindOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view option = arguments[i];
@@ -106,10 +107,6 @@ ParsedCommandLine parseFindOptions(const std::vector<std::string_view>& argument
         }
         if (option == "--count") {
             options.count = true;
-            continue;
-        }
-        if (option == "--dump") {
-            options.dump = true;
             continue;
         }
         if (option.substr(0, 2) != "--") return failure("unexpected argument '" + std::string(option) + "'");
@@ -127,7 +124,9 @@ ParsedCommandLine parseFindOptions(const std::vector<std::string_view>& argument
             known = true;
         }
         if (known) continue;
-        if (option == "--db") {
+        if (option == "--dump") {
+            options.dump = std::string(value);
+        } else if (option == "--db") {
             if (options.databases.size() == FindOptions::kMaxDatabases) {
                 return failure("at most five databases can be searched together");
             }
@@ -158,12 +157,11 @@ ParsedCommandLine parseFindOptions(const std::vector<std::string_view>& argument
             return failure("unknown option '" + std::string(option) + "'");
         }
     }
-    if (options.help) return {options, ""};
+    if (options.help || options.dump) return {options, ""};
     if (options.databases.empty() && !options.title) {
         return failure("no database given: use --db DATABASE or --title TEXT");
     }
-    if (options.dump && options.databases.size() != 1) return failure("--dump takes exactly one --db");
     return {options, ""};
 }
 
-}  // namespace vx
+}  // namespace vx::find

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "search/query/search_form.h"
 
-namespace vx {
+namespace vx::find {
 
 enum class OutputFormat : std::uint8_t { Delimited, Galley, Label, Card, Fixed, Csv, Json };
 enum class BrowseMode : std::uint8_t { None, Street, Phone, Name };
@@ -26,7 +27,8 @@ struct FindOptions {
     OutputFormat format = OutputFormat::Delimited;
     bool count = false;
     std::optional<std::uint64_t> max;
-    bool dump = false;
+    // --dump DATABASE: every listing of one database in record order.
+    std::optional<std::string> dump;
     bool help = false;
 };
 
@@ -36,9 +38,9 @@ struct ParsedCommandLine {
 };
 
 // Reads the arguments after the program name.
-ParsedCommandLine parseFindOptions(const std::vector<std::string_view>& arguments);
+ParsedCommandLine parseFindOptions(std::span<const char* const> arguments);
 
 // The text --help prints.
-const char* findUsage();
+const char* usageText();
 
-}  // namespace vx
+}  // namespace vx::find
