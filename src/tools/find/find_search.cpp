@@ -29,6 +29,7 @@ SearchKind browseKind(BrowseMode mode) {
     switch (mode) {
         case BrowseMode::Street: return SearchKind::BrowseStreet;
         case BrowseMode::Phone: return SearchKind::BrowsePhone;
+        case BrowseMode::None:
         case BrowseMode::Name: break;
     }
     return SearchKind::BrowseFromName;
