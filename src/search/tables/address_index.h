@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "search/tables/index_cursor.h"
 #include "search/tables/posting_index.h"
@@ -24,12 +25,16 @@ public:
     std::int32_t previous() override;
 
 private:
-    bool enterEntry(std::int32_t entryNumber);
-    bool entryHasCity() const;
+    // Reads the entry and stands on its first or last posting. False when it
+    // cannot be read (nothing changes) or is cut short (the walk ends).
+    bool enterEntry(std::int32_t entryNumber, bool atLastPosting);
+    bool beginsWithCity(std::span<const unsigned char> entry) const;
 
     IndexCursor cursor_;
-    BudgetString city_;
+    BudgetString city_;           // of the query, compared over its length
+    std::uint32_t firstBit_ = 0;  // where the current entry's postings begin
     std::int32_t posting_ = -1;
+    bool positioned_ = false;
 };
 
 }  // namespace vx

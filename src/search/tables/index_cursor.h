@@ -24,6 +24,10 @@ public:
     // The first entry not below the key, or -1.
     std::int32_t find(std::span<const unsigned char> key);
 
+    // The bytes of an entry without making it current (valid until the next
+    // call); empty when it cannot be read.
+    std::span<const unsigned char> peek(std::int32_t entryNumber);
+
     // Makes the entry current (a copy of its bytes); false when it cannot be
     // read, which leaves the current entry as it was.
     bool load(std::int32_t entryNumber);

@@ -39,7 +39,7 @@ public:
 private:
     struct Slot {
         std::uint32_t offset;  // into bytes_
-        std::uint16_t length;
+        std::uint32_t length;
     };
 
     MemoryStringTable() = default;

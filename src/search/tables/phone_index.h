@@ -28,7 +28,11 @@ public:
     std::uint32_t currentNumber() const { return number_; }
 
 private:
+    // Reads the entry and stands on its first posting. False when it cannot
+    // be read (nothing changes) or is cut short (the walk ends).
     bool enterEntry(std::int32_t entryNumber);
+    bool restartEntry();
+    // One delta code and posting further inside the entry; false at its end.
     bool stepWithinEntry();
     bool walkToOrdinal(std::uint32_t ordinal);
 
@@ -36,6 +40,7 @@ private:
     std::uint32_t number_ = 0;
     std::int32_t posting_ = -1;
     std::uint32_t ordinal_ = 0;  // of the current posting within its entry
+    bool positioned_ = false;
 };
 
 }  // namespace vx

@@ -30,12 +30,18 @@ public:
     std::int32_t seekAtLeast(std::int32_t recordNumber);
 
 private:
-    bool enterEntry(std::int32_t entryNumber);
+    // Reads the entry and stands on its first or last posting. False when it
+    // cannot be read (nothing changes) or holds no posting (the walk ends).
+    bool enterEntry(std::int32_t entryNumber, bool atLastPosting);
+    std::int32_t currentPosting() const;
 
     IndexCursor cursor_;
     BudgetString code_;  // key text of the start entry
     std::int32_t startEntry_ = -1;
-    std::int32_t posting_ = -1;
+    std::uint32_t postingsBegin_ = 0;  // byte offset of the first posting
+    std::uint32_t postingsCount_ = 0;
+    std::uint32_t ordinal_ = 0;  // of the current posting within its entry
+    bool positioned_ = false;
 };
 
 }  // namespace vx
