@@ -17,6 +17,8 @@ struct AddressCase {
     const char* suffix;
 };
 
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class ParseAddressText : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(ParseAddressText, SplitsNumberStreetAndSuffix) {
