@@ -5,7 +5,7 @@
 #include "base/byte_stream.h"
 #include "base/logical_names.h"
 #include "base/memory_stream.h"
-#include "search/formats/table_keeping.h"
+#include "search/formats/table_holding.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
 
@@ -16,14 +16,15 @@ DatabaseFiles::DatabaseFiles(std::string basePath, DatabaseFormat format)
 
 DatabaseFiles::~DatabaseFiles() = default;
 
-std::unique_ptr<DatabaseFiles> DatabaseFiles::open(std::string_view basePath, DatabaseFormat format) {
+std::unique_ptr<DatabaseFiles> DatabaseFiles::open(std::string_view basePath, DatabaseFormat format,
+                                                   TableHolding holding) {
     std::unique_ptr<DatabaseFiles> files(new DatabaseFiles(std::string(basePath), format));
     files->info_ = std::make_unique<InfoFile>(files->logicalName(".BIF"));
     files->main_ = files->openKeyed(".MF", DatabaseFile::Main);
     if (format == DatabaseFormat::Residential) {
         files->openResidentialTables();
     } else {
-        files->openTownTables();
+        files->openTownTables(holding);
     }
     return files;
 }
@@ -57,20 +58,19 @@ std::unique_ptr<StringTable> DatabaseFiles::openDiskTable(std::string_view exten
     return std::make_unique<DiskStringTable>(std::move(file));
 }
 
-std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(std::string_view extension,
-                                                           DatabaseFile number) const {
-    std::optional<std::string> name = logicalName(extension);
-    std::unique_ptr<ByteStream> stream = name ? openStream(*name, 0, OpenMode::Read) : nullptr;
-    std::uint32_t fileLength = stream ? stream->length() : 0;
-    stream.reset();
-    std::int32_t entries =
-        KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(number)).recordCount;
-    switch (chooseTableKeeping(memoryStatistics().available, fileLength, entries)) {
-        case TableKeeping::Whole: return openMemoryTable(extension, number);
-        case TableKeeping::MemoryFile: return openDiskTable(extension, number, true);
-        case TableKeeping::Disk: break;
+std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(std::string_view extension, DatabaseFile number,
+                                                           TableHolding holding) const {
+    if (holding == TableHolding::ByFreeMemory) {
+        std::optional<std::string> name = logicalName(extension);
+        std::unique_ptr<ByteStream> stream = name ? openStream(*name, 0, OpenMode::Read) : nullptr;
+        std::uint32_t fileLength = stream ? stream->length() : 0;
+        stream.reset();
+        std::int32_t entries =
+            KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(number)).recordCount;
+        holding = chooseTableHolding(memoryStatistics().available, fileLength, entries);
     }
-    return openDiskTable(extension, number, false);
+    if (holding == TableHolding::Whole) return openMemoryTable(extension, number);
+    return openDiskTable(extension, number, holding == TableHolding::MemoryFile);
 }
 
 void DatabaseFiles::openResidentialTables() {
@@ -80,15 +80,16 @@ void DatabaseFiles::openResidentialTables() {
     codec_ = ListingCodec(format_, tables);
 }
 
-void DatabaseFiles::openTownTables() {
+void DatabaseFiles::openTownTables(TableHolding holding) {
     areaCodes_ = openMemoryTable(".ARE", DatabaseFile::AreaCodes);
     streetTypes_ = openMemoryTable(".SUF", DatabaseFile::StreetTypes);
     publications_ = openMemoryTable(".PUB", DatabaseFile::Publications);
     employees_ = openMemoryTable(".EMP", DatabaseFile::Employees);
     // The town and street tables can be large: how they are held depends on
-    // the memory left at this moment and on their size.
-    towns_ = openLargeTable(".TWN", DatabaseFile::Towns);
-    streets_ = openLargeTable(".STR", DatabaseFile::Streets);
+    // the memory left at this moment and on their size, unless the caller
+    // fixes it.
+    towns_ = openLargeTable(".TWN", DatabaseFile::Towns, holding);
+    streets_ = openLargeTable(".STR", DatabaseFile::Streets, holding);
     phoneIndex_ = std::make_unique<PhoneIndex>(openKeyed(".PIX", DatabaseFile::PhoneIndex));
     addressIndex_ = std::make_unique<AddressIndex>(openKeyed(".NIX", DatabaseFile::AddressIndex));
     sicIndex_ = std::make_unique<SicIndex>(openKeyed(".SIX", DatabaseFile::SicIndex));

@@ -91,6 +91,16 @@ std::optional<T> choose(const Choice<T> (&choices)[N], std::string_view word) {
     return std::nullopt;
 }
 
+bool takesValue(std::string_view option) {
+    for (const RowOption& row : kRowOptions) {
+        if (option == row.option) return true;
+    }
+    for (const char* other : {"--db", "--title", "--limit", "--browse", "--from", "--format", "--max", "--dump"}) {
+        if (option == other) return true;
+    }
+    return false;
+}
+
 ParsedCommandLine failure(std::string message) { return {std::nullopt, std::move(message)}; }
 
 }  // namespace
@@ -109,8 +119,10 @@ ParsedCommandLine parseFindOptions(std::span<const char* const> arguments) {
             options.count = true;
             continue;
         }
-        if (option.substr(0, 2) != "--") return failure("unexpected argument '" + std::string(option) + "'");
-        if (i + 1 >= arguments.size()) return failure(std::string(option) + " needs a value");
+        if (!takesValue(option)) return failure("unknown argument: " + std::string(option));
+        if (i + 1 >= arguments.size()) {
+            return failure(std::string(option) + (option == "--dump" ? " needs a DATABASE" : " needs a value"));
+        }
         std::string_view value = arguments[++i];
         bool known = false;
         for (const RowOption& row : kRowOptions) {
@@ -153,13 +165,11 @@ ParsedCommandLine parseFindOptions(std::span<const char* const> arguments) {
             std::optional<std::uint64_t> max = number(value);
             if (!max) return failure("--max takes a number");
             options.max = *max;
-        } else {
-            return failure("unknown option '" + std::string(option) + "'");
         }
     }
     if (options.help || options.dump) return {options, ""};
     if (options.databases.empty() && !options.title) {
-        return failure("no database given: use --db DATABASE or --title TEXT");
+        return failure("no action given: name a database with --db DATABASE or --title TEXT");
     }
     return {options, ""};
 }

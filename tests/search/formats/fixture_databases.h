@@ -32,6 +32,31 @@ inline std::unique_ptr<Format3Database> openFormat3() {
     return std::make_unique<Format3Database>(fixtureBase("fmt3/FMT3"));
 }
 
+// A search form filled row by row: Form().name("BOYD").city("ERIE").
+class Form {
+public:
+    Form& name(std::string text) { return set(&SearchFormTexts::name, std::move(text)); }
+    Form& city(std::string text) { return set(&SearchFormTexts::city, std::move(text)); }
+    Form& state(std::string text) { return set(&SearchFormTexts::state, std::move(text)); }
+    Form& address(std::string text) { return set(&SearchFormTexts::address, std::move(text)); }
+    Form& zip(std::string text) { return set(&SearchFormTexts::zip, std::move(text)); }
+    Form& phone(std::string text) { return set(&SearchFormTexts::phone, std::move(text)); }
+    Form& sic(std::string text) { return set(&SearchFormTexts::sic, std::move(text)); }
+    Form& limit(LimitChoice choice) {
+        texts_.limit = choice;
+        return *this;
+    }
+    operator SearchFormTexts() const { return texts_; }
+    operator ListingRecord() const { return buildQuery(texts_); }
+
+private:
+    Form& set(std::string SearchFormTexts::*row, std::string text) {
+        texts_.*row = std::move(text);
+        return *this;
+    }
+    SearchFormTexts texts_;
+};
+
 // Every listing the source delivers after start, forward.
 inline std::vector<ListingRecord> deliverAll(RecordSource& source, const ListingRecord& query,
                                              SearchKind kind = SearchKind::Search) {

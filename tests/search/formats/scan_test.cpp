@@ -11,6 +11,7 @@ namespace vx {
 namespace {
 
 using testing_support::deliverAll;
+using testing_support::Form;
 using testing_support::openFormat1;
 using testing_support::openFormat2;
 using testing_support::openFormat3;
@@ -23,14 +24,14 @@ struct ScanCase {
 
 // Name order, each secondary index, an index with the SIC filter.
 const ScanCase kFormat2Scans[] = {
-    {"name", {.name = "BO"}},
-    {"phone index", {.phone = "802"}},
-    {"phone index, whole number", {.phone = "8023110697"}},
-    {"address index", {.city = "PEORIA"}},
-    {"address index, street", {.city = "NEW UTICA", .address = "LOC"}},
-    {"SIC index", {.sic = "72"}},
-    {"phone index with SIC filter", {.phone = "802", .sic = "72"}},
-    {"name order, criteria only", {.state = "NY"}},
+    {"name", Form().name("BO")},
+    {"phone index", Form().phone("802")},
+    {"phone index, whole number", Form().phone("8023110697")},
+    {"address index", Form().city("PEORIA")},
+    {"address index, street", Form().city("NEW UTICA").address("LOC")},
+    {"SIC index", Form().sic("72")},
+    {"phone index with SIC filter", Form().phone("802").sic("72")},
+    {"name order, criteria only", Form().state("NY")},
 };
 
 // seek on a kept result, then previous repeatedly, gives the results before
@@ -68,18 +69,18 @@ TEST(DatabaseScan, SeekThenStepForwardAndBackward) {
         checkSeekAndStep(*format2, buildQuery(c.form));
     }
     auto format1 = openFormat1();
-    for (SearchFormTexts form : {SearchFormTexts{.name = "EL"}, SearchFormTexts{.city = "EAST"}}) {
+    for (SearchFormTexts form : {Form().name("EL"), Form().city("EAST")}) {
         SCOPED_TRACE("format 1 " + form.name + form.city);
         checkSeekAndStep(*format1, buildQuery(form));
     }
     auto format3 = openFormat3();
     SCOPED_TRACE("format 3 phone index");
-    checkSeekAndStep(*format3, buildQuery({.phone = "709"}));
+    checkSeekAndStep(*format3, buildQuery(Form().phone("709")));
 }
 
 TEST(DatabaseScan, NameScanStepsBackFromItsEnd) {
     auto database = openFormat2();
-    std::vector<ListingRecord> forward = deliverAll(*database, buildQuery({.name = "BOYD"}));
+    std::vector<ListingRecord> forward = deliverAll(*database, buildQuery(Form().name("BOYD")));
     ASSERT_GE(forward.size(), 2u);
     // deliverAll ended on a next that answered false.
     ListingRecord listing = forward.back();
@@ -89,7 +90,7 @@ TEST(DatabaseScan, NameScanStepsBackFromItsEnd) {
 
 TEST(DatabaseScan, EmptyResultsAndInvalidSeek) {
     auto database = openFormat2();
-    ListingRecord query = buildQuery({.name = "ZZZZQX"});
+    ListingRecord query = buildQuery(Form().name("ZZZZQX"));
     database->start(&query, SearchKind::Search);
     ListingRecord listing;
     listing.clear();
@@ -97,7 +98,7 @@ TEST(DatabaseScan, EmptyResultsAndInvalidSeek) {
     EXPECT_FALSE(database->next(listing));
     EXPECT_EQ(listing.valid, 0);
 
-    query = buildQuery({.name = "BOYD"});
+    query = buildQuery(Form().name("BOYD"));
     database->start(&query, SearchKind::Search);
     ASSERT_TRUE(database->first(listing));
     ListingRecord invalid;
@@ -108,7 +109,7 @@ TEST(DatabaseScan, EmptyResultsAndInvalidSeek) {
 
 TEST(DatabaseScan, StartWithoutQueryKeepsTheQuery) {
     auto database = openFormat2();
-    ListingRecord query = buildQuery({.name = "BOYD"});
+    ListingRecord query = buildQuery(Form().name("BOYD"));
     database->start(&query, SearchKind::Search);
     database->start(nullptr, SearchKind::SearchNamesOnly);
     ListingRecord stored;
@@ -128,13 +129,13 @@ TEST(DatabaseBrowse, DeliversTheStartingListingFirst) {
     auto format2 = openFormat2();
     auto format3 = openFormat3();
     const Case cases[] = {
-        {"street, city result", format2.get(), {.city = "ERIE"}, 1, SearchKind::BrowseStreet},
-        {"street, name result", format2.get(), {.name = "BOYD"}, 0, SearchKind::BrowseStreet},
-        {"phone, name result", format2.get(), {.name = "BOYD"}, 3, SearchKind::BrowsePhone},
-        {"phone, phone result", format2.get(), {.phone = "8023110697"}, 1, SearchKind::BrowsePhone},
-        {"name, name result", format2.get(), {.name = "BOYD"}, 2, SearchKind::BrowseFromName},
-        {"format 3 street", format3.get(), {.city = "PORT GATINEAU"}, 2, SearchKind::BrowseStreet},
-        {"format 3 phone", format3.get(), {.name = "HOWARD"}, 1, SearchKind::BrowsePhone},
+        {"street, city result", format2.get(), Form().city("ERIE"), 1, SearchKind::BrowseStreet},
+        {"street, name result", format2.get(), Form().name("BOYD"), 0, SearchKind::BrowseStreet},
+        {"phone, name result", format2.get(), Form().name("BOYD"), 3, SearchKind::BrowsePhone},
+        {"phone, phone result", format2.get(), Form().phone("8023110697"), 1, SearchKind::BrowsePhone},
+        {"name, name result", format2.get(), Form().name("BOYD"), 2, SearchKind::BrowseFromName},
+        {"format 3 street", format3.get(), Form().city("PORT GATINEAU"), 2, SearchKind::BrowseStreet},
+        {"format 3 phone", format3.get(), Form().name("HOWARD"), 1, SearchKind::BrowsePhone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -163,7 +164,7 @@ TEST(DatabaseBrowse, DeliversTheStartingListingFirst) {
 
 TEST(DatabaseBrowse, Format1BrowsesByName) {
     auto database = openFormat1();
-    std::vector<ListingRecord> results = deliverAll(*database, buildQuery({.city = "ELMIRA"}));
+    std::vector<ListingRecord> results = deliverAll(*database, buildQuery(Form().city("ELMIRA")));
     ASSERT_GE(results.size(), 2u);
     for (SearchKind kind : {SearchKind::BrowseStreet, SearchKind::BrowsePhone}) {
         std::vector<ListingRecord> browsed = deliverAll(*database, results[1], kind);
@@ -180,7 +181,7 @@ TEST(DatabaseScan, EscapeStopsTheScanAndIsRecorded) {
     auto format2 = openFormat2();
     for (RecordSource* database : {static_cast<RecordSource*>(format1.get()),
                                    static_cast<RecordSource*>(format2.get())}) {
-        ListingRecord query = buildQuery({.state = "NY"});
+        ListingRecord query = buildQuery(Form().state("NY"));
         database->start(&query, SearchKind::Search);
         ListingRecord listing;
         listing.clear();

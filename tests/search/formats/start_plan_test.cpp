@@ -6,12 +6,13 @@
 
 #include "search/formats/builtin_states.h"
 #include "search/formats/fixture_databases.h"
-#include "search/formats/table_keeping.h"
+#include "search/formats/table_holding.h"
 
 namespace vx {
 namespace {
 
 using testing_support::deliverAll;
+using testing_support::Form;
 using testing_support::openFormat1;
 using testing_support::openFormat2;
 using testing_support::openFormat3;
@@ -42,16 +43,16 @@ TEST(Format1StartPlan, StateInferredFromAreaCodeThenZipPrefix) {
         SearchFormTexts form;
         const char* storedState;
     } cases[] = {
-        {{.state = "", .phone = "212"}, "NY"},
-        {{.state = "", .phone = "2125550100"}, "NY"},
-        {{.state = "", .phone = "21"}, ""},        // too short for an area code
-        {{.state = "", .phone = "000"}, ""},       // not in the table
-        {{.state = "CA", .phone = "212"}, "CA"},   // a typed state stays
-        {{.zip = "45"}, "OH"},
-        {{.zip = "4"}, ""},                        // one digit is no prefix
-        {{.zip = "71"}, ""},                       // a prefix the table leaves empty
-        {{.zip = "10", .phone = "000"}, "NY"},     // the zip prefix after a failed area code
-        {{.zip = "45", .phone = "212"}, "NY"},     // the area code first
+        {Form().phone("212"), "NY"},
+        {Form().phone("2125550100"), "NY"},
+        {Form().phone("21"), ""},                 // too short for an area code
+        {Form().phone("000"), ""},                // not in the table
+        {Form().state("CA").phone("212"), "CA"},  // a typed state stays
+        {Form().zip("45"), "OH"},
+        {Form().zip("4"), ""},                    // one digit is no prefix
+        {Form().zip("71"), ""},                   // a prefix the table leaves empty
+        {Form().zip("10").phone("000"), "NY"},    // the zip prefix after a failed area code
+        {Form().zip("45").phone("212"), "NY"},    // the area code first
     };
     auto database = openFormat1();
     for (const Case& c : cases) {
@@ -66,7 +67,7 @@ TEST(Format1StartPlan, StateInferredFromAreaCodeThenZipPrefix) {
 
 TEST(Format1StartPlan, StreetAndPhoneBrowsesBecomeNameBrowses) {
     auto database = openFormat1();
-    ListingRecord listing = buildQuery({.name = "ELLIOTT", .city = "ELMIRA"});
+    ListingRecord listing = buildQuery(Form().name("ELLIOTT").city("ELMIRA"));
     for (SearchKind kind : {SearchKind::BrowseStreet, SearchKind::BrowsePhone}) {
         database->start(&listing, kind);
         ListingRecord stored;
@@ -79,23 +80,23 @@ TEST(Format1StartPlan, StreetAndPhoneBrowsesBecomeNameBrowses) {
 TEST(Format1Search, LimitAndSubstringAndOnlyName) {
     auto database = openFormat1();
     auto count = [&](const SearchFormTexts& form) { return deliverAll(*database, buildQuery(form)).size(); };
-    std::size_t elliott = count({.name = "ELLIOTT"});
+    std::size_t elliott = count(Form().name("ELLIOTT"));
     ASSERT_GT(elliott, 0u);
-    EXPECT_EQ(count({.name = "ELLIOTT", .limit = LimitChoice::Business}), 0u);
-    EXPECT_EQ(count({.name = "ELLIOTT", .limit = LimitChoice::Residential}), elliott);
+    EXPECT_EQ(count(Form().name("ELLIOTT").limit(LimitChoice::Business)), 0u);
+    EXPECT_EQ(count(Form().name("ELLIOTT").limit(LimitChoice::Residential)), elliott);
     // A leading blank searches inside names: every ELLIOTT is among them.
-    EXPECT_GE(count({.name = " ELLIOTT"}), elliott);
-    ListingRecord query = buildQuery({.name = "ELLIOTT"});
+    EXPECT_GE(count(Form().name(" ELLIOTT")), elliott);
+    ListingRecord query = buildQuery(Form().name("ELLIOTT"));
     database->start(&query, SearchKind::Search);
     EXPECT_TRUE(database->plan().onlyName);
-    query = buildQuery({.name = "ELLIOTT", .city = "E"});
+    query = buildQuery(Form().name("ELLIOTT").city("E"));
     database->start(&query, SearchKind::Search);
     EXPECT_FALSE(database->plan().onlyName);
 }
 
 TEST(Format1Search, NamesOnlyFillsOnlyNameAndRecordNumber) {
     auto database = openFormat1();
-    ListingRecord query = buildQuery({.name = "ELLIOTT"});
+    ListingRecord query = buildQuery(Form().name("ELLIOTT"));
     for (SearchKind kind : {SearchKind::SearchNamesOnly, SearchKind::Search}) {
         database->start(&query, kind);
         ListingRecord listing;
@@ -119,27 +120,29 @@ TEST(Format2StartPlan, UnknownValuesMakeTheSearchImpossible) {
         SearchFormTexts form;
         bool impossible;
     } cases[] = {
-        {{.name = "B", .phone = "000"}, true},
-        {{.name = "BO", .state = "QQ"}, true},
-        {{.city = "QQQ"}, true},
-        {{.name = "B", .zip = "00"}, true},
-        {{.name = "B", .phone = "802"}, false},
-        {{.name = "BO", .state = "VT"}, false},
-        {{.city = "ERIE"}, false},
-        {{.name = "B", .zip = "05"}, false},
+        {Form().name("B").phone("000"), true},
+        {Form().name("BO").state("QQ"), true},
+        {Form().city("QQQ"), true},
+        {Form().name("B").zip("00"), true},
+        {Form().name("B").phone("802"), false},
+        {Form().name("BO").state("VT"), false},
+        {Form().city("ERIE"), false},
+        {Form().name("B").zip("05"), false},
     };
     auto database = openFormat2();
     for (const Case& c : cases) {
         ListingRecord query = buildQuery(c.form);
         std::size_t delivered = deliverAll(*database, query).size();
         EXPECT_EQ(database->plan().impossible, c.impossible) << c.form.name << c.form.city;
-        if (c.impossible) EXPECT_EQ(delivered, 0u);
+        if (c.impossible) {
+            EXPECT_EQ(delivered, 0u);
+        }
     }
 }
 
 TEST(Format3StartPlan, PostalCodesAreNotCheckedAgainstTheAreaTable) {
     auto database = openFormat3();
-    ListingRecord query = buildQuery({.name = "H", .zip = "00"});
+    ListingRecord query = buildQuery(Form().name("H").zip("00"));
     database->start(&query, SearchKind::Search);
     EXPECT_FALSE(database->plan().impossible);
     EXPECT_EQ(database->type(), 5);
@@ -152,24 +155,24 @@ TEST(Format2StartPlan, IndexChoice) {
         ActiveIndex index;
         bool sicFilter;
     } cases[] = {
-        {{.name = "BOYD"}, SearchKind::Search, ActiveIndex::None, false},
-        {{.phone = "818"}, SearchKind::Search, ActiveIndex::None, false},
-        {{.phone = "8023"}, SearchKind::Search, ActiveIndex::Phone, false},
-        {{.phone = "8023110697"}, SearchKind::Search, ActiveIndex::Phone, false},
-        {{.name = "BOYD", .phone = "210455"}, SearchKind::Search, ActiveIndex::None, false},
-        {{.name = "BOYD", .phone = "2104550"}, SearchKind::Search, ActiveIndex::Phone, false},
-        {{.city = "ERIE"}, SearchKind::Search, ActiveIndex::Address, false},
-        {{.name = "YOU", .city = "ERIE"}, SearchKind::Search, ActiveIndex::None, false},
-        {{.city = "ERIE", .phone = "8023"}, SearchKind::Search, ActiveIndex::Phone, false},
-        {{.sic = "7216"}, SearchKind::Search, ActiveIndex::Sic, false},
-        {{.city = "JACKSON", .sic = "7216"}, SearchKind::Search, ActiveIndex::Address, true},
-        {{.phone = "8023", .sic = "72"}, SearchKind::Search, ActiveIndex::Phone, true},
-        {{.name = "EC", .sic = "21"}, SearchKind::Search, ActiveIndex::None, false},
-        {{.name = "BOYD", .sic = "9999"}, SearchKind::Search, ActiveIndex::None, false},
-        {{.sic = "9999"}, SearchKind::Search, ActiveIndex::None, false},
-        {{.name = "BOYD", .city = "ERIE"}, SearchKind::BrowseStreet, ActiveIndex::Address, false},
-        {{.name = "BOYD"}, SearchKind::BrowsePhone, ActiveIndex::Phone, false},
-        {{.name = "BOYD", .city = "ERIE"}, SearchKind::BrowseFromName, ActiveIndex::None, false},
+        {Form().name("BOYD"), SearchKind::Search, ActiveIndex::None, false},
+        {Form().phone("818"), SearchKind::Search, ActiveIndex::None, false},
+        {Form().phone("8023"), SearchKind::Search, ActiveIndex::Phone, false},
+        {Form().phone("8023110697"), SearchKind::Search, ActiveIndex::Phone, false},
+        {Form().name("BOYD").phone("210455"), SearchKind::Search, ActiveIndex::None, false},
+        {Form().name("BOYD").phone("2104550"), SearchKind::Search, ActiveIndex::Phone, false},
+        {Form().city("ERIE"), SearchKind::Search, ActiveIndex::Address, false},
+        {Form().name("YOU").city("ERIE"), SearchKind::Search, ActiveIndex::None, false},
+        {Form().city("ERIE").phone("8023"), SearchKind::Search, ActiveIndex::Phone, false},
+        {Form().sic("7216"), SearchKind::Search, ActiveIndex::Sic, false},
+        {Form().city("JACKSON").sic("7216"), SearchKind::Search, ActiveIndex::Address, true},
+        {Form().phone("8023").sic("72"), SearchKind::Search, ActiveIndex::Phone, true},
+        {Form().name("EC").sic("21"), SearchKind::Search, ActiveIndex::None, false},
+        {Form().name("BOYD").sic("9999"), SearchKind::Search, ActiveIndex::None, false},
+        {Form().sic("9999"), SearchKind::Search, ActiveIndex::None, false},
+        {Form().name("BOYD").city("ERIE"), SearchKind::BrowseStreet, ActiveIndex::Address, false},
+        {Form().name("BOYD"), SearchKind::BrowsePhone, ActiveIndex::Phone, false},
+        {Form().name("BOYD").city("ERIE"), SearchKind::BrowseFromName, ActiveIndex::None, false},
     };
     auto database = openFormat2();
     for (const Case& c : cases) {
@@ -180,33 +183,35 @@ TEST(Format2StartPlan, IndexChoice) {
         EXPECT_EQ(!database->sicFilter().empty(), c.sicFilter);
         ListingRecord stored;
         database->query(stored);
-        if (c.index == ActiveIndex::Phone || c.index == ActiveIndex::Address) {
-            if (c.kind == SearchKind::Search) EXPECT_EQ(stored.recordNumber(), -1);
+        bool freshIndexSearch = c.kind == SearchKind::Search &&
+                                (c.index == ActiveIndex::Phone || c.index == ActiveIndex::Address);
+        if (freshIndexSearch) {
+            EXPECT_EQ(stored.recordNumber(), -1);
         }
     }
 }
 
-TEST(TableKeeping, FreeMemoryAndTableSize) {
+TEST(TableHolding, FreeMemoryAndTableSize) {
     struct Case {
         std::uint32_t available;
         std::uint32_t fileLength;
         std::int32_t entries;
-        TableKeeping keeping;
+        TableHolding holding;
     } cases[] = {
-        {16000000, 100000, 5000, TableKeeping::Whole},
-        {1257472, 100000, 5000, TableKeeping::Whole},
-        {1257471, 100000, 5000, TableKeeping::MemoryFile},
-        {614400, 100000, 5000, TableKeeping::MemoryFile},
-        {614399, 1000, 10, TableKeeping::Disk},
+        {16000000, 100000, 5000, TableHolding::Whole},
+        {1257472, 100000, 5000, TableHolding::Whole},
+        {1257471, 100000, 5000, TableHolding::MemoryFile},
+        {614400, 100000, 5000, TableHolding::MemoryFile},
+        {614399, 1000, 10, TableHolding::Disk},
         // A table too large for the memory that is free stays on disk
         // whatever the thresholds say.
-        {3000000, 1000000, 50000, TableKeeping::MemoryFile},
-        {3000000, 2000000, 50000, TableKeeping::Disk},
-        {16000000, 5000000, 100000, TableKeeping::MemoryFile},
-        {16000000, 9000000, 100000, TableKeeping::Disk},
+        {3000000, 1000000, 50000, TableHolding::MemoryFile},
+        {3000000, 2000000, 50000, TableHolding::Disk},
+        {16000000, 5000000, 100000, TableHolding::MemoryFile},
+        {16000000, 9000000, 100000, TableHolding::Disk},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(chooseTableKeeping(c.available, c.fileLength, c.entries), c.keeping)
+        EXPECT_EQ(chooseTableHolding(c.available, c.fileLength, c.entries), c.holding)
             << c.available << " free, " << c.fileLength << " bytes";
     }
 }

@@ -1,18 +1,18 @@
-// How a database keeps its two large tables (towns and streets): whole in
+// How a database holds its two large tables (towns and streets): whole in
 // memory, as an in-memory copy of the file, or read from disk entry by entry.
 #pragma once
 
 #include <cstdint>
 
+#include "search/records/database_files.h"
+
 namespace vx {
 
-enum class TableKeeping : std::uint8_t { Whole, MemoryFile, Disk };
-
-// The choice for a table file of fileLength bytes and entries entries when
-// available bytes of the budget are free. Besides the free-memory
+// The choice (Whole, MemoryFile or Disk) for a table file of fileLength bytes
+// and entries entries when available bytes of the budget are free. Besides the free-memory
 // thresholds of the database file set, a table is taken into memory only when the memory it needs
 // fits twice into what is free, so a large table cannot exhaust the budget.
-TableKeeping chooseTableKeeping(std::uint32_t available, std::uint32_t fileLength,
+TableHolding chooseTableHolding(std::uint32_t available, std::uint32_t fileLength,
                                 std::int32_t entries);
 
 // Memory a table held whole is reckoned to take: its entries decompressed

@@ -1,6 +1,4 @@
-#include "search/formats/table_keeping.h"
-
-#include "search/records/database_files.h"
+#include "search/formats/table_holding.h"
 
 namespace vx {
 
@@ -9,14 +7,14 @@ std::uint64_t wholeTableEstimate(std::uint32_t fileLength, std::int32_t entries)
     return 3ull * fileLength + slots;
 }
 
-TableKeeping chooseTableKeeping(std::uint32_t available, std::uint32_t fileLength,
+TableHolding chooseTableHolding(std::uint32_t available, std::uint32_t fileLength,
                                 std::int32_t entries) {
     std::uint64_t room = available / 2;
     if (available >= DatabaseFiles::kTablesInMemory && wholeTableEstimate(fileLength, entries) <= room) {
-        return TableKeeping::Whole;
+        return TableHolding::Whole;
     }
-    if (available >= DatabaseFiles::kTablesAsMemoryFiles && fileLength <= room) return TableKeeping::MemoryFile;
-    return TableKeeping::Disk;
+    if (available >= DatabaseFiles::kTablesAsMemoryFiles && fileLength <= room) return TableHolding::MemoryFile;
+    return TableHolding::Disk;
 }
 
 }  // namespace vx
