@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "search/formats/open_database.h"
+#include "search/merged/merged_source.h"
 #include "search/query/search_form.h"
 #include "tools/find/database_argument.h"
 #include "tools/find/listing_output.h"
@@ -29,6 +30,7 @@ SearchKind browseKind(BrowseMode mode) {
     switch (mode) {
         case BrowseMode::Street: return SearchKind::BrowseStreet;
         case BrowseMode::Phone: return SearchKind::BrowsePhone;
+        case BrowseMode::None:
         case BrowseMode::Name: break;
     }
     return SearchKind::BrowseFromName;
@@ -49,8 +51,15 @@ bool findStartingListing(RecordSource& source, const ListingRecord& query, std::
 
 std::unique_ptr<RecordSource> openSources(const FindOptions& options, std::FILE* errors) {
     if (options.databases.size() == 1) return openNamed(options.databases.front(), errors);
-    std::fprintf(errors, "vorlaxen-find: merged search is not available\n");
-    return nullptr;
+    // Several databases are searched as one, as tagging them on the
+    // selection screen does.
+    auto merged = std::make_unique<MergedSource>();
+    for (const std::string& database : options.databases) {
+        std::unique_ptr<RecordSource> member = openNamed(database, errors);
+        if (!member) return nullptr;
+        merged->add(std::move(member));
+    }
+    return merged;
 }
 
 int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors) {
