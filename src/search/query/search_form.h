@@ -33,16 +33,17 @@ std::optional<std::string> typedFormText(FormRow row, std::string_view text);
 
 enum class LimitChoice : std::uint8_t { All = 0, Business = 1, Residential = 2 };
 
-// The texts of the eight rows, as the fields give them.
+// The texts of the eight rows, as the fields give them. Every member has a
+// default, so a designated initializer may name only the rows it fills.
 struct SearchFormTexts {
-    std::string name;
-    std::string city;
-    std::string state;
-    std::string address;
-    std::string zip;
-    std::string phone;
+    std::string name{};
+    std::string city{};
+    std::string state{};
+    std::string address{};
+    std::string zip{};
+    std::string phone{};
     LimitChoice limit = LimitChoice::All;
-    std::string sic;
+    std::string sic{};
 };
 
 // The query record of a form search: a cleared record with each text cut
