@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/strings.h"
+#include "search/catalog/database_catalog.h"
 #include "search/formats/open_database.h"
 #include "search/merged/merged_source.h"
 #include "search/query/search_form.h"
@@ -47,9 +49,28 @@ bool findStartingListing(RecordSource& source, const ListingRecord& query, std::
     return found;
 }
 
+// The first database on the drives whose title contains the text, found as
+// the selection screen finds them.
+std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* errors) {
+    DatabaseCatalog catalog;
+    int count = catalog.scan();
+    for (int entry = 0; entry < count; ++entry) {
+        if (!findNoCase(catalog.title(entry), text)) continue;
+        std::unique_ptr<RecordSource> source = catalog.open(entry);
+        if (!source) {
+            std::fprintf(errors, "vorlaxen-find: unknown database format %u: %s\n", catalog.format(entry),
+                         catalog.title(entry).c_str());
+        }
+        return source;
+    }
+    std::fprintf(errors, "vorlaxen-find: no database title contains '%s'\n", text.c_str());
+    return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<RecordSource> openSources(const FindOptions& options, std::FILE* errors) {
+    if (options.databases.empty()) return openByTitle(options.title.value_or(""), errors);
     if (options.databases.size() == 1) return openNamed(options.databases.front(), errors);
     // Several databases are searched as one, as tagging them on the
     // selection screen does.
