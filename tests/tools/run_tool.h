@@ -45,7 +45,9 @@ inline void drain(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace detail
 
-inline ToolResult runTool(const std::string& program, const std::vector<std::string>& arguments) {
+// The program runs in workingDirectory when one is given.
+inline ToolResult runTool(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& workingDirectory = "") {
     ToolResult result;
     int outPipe[2];
     int errPipe[2];
@@ -58,6 +60,7 @@ inline ToolResult runTool(const std::string& program, const std::vector<std::str
         if (devNull >= 0) dup2(devNull, 0);
         close(outPipe[0]);
         close(errPipe[0]);
+        if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
