@@ -21,7 +21,8 @@ bool beginsWith(std::string_view text, const char* prefix, std::uint32_t length)
 }  // namespace
 
 Format2Database::Format2Database(std::string basePath, DatabaseFormat format)
-    : ListingDatabase(std::move(basePath), format), postalCodes_(format == DatabaseFormat::PostalCoded) {
+    : ListingDatabase(std::move(basePath), format),
+      postalCodes_(format == DatabaseFormat::PostalCoded) {
     stateKeys_ = MemoryStringTable::keyColumn(*files_->areaCodes(), 3, 2);
     if (!postalCodes_) zipKeys_ = MemoryStringTable::keyColumn(*files_->areaCodes(), 5, 2);
 }
@@ -37,8 +38,11 @@ void Format2Database::start(const ListingRecord* query, SearchKind kind) {
     } else {
         query_ = *query;
     }
-    if (std::strcmp(query_.sicCodes, "9999") == 0) std::memset(query_.sicCodes, 0, sizeof query_.sicCodes);
+    if (std::strcmp(query_.sicCodes, "9999") == 0) {
+        std::memset(query_.sicCodes, 0, sizeof query_.sicCodes);
+    }
     sicFilter_.clear();
+    sicFilterInUse_ = false;
     plan_ = ScanPlan{};
     takeSubstring(query_, kind_, plan_);
     planSearch();
@@ -59,28 +63,23 @@ void Format2Database::planSearch() {
         return;
     }
     deriveCriteria(query_, kind_, plan_);
+    // A value the tables do not know means nothing can match.
     std::int32_t first = -1;
     std::int32_t last = -1;
-    if (plan_.areaGiven && files_->areaCodes()->find(std::string_view(query_.phone, plan_.areaLength), first, last) < 0) {
-        plan_.impossible = true;
-    }
+    std::string_view area(query_.phone, plan_.areaLength);
+    if (plan_.areaGiven && files_->areaCodes()->find(area, first, last) < 0) plan_.impossible = true;
     if (plan_.cityGiven) {
-        if (files_->towns()->find(std::string_view(query_.city, fieldLength(query_.city)), plan_.rangeFirst,
-                         plan_.rangeLast) < 0) {
-            plan_.impossible = true;
-        }
+        std::string_view city(query_.city, fieldLength(query_.city));
+        if (files_->towns()->find(city, plan_.rangeFirst, plan_.rangeLast) < 0) plan_.impossible = true;
         if (!plan_.nameGiven) {
             query_.setRecordNumber(-1);
             plan_.activeIndex = ActiveIndex::Address;
         }
     }
-    if (plan_.stateGiven &&
-        stateKeys_->find(std::string_view(query_.state, plan_.stateLength), first, last) < 0) {
-        plan_.impossible = true;
-    }
-    if (!postalCodes_ && plan_.zipGiven &&
-        zipKeys_->find(std::string_view(query_.zip, std::min<std::uint32_t>(plan_.zipLength, 2)), first,
-                       last) < 0) {
+    std::string_view state(query_.state, plan_.stateLength);
+    if (plan_.stateGiven && stateKeys_->find(state, first, last) < 0) plan_.impossible = true;
+    std::string_view zipPrefix(query_.zip, std::min<std::uint32_t>(plan_.zipLength, 2));
+    if (!postalCodes_ && plan_.zipGiven && zipKeys_->find(zipPrefix, first, last) < 0) {
         plan_.impossible = true;
     }
     std::uint32_t phoneLength = fieldLength(query_.phone);
@@ -90,7 +89,9 @@ void Format2Database::planSearch() {
     }
     if (plan_.sicGiven && !plan_.nameGiven) {
         if (plan_.activeIndex != ActiveIndex::None) {
+            // The other index leads; the SIC code's postings filter it.
             sicFilter_ = files_->sicIndex()->collectAll(query_);
+            sicFilterInUse_ = true;
             // The postings of one code come in ascending order already; the
             // sort keeps the binary search sound whatever the index holds.
             std::sort(sicFilter_.begin(), sicFilter_.end());
@@ -111,8 +112,7 @@ PostingIndex* Format2Database::activeIndex() {
 }
 
 bool Format2Database::filteredOut(std::int32_t recordNumber) const {
-    return !sicFilter_.empty() &&
-           !std::binary_search(sicFilter_.begin(), sicFilter_.end(), recordNumber);
+    return sicFilterInUse_ && !std::binary_search(sicFilter_.begin(), sicFilter_.end(), recordNumber);
 }
 
 bool Format2Database::first(ListingRecord& out) {

@@ -26,8 +26,9 @@ public:
     bool previous(ListingRecord& out) override;
     int seek(ListingRecord& record, bool decode) override;
 
-    // The record numbers a SIC code allows next to another index; empty when
-    // the search uses no such filter.
+    // Whether a SIC code filters another index, and the record numbers it
+    // allows (sorted).
+    bool usesSicFilter() const { return sicFilterInUse_; }
     const BudgetVector<std::int32_t>& sicFilter() const { return sicFilter_; }
 
 protected:
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<StringTable> stateKeys_;
     std::unique_ptr<StringTable> zipKeys_;
     BudgetVector<std::int32_t> sicFilter_;
+    bool sicFilterInUse_ = false;
 };
 
 // The postal-code variant: same files, type 5.

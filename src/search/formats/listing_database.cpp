@@ -66,7 +66,7 @@ int ListingDatabase::seekByNumber(ListingRecord& record, bool decodeIt) {
     position_ = record.recordNumber();
     KeyedRecordFile& main = files_->mainFile();
     if (main.read(position_) < 0 || !decodeIt) return position_;
-    return static_cast<int>(decode(main.record(), record));
+    return decode(main.record(), record) == Outcome::Match ? 1 : 0;
 }
 
 }  // namespace vx

@@ -40,7 +40,8 @@ protected:
     bool firstByName(ListingRecord& out);
     // Steps forward (+1) or backward (-1) until a match or a stop.
     bool stepByName(ListingRecord& out, int direction);
-    // Positions on the record's own listing, outside any index.
+    // Positions on the record's own listing, outside any index. Gives the
+    // position, or with decoding 1 for a delivered listing and 0 otherwise.
     int seekByNumber(ListingRecord& record, bool decode);
 
     // The end of the results: false, with the caller's valid flag cleared.

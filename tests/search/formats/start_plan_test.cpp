@@ -180,7 +180,7 @@ TEST(Format2StartPlan, IndexChoice) {
         database->start(&query, c.kind);
         SCOPED_TRACE(c.form.name + "|" + c.form.city + "|" + c.form.phone + "|" + c.form.sic);
         EXPECT_EQ(database->plan().activeIndex, c.index);
-        EXPECT_EQ(!database->sicFilter().empty(), c.sicFilter);
+        EXPECT_EQ(database->usesSicFilter(), c.sicFilter);
         ListingRecord stored;
         database->query(stored);
         bool freshIndexSearch = c.kind == SearchKind::Search &&
@@ -188,6 +188,23 @@ TEST(Format2StartPlan, IndexChoice) {
         if (freshIndexSearch) {
             EXPECT_EQ(stored.recordNumber(), -1);
         }
+    }
+}
+
+// Beside another index the SIC code filters by the postings of the first
+// code that begins with it; inside a name scan it is found anywhere in the
+// listing's codes.
+TEST(Format2Search, SicFilterTakesTheIndexedCodesOnly) {
+    auto database = openFormat2();
+    EXPECT_TRUE(deliverAll(*database, Form().city("AURORA").sic("21")).empty());
+    EXPECT_TRUE(database->usesSicFilter());
+    EXPECT_TRUE(database->sicFilter().empty());
+    EXPECT_FALSE(deliverAll(*database, Form().name("VIRGINIAS").sic("21")).empty());
+    std::vector<ListingRecord> filtered = deliverAll(*database, Form().city("JACKSON").sic("7216"));
+    ASSERT_FALSE(filtered.empty());
+    for (const ListingRecord& listing : filtered) {
+        EXPECT_EQ(std::string(listing.city).rfind("JACKSON", 0), 0u);
+        EXPECT_NE(std::string(listing.sicCodes).find("7216"), std::string::npos);
     }
 }
 
