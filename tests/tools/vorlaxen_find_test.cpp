@@ -65,6 +65,8 @@ TEST(VorlaxenFind, ExitStatusLikeGrep) {
         {{"--db", kFormat2, "--name"}, 2, "--name needs a value"},
         {{"--db", kFormat2, "--colour", "red"}, 2, "unknown argument"},
         {{"--name", "BOYD"}, 2, "no action given"},
+        {{"--db", kFormat2, "--title", "FORMAT"}, 2, "--title is for use without --db"},
+        {{"--db", kFormat2, "--name", "BOYD", "--from", "2"}, 2, "--from goes with --browse"},
         {{"--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db",
           kFormat2},
          2,

@@ -91,14 +91,74 @@ std::optional<T> choose(const Choice<T> (&choices)[N], std::string_view word) {
     return std::nullopt;
 }
 
-bool takesValue(std::string_view option) {
+const RowOption* rowOption(std::string_view option) {
     for (const RowOption& row : kRowOptions) {
-        if (option == row.option) return true;
+        if (option == row.option) return &row;
     }
-    for (const char* other : {"--db", "--title", "--limit", "--browse", "--from", "--format", "--max", "--dump"}) {
+    return nullptr;
+}
+
+bool takesValue(std::string_view option) {
+    if (rowOption(option)) return true;
+    for (const char* other :
+         {"--db", "--title", "--limit", "--browse", "--from", "--format", "--max", "--dump"}) {
         if (option == other) return true;
     }
     return false;
+}
+
+// Takes the value of one option into the options; gives the message for a
+// value it refuses, or an empty text.
+std::string takeValue(std::string_view option, std::string_view value, FindOptions& options) {
+    if (const RowOption* row = rowOption(option)) {
+        std::optional<std::string> typed = typedFormText(row->row, value);
+        if (!typed) {
+            return std::string(option) + ": '" + std::string(value) +
+                   "' holds a character the form does not take";
+        }
+        options.form.*row->text = *typed;
+    } else if (option == "--dump") {
+        options.dump = std::string(value);
+    } else if (option == "--db") {
+        if (options.databases.size() == FindOptions::kMaxDatabases) {
+            return "at most five databases can be searched together";
+        }
+        options.databases.emplace_back(value);
+    } else if (option == "--title") {
+        options.title = std::string(value);
+    } else if (option == "--limit") {
+        std::optional<LimitChoice> limit = choose(kLimits, value);
+        if (!limit) return "--limit takes all, business or residential";
+        options.form.limit = *limit;
+    } else if (option == "--browse") {
+        std::optional<BrowseMode> browse = choose(kBrowses, value);
+        if (!browse) return "--browse takes street, phone or name";
+        options.browse = *browse;
+    } else if (option == "--from") {
+        std::optional<std::uint64_t> from = number(value);
+        if (!from || *from == 0 || *from > 0xFFFFFFFFu) return "--from takes a number from 1 on";
+        options.browseFrom = static_cast<std::uint32_t>(*from);
+    } else if (option == "--format") {
+        std::optional<OutputFormat> format = choose(kFormats, value);
+        if (!format) return "--format takes delimited, galley, label, card, fixed, csv or json";
+        options.format = *format;
+    } else if (option == "--max") {
+        std::optional<std::uint64_t> max = number(value);
+        if (!max) return "--max takes a number";
+        options.max = *max;
+    }
+    return {};
+}
+
+// The options that only make sense together, or apart.
+std::string checkCombination(const FindOptions& options, bool fromGiven) {
+    if (options.help || options.dump) return {};
+    if (!options.databases.empty() && options.title) return "--title is for use without --db";
+    if (fromGiven && options.browse == BrowseMode::None) return "--from goes with --browse";
+    if (options.databases.empty() && !options.title) {
+        return "no action given: name a database with --db DATABASE or --title TEXT";
+    }
+    return {};
 }
 
 ParsedCommandLine failure(std::string message) { return {std::nullopt, std::move(message)}; }
@@ -109,68 +169,26 @@ const char* usageText() { return kUsage; }
 
 ParsedCommandLine parseFindOptions(std::span<const char* const> arguments) {
     FindOptions options;
+    bool fromGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view option = arguments[i];
         if (option == "--help" || option == "-h") {
             options.help = true;
-            continue;
-        }
-        if (option == "--count") {
+        } else if (option == "--count") {
             options.count = true;
-            continue;
-        }
-        if (!takesValue(option)) return failure("unknown argument: " + std::string(option));
-        if (i + 1 >= arguments.size()) {
-            return failure(std::string(option) + (option == "--dump" ? " needs a DATABASE" : " needs a value"));
-        }
-        std::string_view value = arguments[++i];
-        bool known = false;
-        for (const RowOption& row : kRowOptions) {
-            if (option != row.option) continue;
-            std::optional<std::string> typed = typedFormText(row.row, value);
-            if (!typed) {
-                return failure(std::string(option) + ": '" + std::string(value) +
-                               "' holds a character the form does not take");
-            }
-            options.form.*row.text = *typed;
-            known = true;
-        }
-        if (known) continue;
-        if (option == "--dump") {
-            options.dump = std::string(value);
-        } else if (option == "--db") {
-            if (options.databases.size() == FindOptions::kMaxDatabases) {
-                return failure("at most five databases can be searched together");
-            }
-            options.databases.emplace_back(value);
-        } else if (option == "--title") {
-            options.title = std::string(value);
-        } else if (option == "--limit") {
-            std::optional<LimitChoice> limit = choose(kLimits, value);
-            if (!limit) return failure("--limit takes all, business or residential");
-            options.form.limit = *limit;
-        } else if (option == "--browse") {
-            std::optional<BrowseMode> browse = choose(kBrowses, value);
-            if (!browse) return failure("--browse takes street, phone or name");
-            options.browse = *browse;
-        } else if (option == "--from") {
-            std::optional<std::uint64_t> from = number(value);
-            if (!from || *from == 0 || *from > 0xFFFFFFFFu) return failure("--from takes a number from 1 on");
-            options.browseFrom = static_cast<std::uint32_t>(*from);
-        } else if (option == "--format") {
-            std::optional<OutputFormat> format = choose(kFormats, value);
-            if (!format) return failure("--format takes delimited, galley, label, card, fixed, csv or json");
-            options.format = *format;
-        } else if (option == "--max") {
-            std::optional<std::uint64_t> max = number(value);
-            if (!max) return failure("--max takes a number");
-            options.max = *max;
+        } else if (!takesValue(option)) {
+            return failure("unknown argument: " + std::string(option));
+        } else if (i + 1 == arguments.size()) {
+            const char* what = option == "--dump" ? " needs a DATABASE" : " needs a value";
+            return failure(std::string(option) + what);
+        } else {
+            std::string refused = takeValue(option, arguments[++i], options);
+            if (!refused.empty()) return failure(refused);
+            fromGiven = fromGiven || option == "--from";
         }
     }
-    if (options.help || options.dump) return {options, ""};
-    if (options.databases.empty() && !options.title) {
-        return failure("no action given: name a database with --db DATABASE or --title TEXT");
-    }
+    std::string conflict = checkCombination(options, fromGiven);
+    if (!conflict.empty()) return failure(conflict);
     return {options, ""};
 }
 

@@ -67,6 +67,21 @@ std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* er
     return nullptr;
 }
 
+// Writes (or, when counting, only counts) what the started source delivers,
+// up to --max listings; gives how many.
+std::uint64_t deliver(RecordSource& source, const FindOptions& options, std::FILE* out) {
+    std::uint64_t limit = options.max.value_or(UINT64_MAX);
+    std::uint64_t delivered = 0;
+    ListingRecord listing;
+    listing.clear();
+    if (!options.count) writeHeader(options.format, out);
+    for (bool found = limit > 0 && source.first(listing); found; found = source.next(listing)) {
+        if (!options.count) writeListing(options.format, listing, out);
+        if (++delivered == limit) break;
+    }
+    return delivered;
+}
+
 }  // namespace
 
 std::unique_ptr<RecordSource> openSources(const FindOptions& options, std::FILE* errors) {
@@ -98,16 +113,7 @@ int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors) {
         kind = browseKind(options.browse);
     }
     source->start(&query, kind);
-
-    std::uint64_t limit = options.max ? *options.max : UINT64_MAX;
-    std::uint64_t delivered = 0;
-    ListingRecord listing;
-    listing.clear();
-    if (!options.count) writeHeader(options.format, out);
-    for (bool found = limit > 0 && source->first(listing); found; found = source->next(listing)) {
-        if (!options.count) writeListing(options.format, listing, out);
-        if (++delivered == limit) break;
-    }
+    std::uint64_t delivered = deliver(*source, options, out);
     if (options.count) std::fprintf(out, "%llu\n", static_cast<unsigned long long>(delivered));
     if (std::fflush(out) != 0) {
         std::fprintf(errors, "vorlaxen-find: cannot write the output\n");
