@@ -1,0 +1,84 @@
+#include "output/settings/settings_path.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace vx {
+
+namespace {
+
+std::string withSlash(std::string directory) {
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    return directory;
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::string chooseSettingsPath(const SettingsPlace& place) {
+    if (place.fileBesideProgram || place.programDirectoryWritable)
+        return withSlash(place.programDirectory) + kSettingsFileName;
+    // A relative XDG_CONFIG_HOME is invalid and is ignored, as the convention
+    // asks.
+    std::string base;
+    if (!place.configHome.empty() && place.configHome.front() == '/')
+        base = withSlash(place.configHome);
+    else
+        base = withSlash(place.home.empty() ? std::string("/") : place.home) + ".config/";
+    return base + "vorlaxen/" + kSettingsFileName;
+}
+
+std::string hostPathOfDriveC(std::string_view dosPath) {
+    if (dosPath.size() >= 2 && dosPath[1] == ':') dosPath.remove_prefix(2);
+    std::string host(dosPath);
+    for (char& c : host)
+        if (c == '\\') c = '/';
+    if (host.empty() || host.front() != '/') host.insert(host.begin(), '/');
+    return host;
+}
+
+std::string dosPathOfHost(std::string_view hostPath) {
+    std::string dos = "C:";
+    dos += hostPath;
+    for (char& c : dos)
+        if (c == '/') c = '\\';
+    return dos;
+}
+
+std::string settingsHostPath(std::string_view programDirectory) {
+    SettingsPlace place;
+    place.programDirectory = withSlash(hostPathOfDriveC(programDirectory));
+    place.fileBesideProgram = exists(place.programDirectory + kSettingsFileName);
+    place.programDirectoryWritable = ::access(place.programDirectory.c_str(), W_OK) == 0;
+    place.configHome = environment("XDG_CONFIG_HOME");
+    place.home = environment("HOME");
+    return chooseSettingsPath(place);
+}
+
+std::string settingsDosPath(std::string_view programDirectory) {
+    return dosPathOfHost(settingsHostPath(programDirectory));
+}
+
+bool makeDirectoryFor(const std::string& hostFilePath) {
+    std::string::size_type slash = hostFilePath.find('/', 1);
+    while (slash != std::string::npos) {
+        std::string directory = hostFilePath.substr(0, slash);
+        if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        slash = hostFilePath.find('/', slash + 1);
+    }
+    return true;
+}
+
+}  // namespace vx
