@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "base/info_file.h"
+#include "base/logical_names.h"
+#include "output/settings/program_settings.h"
+#include "output/settings/settings_path.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory for one test, removed afterwards.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory = fs::temp_directory_path() /
+                    ("vx-settings-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    std::string programDirectory() const { return dosPathOfHost(directory.string() + "/"); }
+    std::string settingsName() const {
+        return makeLogicalName(programDirectory() + kSettingsFileName).value();
+    }
+    std::unique_ptr<ProgramSettings> load() const {
+        return ProgramSettings::forProgramDirectory(programDirectory());
+    }
+    InfoFile savedFile() const { return InfoFile(settingsName()); }
+
+    fs::path directory;
+};
+
+TEST_F(SettingsTest, FirstRunWithoutAFileGivesTheDefaults) {
+    auto settings = load();
+    DialSettings dial = settings->dialSettings();
+    EXPECT_EQ(dial.modemPort, 1);
+    EXPECT_STREQ(dial.localPrefix, "#");
+    EXPECT_STREQ(dial.ownAreaPrefix, "1#");
+    EXPECT_STREQ(dial.otherAreaPrefix, "1A#");
+    EXPECT_STREQ(dial.ownAreaCode, "800");
+    EXPECT_STREQ(dial.localExchanges, "");
+
+    OutputSettings output = settings->outputSettings();
+    EXPECT_EQ(output.inputFrom, 0);    // tagged entries
+    EXPECT_EQ(output.outputTo, 0);     // printer
+    EXPECT_EQ(output.printerPort, 0);  // LPT1:
+    EXPECT_EQ(output.format, 0);       // galley
+    EXPECT_EQ(output.spacing, 0);      // single
+    EXPECT_STREQ(output.outputFileName, "");
+    EXPECT_EQ(settings->displayMode(), 0);
+    EXPECT_FALSE(fs::exists(directory / kSettingsFileName));  // nothing saved yet
+}
+
+TEST_F(SettingsTest, EachSaveWritesItsOwnKeysAndKeepsTheEarlierOnes) {
+    auto settings = load();
+    settings->dial.modemPort = 3;
+    std::strcpy(settings->dial.ownAreaCode, "212");
+    settings->saveDialSettings();
+    {
+        InfoFile file = savedFile();
+        EXPECT_EQ(file.count(), 6u);
+        for (std::uint16_t item = 0; item <= 5; ++item) EXPECT_TRUE(file.has(0, item)) << item;
+        EXPECT_EQ(file.getNumber(0, 0, 0), 3u);
+        EXPECT_EQ(file.getString(0, 4), "212");
+        EXPECT_EQ(file.getString(0, 5), "");
+    }
+
+    settings->setDisplayMode(3);
+    {
+        InfoFile file = savedFile();
+        EXPECT_EQ(file.count(), 7u);
+        EXPECT_EQ(file.getNumber(0, 12, 0), 3u);
+    }
+
+    settings->output.format = 2;
+    std::strcpy(settings->output.outputFileName, "OUT.TXT");
+    settings->saveOutputSettings();
+    InfoFile file = savedFile();
+    EXPECT_EQ(file.count(), 13u);
+    EXPECT_EQ(file.getNumber(0, 9, 0), 2u);
+    EXPECT_EQ(file.getString(0, 7), "OUT.TXT");
+
+    auto reloaded = load();
+    EXPECT_EQ(reloaded->dialSettings().modemPort, 3);
+    EXPECT_STREQ(reloaded->dialSettings().ownAreaCode, "212");
+    EXPECT_EQ(reloaded->outputSettings().format, 2);
+    EXPECT_STREQ(reloaded->outputSettings().outputFileName, "OUT.TXT");
+    EXPECT_EQ(reloaded->displayMode(), 3);
+}
+
+TEST_F(SettingsTest, ExitOnAFreshFileWritesOnlyTheDisplayMode) {
+    load()->setDisplayMode(2);
+    InfoFile file = savedFile();
+    EXPECT_EQ(file.count(), 1u);
+    EXPECT_EQ(file.getNumber(0, 12, 99), 2u);
+}
+
+TEST_F(SettingsTest, StoredValuesAreReadBackAsTheyAre) {
+    {
+        InfoFile file(settingsName());
+        file.setNumber(0, 12, 7);            // a mode the list does not know: kept
+        file.setNumber(0, 9, 0x1FF);         // a byte keeps the low 8 bits
+        file.setNumber(0, 10, 0xFFFFFFFFu);  // -1
+        file.setString(0, 4, "1234567890123");  // longer than its buffer
+        file.save();
+    }
+    auto settings = load();
+    EXPECT_EQ(settings->displayMode(), 7);
+    EXPECT_EQ(settings->outputSettings().format, 0xFF);
+    EXPECT_EQ(settings->outputSettings().spacing, -1);
+    EXPECT_STREQ(settings->dialSettings().ownAreaCode, "123456789");
+
+    // A byte goes back as the integer of the same signed value.
+    settings->setDisplayMode(200);
+    EXPECT_EQ(savedFile().getNumber(0, 12, 0), 0xFFFFFFC8u);
+    EXPECT_EQ(load()->displayMode(), 200);
+}
+
+TEST_F(SettingsTest, UnwritableProgramDirectoryKeepsTheFileInTheConfigDirectory) {
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = oldConfig ? oldConfig : "";
+    ::setenv("XDG_CONFIG_HOME", (directory / "config").c_str(), 1);
+
+    // A program directory that does not exist cannot be written to.
+    auto settings = ProgramSettings::forProgramDirectory(programDirectory() + "missing\\");
+    settings->setDisplayMode(4);
+    EXPECT_TRUE(fs::exists(directory / "config" / "vorlaxen" / kSettingsFileName));
+    EXPECT_EQ(ProgramSettings::forProgramDirectory(programDirectory() + "missing\\")->displayMode(), 4);
+
+    if (oldConfig)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(SettingsPathTest, BesideTheProgramUnlessNeitherThereNorWritable) {
+    struct Case {
+        bool exists;
+        bool writable;
+        const char* configHome;
+        const char* home;
+        const char* path;
+    };
+    const Case cases[] = {
+        {true, false, "/cfg", "/home/ann", "/opt/vx/vorlaxen.bif"},
+        {false, true, "/cfg", "/home/ann", "/opt/vx/vorlaxen.bif"},
+        {false, false, "/cfg", "/home/ann", "/cfg/vorlaxen/vorlaxen.bif"},
+        {false, false, "/cfg/", "/home/ann", "/cfg/vorlaxen/vorlaxen.bif"},
+        {false, false, "", "/home/ann", "/home/ann/.config/vorlaxen/vorlaxen.bif"},
+        {false, false, "relative", "/home/ann", "/home/ann/.config/vorlaxen/vorlaxen.bif"},
+    };
+    for (const Case& c : cases) {
+        SettingsPlace place{"/opt/vx/", c.exists, c.writable, c.configHome, c.home};
+        EXPECT_EQ(chooseSettingsPath(place), c.path) << c.exists << c.writable << c.configHome;
+    }
+    EXPECT_EQ(hostPathOfDriveC("C:\\opt\\vx\\"), "/opt/vx/");
+    EXPECT_EQ(dosPathOfHost("/opt/vx/vorlaxen.bif"), "C:\\opt\\vx\\vorlaxen.bif");
+}
+
+}  // namespace
+}  // namespace vx
