@@ -1,4 +1,4 @@
-#include "screen_fixture.h"
+#include "ui/screen_fixture.h"
 #include "ui/choice_field.h"
 
 namespace vx::test {

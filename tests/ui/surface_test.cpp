@@ -1,6 +1,6 @@
 #include <string>
 
-#include "screen_fixture.h"
+#include "ui/screen_fixture.h"
 #include "ui/dialog.h"
 
 namespace vx::test {

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "screen_fixture.h"
+#include "ui/screen_fixture.h"
 #include "ui/text_field.h"
 
 namespace vx::test {
