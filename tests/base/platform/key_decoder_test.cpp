@@ -118,7 +118,11 @@ TEST_P(TerminalFamily, EveryProgramKeyDecodesWholeAndWaitsWhenCut) {
         for (std::size_t cut = 1; cut < sent.size(); ++cut) {
             EXPECT_FALSE(decoder.decode(sent.substr(0, cut), true).complete) << "cut at " << cut;
         }
-        // Followed by another key, only this key's bytes are consumed.
+        // Followed by another key, only this key's bytes are consumed (a
+        // lone Escape followed by a key is Alt+key instead).
+        if (sent == "\x1b") {
+            continue;
+        }
         DecodedKey followed = decoder.decode(sent + "a", true);
         EXPECT_EQ(followed.code, programKey.code);
         EXPECT_EQ(followed.length, sent.size());
@@ -173,12 +177,12 @@ TEST(KeyDecoder, XtermModifierParameterOnEveryForm) {
 TEST(KeyDecoder, EnterWithModifiersInEveryForm) {
     const Case cases[] = {
         {"\n", 0x000A, 1},               // Ctrl-Enter (and Ctrl-J) as LF
-        {"\x1b[27;5;13~", 0x000A, 11},   // xterm's modify-other-keys form
+        {"\x1b[27;5;13~", 0x000A, 10},   // xterm's modify-other-keys form
         {"\x1b[13;5u", 0x000A, 7},       // the CSI u form
         {"\x1b[13u", 0x000D, 5},
-        {"\x1b[27;3;13~", 0x1C00, 11},   // Alt-Enter
+        {"\x1b[27;3;13~", 0x1C00, 10},   // Alt-Enter
         {"\x1b\r", 0x1C00, 2},
-        {"\x1b[27;5;9~", 0x9400, 10},    // Ctrl-Tab
+        {"\x1b[27;5;9~", 0x9400, 9},    // Ctrl-Tab
         {"\x1b[120;3u", 0x2D00, 8},      // Alt-x in the CSI u form
         {"\x1b[97;5u", 0x0001, 7},       // Ctrl-a in the CSI u form
     };
