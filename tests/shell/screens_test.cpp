@@ -45,8 +45,8 @@ TEST_F(ScreensTest, OpeningLinesAreCutAt99CharactersAndAMissingFileHasNone) {
     auto lines = readOpeningLines(session.programDirectory);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].size(), 99u);
-    EXPECT_EQ(lines[1], std::string(21, 'a'));
-    EXPECT_EQ(lines[2], "end");
+    EXPECT_EQ(std::string_view(lines[1]), std::string(21, 'a'));
+    EXPECT_EQ(std::string_view(lines[2]), "end");
 
     std::string many;
     for (int i = 0; i < 450; ++i) many += "x\n";
