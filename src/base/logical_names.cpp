@@ -102,7 +102,12 @@ std::optional<std::string> makeLogicalName(std::string_view path) {
 
 std::optional<char> findDriveByLabel(std::string_view label) {
     if (std::optional<char> cached = findInCache(label)) return cached;
-    for (char letter : useDriveList) driveLabel(letter);
+    // A drive that is no longer ready (its disc taken out) forgets its old
+    // label, or a disc moved from it to another drive would never be found.
+    for (char letter : useDriveList) {
+        int index = driveIndex(letter);
+        if (index >= 0 && !driveLabel(letter)) labelCache[index].clear();
+    }
     return findInCache(label);
 }
 
