@@ -9,6 +9,7 @@
 
 #include "base/info_file.h"
 #include "base/logical_names.h"
+#include "base/platform/drives.h"
 #include "output/settings/program_settings.h"
 #include "output/settings/settings_path.h"
 
@@ -29,7 +30,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(directory); }
 
-    std::string programDirectory() const { return dosPathOfHost(directory.string() + "/"); }
+    std::string programDirectory() const { return platform::dosPathOfHost(directory.string()) + "\\"; }
     std::string settingsName() const {
         return makeLogicalName(programDirectory() + kSettingsFileName).value();
     }
@@ -164,8 +165,6 @@ TEST(SettingsPathTest, BesideTheProgramUnlessNeitherThereNorWritable) {
         SettingsPlace place{"/opt/vx/", c.exists, c.writable, c.configHome, c.home};
         EXPECT_EQ(chooseSettingsPath(place), c.path) << c.exists << c.writable << c.configHome;
     }
-    EXPECT_EQ(hostPathOfDriveC("C:\\opt\\vx\\"), "/opt/vx/");
-    EXPECT_EQ(dosPathOfHost("/opt/vx/vorlaxen.bif"), "C:\\opt\\vx\\vorlaxen.bif");
 }
 
 }  // namespace

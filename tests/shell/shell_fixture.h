@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/platform/headless_console.h"
-#include "output/settings/settings_path.h"
+#include "base/platform/drives.h"
 #include "shell/shell_session.h"
 
 namespace vx::test {
@@ -23,7 +23,7 @@ protected:
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(directory);
         std::filesystem::create_directories(directory);
-        session.programDirectory = dosPathOfHost(directory.string() + "/");
+        session.programDirectory = platform::dosPathOfHost(directory.string()) + "\\";
 
         auto made = std::make_unique<platform::HeadlessConsole>(25, true);
         console = made.get();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/logical_names.h"
+#include "base/platform/drives.h"
 #include "output/settings/settings_path.h"
 
 namespace vx {
@@ -46,8 +47,8 @@ ProgramSettings::ProgramSettings(std::string logicalName)
 
 std::unique_ptr<ProgramSettings> ProgramSettings::forProgramDirectory(std::string_view programDirectory) {
     std::string hostPath = settingsHostPath(programDirectory);
-    std::optional<std::string> logicalName = makeLogicalName(dosPathOfHost(hostPath));
-    auto settings = std::make_unique<ProgramSettings>(logicalName.value_or(dosPathOfHost(hostPath)));
+    std::optional<std::string> logicalName = makeLogicalName(platform::dosPathOfHost(hostPath));
+    auto settings = std::make_unique<ProgramSettings>(logicalName.value_or(platform::dosPathOfHost(hostPath)));
     settings->hostPath_ = std::move(hostPath);
     return settings;
 }

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "base/platform/drives.h"
+
 namespace vx {
 
 namespace {
@@ -40,26 +42,9 @@ std::string chooseSettingsPath(const SettingsPlace& place) {
     return base + "vorlaxen/" + kSettingsFileName;
 }
 
-std::string hostPathOfDriveC(std::string_view dosPath) {
-    if (dosPath.size() >= 2 && dosPath[1] == ':') dosPath.remove_prefix(2);
-    std::string host(dosPath);
-    for (char& c : host)
-        if (c == '\\') c = '/';
-    if (host.empty() || host.front() != '/') host.insert(host.begin(), '/');
-    return host;
-}
-
-std::string dosPathOfHost(std::string_view hostPath) {
-    std::string dos = "C:";
-    dos += hostPath;
-    for (char& c : dos)
-        if (c == '/') c = '\\';
-    return dos;
-}
-
 std::string settingsHostPath(std::string_view programDirectory) {
     SettingsPlace place;
-    place.programDirectory = withSlash(hostPathOfDriveC(programDirectory));
+    place.programDirectory = withSlash(platform::hostPath(programDirectory).value_or(""));
     place.fileBesideProgram = exists(place.programDirectory + kSettingsFileName);
     place.programDirectoryWritable = ::access(place.programDirectory.c_str(), W_OK) == 0;
     place.configHome = environment("XDG_CONFIG_HOME");
@@ -68,7 +53,7 @@ std::string settingsHostPath(std::string_view programDirectory) {
 }
 
 std::string settingsDosPath(std::string_view programDirectory) {
-    return dosPathOfHost(settingsHostPath(programDirectory));
+    return platform::dosPathOfHost(settingsHostPath(programDirectory));
 }
 
 bool makeDirectoryFor(const std::string& hostFilePath) {

@@ -31,10 +31,6 @@ std::string settingsHostPath(std::string_view programDirectory);
 // DOS path of the same file ("C:\home\ann\.config\vorlaxen\vorlaxen.bif").
 std::string settingsDosPath(std::string_view programDirectory);
 
-// Host path <-> DOS path on drive C, which is the host root.
-std::string hostPathOfDriveC(std::string_view dosPath);
-std::string dosPathOfHost(std::string_view hostPath);
-
 // Creates the directory that will hold the file when it is missing, with its
 // parents. Returns false when that fails.
 bool makeDirectoryFor(const std::string& hostFilePath);
