@@ -7,6 +7,7 @@
 #include "shell/main_screen.h"
 #include "shell/opening_screen.h"
 #include "shell/shutdown.h"
+#include "shell/startup.h"
 #include "ui/keyboard.h"
 
 namespace vx {

@@ -1,12 +1,7 @@
 #include "shell/shutdown.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "base/fatal.h"
-#include "base/logical_names.h"
-#include "base/platform/console.h"
 #include "shell/main_screen.h"
+#include "shell/startup.h"
 
 namespace vx {
 
@@ -27,17 +22,6 @@ void releaseSession(ShellSession& session) {
 void shutdown(ShellSession& session) {
     releaseSession(session);
     exitProgram(0);
-}
-
-void exitProgram(int status) {
-    // The search history is released here once it exists.
-    shutdownFiles();
-    std::fflush(stdout);
-    // The terminal comes back from the program's screen last, so nothing
-    // drawn during the shutdown is left behind on it.
-    platform::installConsole(nullptr);
-    runExitHooks();
-    std::exit(status);
 }
 
 }  // namespace vx

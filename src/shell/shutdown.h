@@ -1,5 +1,5 @@
-// How a run ends: the shutdown after the search screen, and the one way out
-// of the process that every ending takes.
+// How a run ends after the search screen. The way out of the process itself
+// is exitProgram (shell/startup.h).
 #pragma once
 
 #include "shell/shell_session.h"
@@ -13,9 +13,5 @@ void releaseSession(ShellSession& session);
 
 // releaseSession, then exitProgram(0).
 [[noreturn]] void shutdown(ShellSession& session);
-
-// Gives back the file layer, the null output and the terminal, then ends the
-// process with the status.
-[[noreturn]] void exitProgram(int status);
 
 }  // namespace vx

@@ -28,7 +28,10 @@ if kill -0 "$pid" 2>/dev/null; then
     kill "$pid"; wait "$pid" 2>/dev/null
 else
     wait "$pid"; status=$?
-    [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
+    # Without a terminal to take over, the program says so and ends with 1.
+    if ! { [ "$status" -eq 1 ] && grep -q "needs a terminal" "$work/err"; }; then
+        [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
+    fi
 fi
 
 [ "$(sed -n 1p "$work/err")" = "$(printf '%059d' 0 | tr 0 -)" ] || { echo "no banner line"; cat "$work/err"; exit 1; }
