@@ -56,8 +56,9 @@ public:
     // next `toggleRows`.
     virtual std::span<Cell> cells() = 0;
 
-    // Whether the row count can be switched between 25 and 50 (the terminal
-    // has at least 50 rows; a headless console as it was made).
+    // Whether the row count can be switched now: on a terminal, from 25 to
+    // 50 when it has at least 50 rows and from 50 back to 25 always; on a
+    // headless console as it was made.
     virtual bool canToggleRows() const = 0;
     // Switches between 25 and 50 rows when `canToggleRows`, else does
     // nothing. Like setting a text mode, it blanks the buffer (spaces in
@@ -81,7 +82,8 @@ public:
     // (waking at once when a key arrives), so that a loop polling it does not
     // spin a processor core.
     virtual bool keyWaiting() = 0;
-    // With wait false: the next key, or 0 at once when none is waiting.
+    // With wait false: the next key, or 0 when none is waiting (after the
+    // same short idle as keyWaiting, for the same reason).
     // With wait true: blocks (sleeping, not spinning) until a key arrives.
     virtual std::uint16_t readKey(bool wait) = 0;
     // The check a long scan makes before every candidate: it must cost next

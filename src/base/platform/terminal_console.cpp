@@ -41,6 +41,8 @@ constexpr int kIdleMilliseconds = 5;
 constexpr auto kEscapeLookInterval = Milliseconds(4);
 // A lone ESC is the Escape key when nothing follows within this time.
 constexpr auto kEscapeWait = Milliseconds(25);
+// Keys beyond this many unread ones are dropped, like a full keyboard buffer.
+constexpr std::size_t kTypeAhead = 64;
 
 // Asks xterm and its kin to send Alt as an ESC prefix and to report
 // modified keys such as Ctrl-Enter; and the bytes that undo both.
@@ -135,7 +137,8 @@ public:
 
     int rows() const override { return rows_; }
     std::span<Cell> cells() override { return cells_; }
-    bool canToggleRows() const override { return terminalRows_ >= kTallRows; }
+    // Back to 25 rows always works; 50 rows need a terminal that tall.
+    bool canToggleRows() const override { return rows_ == kTallRows || terminalRows_ >= kTallRows; }
 
     int toggleRows() override {
         if (canToggleRows()) {
@@ -431,8 +434,9 @@ private:
             }
             pending_.erase(0, decoded.length);
             pendingSince_ = SteadyClock::now();
-            // Keys typed while the screen cannot be seen are dropped.
-            if (decoded.code != 0 && !tooSmallShown_ && keys_.size() < 64) {
+            // Keys typed while the terminal is too small still count: that
+            // way a blind Alt-F9 can get back from 50 rows to 25.
+            if (decoded.code != 0 && keys_.size() < kTypeAhead) {
                 keys_.push_back(decoded.code);
             }
         }
