@@ -125,8 +125,8 @@ wait_for "before-the-program"
 sleep 0.2
 before=$(screen | sed '/^$/d')
 
+banner=$(printf '%059d' 0 | tr 0 -)
 start_program
-wait_for "$(printf '%059d' 0 | tr 0 -)"
 wait_for "Press any key to continue, 'F10' to exit."
 screen | head -n 1 | grep -q '^║' || fail "the opening screen has no frame"
 while IFS= read -r text || [ -n "$text" ]; do
@@ -157,6 +157,9 @@ case "$after" in
 *) fail "the pane does not show what it showed before" ;;
 esac
 screen | grep -qF "Vorlaxen v3.1h" && fail "the program's screen is left on the pane"
+# The banner went to the terminal's main screen before the program took the
+# screen over, so it is still there, followed by the exit status.
+screen | grep -A3 -xF -- "$banner" | grep -qx "exit-status=0" || fail "no banner before the program's screen"
 expect_usable_terminal "after a normal exit"
 
 # --- With an exit password ------------------------------------------------
