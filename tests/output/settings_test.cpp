@@ -145,26 +145,57 @@ TEST_F(SettingsTest, UnwritableProgramDirectoryKeepsTheFileInTheConfigDirectory)
         ::unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST(SettingsPathTest, BesideTheProgramUnlessNeitherThereNorWritable) {
+TEST(SettingsPathTest, BesideTheProgramUnlessItsDirectoryCannotBeWritten) {
     struct Case {
-        bool exists;
+        bool beside;
         bool writable;
+        bool userFile;
         const char* configHome;
-        const char* home;
-        const char* path;
+        const char* load;
+        const char* save;
     };
+    const char* besidePath = "/opt/vx/vorlaxen.bif";
+    const char* userPath = "/cfg/vorlaxen/vorlaxen.bif";
     const Case cases[] = {
-        {true, false, "/cfg", "/home/ann", "/opt/vx/vorlaxen.bif"},
-        {false, true, "/cfg", "/home/ann", "/opt/vx/vorlaxen.bif"},
-        {false, false, "/cfg", "/home/ann", "/cfg/vorlaxen/vorlaxen.bif"},
-        {false, false, "/cfg/", "/home/ann", "/cfg/vorlaxen/vorlaxen.bif"},
-        {false, false, "", "/home/ann", "/home/ann/.config/vorlaxen/vorlaxen.bif"},
-        {false, false, "relative", "/home/ann", "/home/ann/.config/vorlaxen/vorlaxen.bif"},
+        {true, true, true, "/cfg", besidePath, besidePath},
+        {false, true, false, "/cfg", besidePath, besidePath},
+        {false, false, false, "/cfg", userPath, userPath},
+        {false, false, true, "/cfg/", userPath, userPath},
+        // A read-only installation's file gives the first values; the
+        // user's own copy takes over once it exists.
+        {true, false, false, "/cfg", besidePath, userPath},
+        {true, false, true, "/cfg", userPath, userPath},
+        {false, false, false, "", "/home/ann/.config/vorlaxen/vorlaxen.bif",
+         "/home/ann/.config/vorlaxen/vorlaxen.bif"},
+        {false, false, false, "relative", "/home/ann/.config/vorlaxen/vorlaxen.bif",
+         "/home/ann/.config/vorlaxen/vorlaxen.bif"},
     };
     for (const Case& c : cases) {
-        SettingsPlace place{"/opt/vx/", c.exists, c.writable, c.configHome, c.home};
-        EXPECT_EQ(chooseSettingsPath(place), c.path) << c.exists << c.writable << c.configHome;
+        SCOPED_TRACE(testing::Message() << c.beside << c.writable << c.userFile << c.configHome);
+        SettingsPlace place{"/opt/vx/", c.beside, c.writable, c.configHome, "/home/ann", c.userFile};
+        SettingsFiles files = chooseSettingsFiles(place);
+        EXPECT_EQ(files.load, c.load);
+        EXPECT_EQ(files.save, c.save);
     }
+}
+
+TEST_F(SettingsTest, SettingsReadFromOneFileAreSavedWholeToAnother) {
+    {
+        InfoFile shipped(settingsName());
+        shipped.setString(0, 4, "416");
+        shipped.save();
+    }
+    const fs::path user = directory / "config" / "vorlaxen" / kSettingsFileName;
+    {
+        ProgramSettings settings(settingsName(), user.string());
+        EXPECT_STREQ(settings.dialSettings().ownAreaCode, "416");
+        settings.setDisplayMode(1);
+    }
+    EXPECT_EQ(savedFile().count(), 1u);  // the shipped file is left as it was
+    InfoFile copy(makeLogicalName(platform::dosPathOfHost(user.string())).value());
+    EXPECT_EQ(copy.count(), 2u);
+    EXPECT_EQ(copy.getString(0, 4), "416");
+    EXPECT_EQ(copy.getNumber(0, 12, 0), 1u);
 }
 
 }  // namespace

@@ -40,17 +40,23 @@ std::uint32_t storedInteger(std::int32_t value) { return static_cast<std::uint32
 
 }  // namespace
 
-ProgramSettings::ProgramSettings(std::string logicalName)
-    : file_(std::make_unique<InfoFile>(std::move(logicalName))) {
+ProgramSettings::ProgramSettings(std::string logicalName, std::string saveHostPath)
+    : saveHostPath_(std::move(saveHostPath)), file_(std::make_unique<InfoFile>(std::move(logicalName))) {
     load();
 }
 
+namespace {
+
+std::string logicalNameOfHost(const std::string& hostPath) {
+    std::string dosPath = platform::dosPathOfHost(hostPath);
+    return makeLogicalName(dosPath).value_or(dosPath);
+}
+
+}  // namespace
+
 std::unique_ptr<ProgramSettings> ProgramSettings::forProgramDirectory(std::string_view programDirectory) {
-    std::string hostPath = settingsHostPath(programDirectory);
-    std::optional<std::string> logicalName = makeLogicalName(platform::dosPathOfHost(hostPath));
-    auto settings = std::make_unique<ProgramSettings>(logicalName.value_or(platform::dosPathOfHost(hostPath)));
-    settings->hostPath_ = std::move(hostPath);
-    return settings;
+    SettingsFiles files = settingsFiles(programDirectory);
+    return std::make_unique<ProgramSettings>(logicalNameOfHost(files.load), files.save);
 }
 
 ProgramSettings::~ProgramSettings() = default;  // closes the file without saving
@@ -73,8 +79,12 @@ void ProgramSettings::load() {
 }
 
 void ProgramSettings::save() {
-    if (!hostPath_.empty()) makeDirectoryFor(hostPath_);
-    file_->save();
+    if (saveHostPath_.empty()) {
+        file_->save();
+        return;
+    }
+    makeDirectoryFor(saveHostPath_);
+    file_->save(logicalNameOfHost(saveHostPath_));
 }
 
 void ProgramSettings::setDisplayMode(std::uint8_t mode) {

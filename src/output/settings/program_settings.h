@@ -54,7 +54,9 @@ public:
     };
 
     // Loads the file under the logical name; a missing file gives defaults.
-    explicit ProgramSettings(std::string logicalName);
+    // Saves go to the same file, or to saveHostPath when one is given (its
+    // directory is created when missing).
+    explicit ProgramSettings(std::string logicalName, std::string saveHostPath = {});
     // Loads the settings of a program living in the given DOS directory
     // (with its trailing backslash), wherever its file is kept.
     static std::unique_ptr<ProgramSettings> forProgramDirectory(std::string_view programDirectory);
@@ -77,7 +79,7 @@ public:
     std::uint8_t listDisplayMode = 0;
 
 private:
-    std::string hostPath_;  // set when the file's directory may need creating
+    std::string saveHostPath_;  // empty: saved where it was loaded from
     std::unique_ptr<InfoFile> file_;
 
     void load();

@@ -29,31 +29,37 @@ std::string environment(const char* name) {
 
 }  // namespace
 
-std::string chooseSettingsPath(const SettingsPlace& place) {
-    if (place.fileBesideProgram || place.programDirectoryWritable)
-        return withSlash(place.programDirectory) + kSettingsFileName;
+std::string userSettingsPath(const std::string& configHome, const std::string& home) {
     // A relative XDG_CONFIG_HOME is invalid and is ignored, as the convention
     // asks.
     std::string base;
-    if (!place.configHome.empty() && place.configHome.front() == '/')
-        base = withSlash(place.configHome);
+    if (!configHome.empty() && configHome.front() == '/')
+        base = withSlash(configHome);
     else
-        base = withSlash(place.home.empty() ? std::string("/") : place.home) + ".config/";
+        base = withSlash(home.empty() ? std::string("/") : home) + ".config/";
     return base + "vorlaxen/" + kSettingsFileName;
 }
 
-std::string settingsHostPath(std::string_view programDirectory) {
+SettingsFiles chooseSettingsFiles(const SettingsPlace& place) {
+    const std::string beside = withSlash(place.programDirectory) + kSettingsFileName;
+    if (place.programDirectoryWritable) return {beside, beside};
+    // Saving replaces the file through a temporary one in its directory, so
+    // a file beside the program in a directory that cannot be written can
+    // be read but never saved.
+    const std::string user = userSettingsPath(place.configHome, place.home);
+    if (!place.userFileExists && place.fileBesideProgram) return {beside, user};
+    return {user, user};
+}
+
+SettingsFiles settingsFiles(std::string_view programDirectory) {
     SettingsPlace place;
     place.programDirectory = withSlash(platform::hostPath(programDirectory).value_or(""));
     place.fileBesideProgram = exists(place.programDirectory + kSettingsFileName);
     place.programDirectoryWritable = ::access(place.programDirectory.c_str(), W_OK) == 0;
     place.configHome = environment("XDG_CONFIG_HOME");
     place.home = environment("HOME");
-    return chooseSettingsPath(place);
-}
-
-std::string settingsDosPath(std::string_view programDirectory) {
-    return platform::dosPathOfHost(settingsHostPath(programDirectory));
+    place.userFileExists = exists(userSettingsPath(place.configHome, place.home));
+    return chooseSettingsFiles(place);
 }
 
 bool makeDirectoryFor(const std::string& hostFilePath) {

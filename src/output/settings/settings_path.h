@@ -1,6 +1,6 @@
 // Where the settings file lives. It normally sits beside the program; an
-// installation whose program directory is read-only keeps it in the user's
-// configuration directory instead.
+// installation whose program directory cannot be written keeps the user's
+// settings in the user's configuration directory instead.
 #pragma once
 
 #include <string>
@@ -18,18 +18,27 @@ struct SettingsPlace {
     bool programDirectoryWritable;
     std::string configHome;        // $XDG_CONFIG_HOME, may be empty
     std::string home;              // $HOME, may be empty
+    bool userFileExists = false;   // the file in the configuration directory exists
 };
 
-// Host path of the settings file for the given circumstances.
-std::string chooseSettingsPath(const SettingsPlace& place);
+// Host paths of the file the settings are read from and of the one they are
+// saved to. They differ only for a program directory that cannot be
+// written, whose settings file (when there is one) gives the starting values
+// until the user's own copy exists.
+struct SettingsFiles {
+    std::string load;
+    std::string save;
+};
 
-// Host path of the settings file for a program living in the given DOS
-// directory ("C:\opt\vorlaxen\"), looking at the real file system and
-// environment.
-std::string settingsHostPath(std::string_view programDirectory);
+// The user's file: $XDG_CONFIG_HOME/vorlaxen/vorlaxen.bif, by default under
+// ~/.config.
+std::string userSettingsPath(const std::string& configHome, const std::string& home);
 
-// DOS path of the same file ("C:\home\ann\.config\vorlaxen\vorlaxen.bif").
-std::string settingsDosPath(std::string_view programDirectory);
+SettingsFiles chooseSettingsFiles(const SettingsPlace& place);
+
+// The same for a program living in the given DOS directory ("C:\opt\vx\"),
+// looking at the real file system and environment.
+SettingsFiles settingsFiles(std::string_view programDirectory);
 
 // Creates the directory that will hold the file when it is missing, with its
 // parents. Returns false when that fails.
