@@ -35,8 +35,14 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::milliseconds;
 
-// A poll that finds no key sleeps this long, so idle loops stay cheap.
-constexpr int kIdleMilliseconds = 5;
+// A poll that finds no key sleeps in poll(), so idle loops stay cheap: each
+// wake-up costs more than a pass of the loop itself. A key ends the sleep at
+// once, so the length only delays what the caller does between polls: one
+// tick of the hundredths clock while something is going on (a key or a
+// screen change in the last half second), longer once all is quiet.
+constexpr int kBusyIdleMilliseconds = 10;
+constexpr int kQuietIdleMilliseconds = 40;
+constexpr auto kQuietAfter = Milliseconds(500);
 // The scan's Escape check looks at the terminal at most this often.
 constexpr auto kEscapeLookInterval = Milliseconds(4);
 // A lone ESC is the Escape key when nothing follows within this time.
@@ -157,7 +163,8 @@ public:
     bool keyWaiting() override {
         pushScreen();
         if (keys_.empty()) {
-            readInput(kIdleMilliseconds);
+            bool quiet = SteadyClock::now() - lastActivity_ >= kQuietAfter;
+            readInput(quiet ? kQuietIdleMilliseconds : kBusyIdleMilliseconds);
         }
         return !keys_.empty();
     }
@@ -334,6 +341,7 @@ private:
         tooSmallShown_ = false;
         if (changed) {
             wnoutrefresh(stdscr);
+            lastActivity_ = SteadyClock::now();
         }
         return changed;
     }
@@ -438,6 +446,7 @@ private:
             // way a blind Alt-F9 can get back from 50 rows to 25.
             if (decoded.code != 0 && keys_.size() < kTypeAhead) {
                 keys_.push_back(decoded.code);
+                lastActivity_ = SteadyClock::now();
             }
         }
     }
@@ -479,6 +488,7 @@ private:
     SteadyClock::time_point pendingSince_{};
     std::deque<std::uint16_t> keys_;
     SteadyClock::time_point lastLook_{};
+    SteadyClock::time_point lastActivity_{};
     std::uint32_t lastHundredths_ = ~0u;
     bool restored_ = false;
 };

@@ -53,7 +53,13 @@ void runConsoleChild() {
     std::string keys;
     for (;;) {
         drawStatus(screen, keys);
-        std::uint16_t key = screen.readKey(true);
+        // Polls as the program's command loop does, so the idle cost of
+        // polling can be measured on this child too (bench/idle_cpu.sh).
+        std::uint16_t key = screen.readKey(false);
+        screen.hundredths();
+        if (key == 0) {
+            continue;
+        }
         char code[8];
         std::snprintf(code, sizeof code, " %04X", key);
         keys = (keys + code).substr(keys.size() + 5 > 70 ? 5 : 0);
@@ -111,7 +117,9 @@ class TmuxPane {
 public:
     TmuxPane() {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        socket_ = std::string("vx-console-") + std::to_string(::getpid()) + "-" + test->name();
+        static int panesMade = 0;
+        socket_ = std::string("vx-console-") + std::to_string(::getpid()) + "-" + test->name() + "-" +
+                  std::to_string(++panesMade);
         std::string self = commandOutput("readlink /proc/" + std::to_string(::getpid()) + "/exe");
         while (!self.empty() && self.back() == '\n') {
             self.pop_back();
@@ -191,12 +199,10 @@ TEST_F(TerminalConsole, TooSmallAsksToEnlargeAndTallEnablesTheToggle) {
     pane.tmux("resize-window -x 60 -y 20");
     ASSERT_TRUE(pane.waitFor("Please enlarge the window to 80 x 25."));
     pane.tmux("resize-window -x 90 -y 50");
-    ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle no"));  // drawn again as it was
-    pane.send("x");  // the child shows the toggle's availability after each key
     ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle yes"));
     pane.send("t");
     ASSERT_TRUE(pane.waitFor("Console ready, rows 50, toggle yes"));
-    EXPECT_NE(pane.capture().find("0078 0074\n"), std::string::npos);
+    EXPECT_NE(pane.capture().find("Keys: 0074\n"), std::string::npos);
     pane.tmux("resize-window -x 80 -y 25");
     ASSERT_TRUE(pane.waitFor("Please enlarge the window to 80 x 50."));
     pane.send("q");  // keys still count while the screen cannot be shown
