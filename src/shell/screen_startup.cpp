@@ -35,7 +35,7 @@ void waitForExitRequest(ShellSession& session) {
 void runOnTerminal(ShellSession& session) {
     std::unique_ptr<platform::Console> terminal = platform::openTerminalConsole();
     if (!terminal) {
-        std::fputs("vorlaxen: needs a terminal of at least 80 x 25 on its standard input\n", stderr);
+        std::fputs("vorlaxen: needs a terminal to run on (none could be opened)\n", stderr);
         exitProgram(1);
     }
     platform::Console& console = *terminal;

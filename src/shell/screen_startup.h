@@ -16,10 +16,12 @@ bool openScreens(ShellSession& session, platform::Console& console);
 void prepareSearchScreen(ShellSession& session);
 
 // Waits on the empty search screen until the user confirms leaving with F10.
+// It stands in for the search screen's command loop until that exists.
 void waitForExitRequest(ShellSession& session);
 
 // Everything from taking the screen over to the end of the process, on the
-// real terminal. Never returns.
+// real terminal. Never returns. Without a terminal it says so on standard
+// error and ends with status 1.
 [[noreturn]] void runOnTerminal(ShellSession& session);
 
 }  // namespace vx

@@ -11,6 +11,7 @@ namespace vx {
 
 class ScreenSurface : public Surface {
 public:
+    // The console must outlive the surface.
     explicit ScreenSurface(platform::Console& console = platform::console());
     ~ScreenSurface() override;
 
