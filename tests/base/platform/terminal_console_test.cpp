@@ -41,7 +41,8 @@ void drawStatus(Console& screen, const std::string& keys) {
 }
 
 // The program the pane runs: shows its state and the keys it reads.
-// q ends it normally, t toggles the rows, f makes a fatal exit, c crashes.
+// q ends it normally, t toggles the rows, w watches the clock for three
+// seconds, f makes a fatal exit, c crashes.
 void runConsoleChild() {
     std::unique_ptr<Console> terminal = openTerminalConsole();
     if (!terminal) {
@@ -70,6 +71,14 @@ void runConsoleChild() {
         case 't':
             screen.toggleRows();
             break;
+        case 'w': {
+            // Watches the clock for three seconds, as the start-up pause does.
+            std::uint32_t start = screen.hundredths();
+            while (screen.hundredths() - start < 300) {
+            }
+            drawText(screen, 0, 3, "Waited", 0x07);
+            break;
+        }
         case 'f':
             fatalExit("Fatal exit for the test.\n");
         case 'c':
