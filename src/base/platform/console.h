@@ -94,8 +94,10 @@ public:
     // --- Clock and speaker ------------------------------------------------
 
     // Hundredths of a second since the program started, monotonic. Reading
-    // it also pushes the screen. A loop that waits for the value to change
-    // is put to sleep until the next hundredth instead of spinning.
+    // it also pushes the screen (at most once per hundredth, so that a loop
+    // reading it per listing stays fast). A loop that only waits for the
+    // value to change is put to sleep until the next hundredth instead of
+    // spinning.
     virtual std::uint32_t hundredths() = 0;
 
     // Sounds the speaker at the frequency until `silence`; below 19 Hz it

@@ -47,6 +47,9 @@ constexpr auto kQuietAfter = Milliseconds(500);
 constexpr auto kEscapeLookInterval = Milliseconds(4);
 // A lone ESC is the Escape key when nothing follows within this time.
 constexpr auto kEscapeWait = Milliseconds(25);
+// This many reads of an unchanged clock with no key check between them mean
+// the caller is waiting for the clock.
+constexpr int kSpinningClockReads = 64;
 // Keys beyond this many unread ones are dropped, like a full keyboard buffer.
 constexpr std::size_t kTypeAhead = 64;
 
@@ -161,6 +164,7 @@ public:
     void setCursorShape(CursorShape shape) override { cursorShape_ = shape; }
 
     bool keyWaiting() override {
+        unchangedClockReads_ = 0;
         pushScreen();
         if (keys_.empty()) {
             bool quiet = SteadyClock::now() - lastActivity_ >= kQuietAfter;
@@ -181,6 +185,7 @@ public:
     }
 
     bool escapeWaiting() override {
+        unchangedClockReads_ = 0;
         if (keys_.empty()) {
             auto now = SteadyClock::now();
             if (now - lastLook_ < kEscapeLookInterval) {
@@ -193,13 +198,20 @@ public:
         return !keys_.empty() && takeKey() == key::escape;
     }
 
+    // Counting reads the clock after every listing, so a read must stay
+    // cheap: the screen is pushed once per tick, not per read. A loop that
+    // does nothing but watch the clock (many reads of one value with no key
+    // check between) is put to sleep until the next tick.
     std::uint32_t hundredths() override {
-        pushScreen();
         std::uint32_t now = hundredthsSinceStart();
-        if (now == lastHundredths_) {
-            // Someone is waiting for the clock to move: sleep until it does.
+        if (now == lastHundredths_ && ++unchangedClockReads_ >= kSpinningClockReads) {
+            pushScreen();
             readInput(10);
             now = hundredthsSinceStart();
+        }
+        if (now != lastHundredths_) {
+            pushScreen();
+            unchangedClockReads_ = 0;
         }
         lastHundredths_ = now;
         return now;
@@ -490,6 +502,7 @@ private:
     SteadyClock::time_point lastLook_{};
     SteadyClock::time_point lastActivity_{};
     std::uint32_t lastHundredths_ = ~0u;
+    int unchangedClockReads_ = 0;
     bool restored_ = false;
 };
 

@@ -41,7 +41,8 @@ void drawStatus(Console& screen, const std::string& keys) {
 }
 
 // The program the pane runs: shows its state and the keys it reads.
-// q ends it normally, t toggles the rows, f makes a fatal exit, c crashes.
+// q ends it normally, t toggles the rows, w watches the clock for three
+// seconds, f makes a fatal exit, c crashes.
 void runConsoleChild() {
     std::unique_ptr<Console> terminal = openTerminalConsole();
     if (!terminal) {
@@ -70,6 +71,14 @@ void runConsoleChild() {
         case 't':
             screen.toggleRows();
             break;
+        case 'w': {
+            // Watches the clock for three seconds, as the start-up pause does.
+            std::uint32_t start = screen.hundredths();
+            while (screen.hundredths() - start < 300) {
+            }
+            drawText(screen, 0, 3, "Waited", 0x07);
+            break;
+        }
         case 'f':
             fatalExit("Fatal exit for the test.\n");
         case 'c':
@@ -115,7 +124,8 @@ std::string commandOutput(const std::string& command) {
 // pane's shell reports how the child ended and the terminal settings after.
 class TmuxPane {
 public:
-    TmuxPane() {
+    // environment: settings for the child, such as "TERM=screen LANG=C".
+    explicit TmuxPane(const std::string& environment = "LANG=C.UTF-8") {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
         static int panesMade = 0;
         socket_ = std::string("vx-console-") + std::to_string(::getpid()) + "-" + test->name() + "-" +
@@ -124,7 +134,7 @@ public:
         while (!self.empty() && self.back() == '\n') {
             self.pop_back();
         }
-        std::string script = "printf 'BEFORE-MARK\\n'; " + std::string(kChildVariable) + "=1 LANG=C.UTF-8 " +
+        std::string script = "printf 'BEFORE-MARK\\n'; " + std::string(kChildVariable) + "=1 " + environment + " " +
                              shellQuote(self) + " --gtest_filter=TerminalConsoleChild.Run >/dev/null; " +
                              "echo STATUS=$?; stty -a | tr ' ;' '\\n\\n' | grep -x -e echo -e -echo -e icanon -e -icanon; sleep 60";
         tmux("-f /dev/null new-session -d -x 80 -y 25 " + shellQuote("sh -c " + shellQuote(script)));
@@ -189,6 +199,17 @@ TEST_F(TerminalConsole, ShowsTheScreenAndDecodesKeysThenExitsCleanly) {
     ASSERT_TRUE(pane.waitFor("Keys: 3B00 4800 7400 2D00 000D 0008 0F00 5100 4400 7100 000A"));
     pane.send("Escape");
     ASSERT_TRUE(pane.waitFor("7100 000A 001B"));
+    pane.send("q");
+    pane.expectTerminalGivenBack("0");
+}
+
+TEST_F(TerminalConsole, EightColoursAndPlainAsciiWhereTheTerminalHasNoMore) {
+    TmuxPane pane("TERM=screen LANG=C");
+    ASSERT_TRUE(pane.waitFor("Console ready"));
+    EXPECT_NE(pane.capture().find("\n|--_>e\n"), std::string::npos) << pane.capture();
+    std::string coloured = pane.tmux("capture-pane -p -e");
+    EXPECT_NE(coloured.find("\x1b[1m\x1b[33m\x1b[44m|--_>e"), std::string::npos)
+        << "bright yellow on blue as bold brown on blue";
     pane.send("q");
     pane.expectTerminalGivenBack("0");
 }
