@@ -29,6 +29,7 @@ struct FixtureQuery {
     std::vector<std::string> form;  // name city state address zip phone limit sic
     std::string note;
     std::vector<std::string> lines;
+    std::vector<std::string> recordNumbers;
 };
 
 std::vector<std::string> splitTabs(const std::string& line) {
@@ -61,7 +62,10 @@ std::vector<FixtureQuery> readExpected(const std::string& path) {
             query.note = f[12];
             queries.push_back(query);
         }
-        if (f[13] != "0") queries.back().lines.push_back(f[16]);
+        if (f[13] != "0") {
+            queries.back().lines.push_back(f[16]);
+            queries.back().recordNumbers.push_back(f[14]);
+        }
     }
     return queries;
 }
@@ -106,6 +110,17 @@ std::vector<std::string> outputLines(const std::string& out) {
     return lines;
 }
 
+// The recordNumber of every JSON line.
+std::vector<std::string> jsonRecordNumbers(const std::string& out) {
+    std::vector<std::string> numbers;
+    std::regex number("\"recordNumber\":(-?[0-9]+)");
+    for (const std::string& line : outputLines(out)) {
+        std::smatch match;
+        numbers.push_back(std::regex_search(line, match, number) ? match[1].str() : "?");
+    }
+    return numbers;
+}
+
 void checkFixture(const std::string& folder, const std::vector<std::string>& databases) {
     std::string dir = fixturesDirectory() + "/" + folder;
     std::vector<FixtureQuery> queries = readExpected(dir + "/expected.tsv");
@@ -144,6 +159,9 @@ void checkFixture(const std::string& folder, const std::vector<std::string>& dat
             EXPECT_EQ(result.out, std::to_string(query.lines.size()) + "\n");
         } else {
             EXPECT_EQ(outputLines(result.out), query.lines);
+            // The same listings, by their stored positions.
+            arguments.insert(arguments.end(), {"--format", "json"});
+            EXPECT_EQ(jsonRecordNumbers(runTool(findProgram(), arguments).out), query.recordNumbers);
         }
     }
 }
