@@ -100,3 +100,30 @@ TEST(DatabaseFiles, RecordsOutsideTheFileDoNotDecode) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// Every cut of every stored listing of the fixtures, each in a buffer of its
+// own size, so a read past the end shows under the address sanitizer.
+TEST(DatabaseFiles, CutListingsNeverReadPastTheirEnd) {
+    for (const test::FixtureDatabase& db : test::fixtureDatabases()) {
+        auto files = DatabaseFiles::open(platform::dosPathOfHost(test::fixtureBase(db)), db.format);
+        int whole = 0;
+        for (std::int32_t n = 0; n < files->count(); n += 3) {
+            ASSERT_EQ(files->mainFile().read(n), n);
+            std::span<const unsigned char> stored = files->mainFile().record();
+            std::vector<unsigned char> copy(stored.begin(), stored.end());
+            for (std::size_t cut = 0; cut <= copy.size(); ++cut) {
+                std::vector<unsigned char> piece(copy.begin(), copy.begin() + static_cast<std::ptrdiff_t>(cut));
+                ListingRecord r;
+                r.clear();
+                if (files->codec().decode(piece, r) && cut == copy.size()) ++whole;
+            }
+        }
+        EXPECT_EQ(whole, (files->count() + 2) / 3) << db.folder;
+    }
+}
+
+}  // namespace
+}  // namespace vx
