@@ -240,11 +240,8 @@ void exerciseIndexes(DatabaseFiles& files) {
     if (SicIndex* sics = files.sicIndex()) exerciseSicIndex(*sics);
 }
 
-// Opens the whole database the way a search does and decodes its listings:
-// every stride-th one, starting at offset, so that successive variants
-// cover them all between them.
-void exerciseDatabase(const DatabaseCopy& copy, const DataFile& damaged, std::int32_t stride,
-                      std::int32_t offset) {
+// Opens the whole database the way a search does and decodes every listing.
+void exerciseDatabase(const DatabaseCopy& copy, const DataFile& damaged) {
     std::unique_ptr<DatabaseFiles> files = DatabaseFiles::open(copy.basePath(), copy.fixture().format);
     ASSERT_NE(files, nullptr);
     {
@@ -252,7 +249,7 @@ void exerciseDatabase(const DatabaseCopy& copy, const DataFile& damaged, std::in
         const std::int32_t count = files->count();
         files->decode(-1, record);
         files->decode(count, record);
-        for (std::int32_t n = offset; n < count; n += stride) files->decode(n, record);
+        for (std::int32_t n = 0; n < count; ++n) files->decode(n, record);
         if (damaged.kind == DataFile::Main) return;
         for (StringTable* table : {files->addresses(), files->areaCodes(), files->towns(),
                                    files->streets(), files->streetTypes(), files->publications(),
@@ -290,12 +287,11 @@ void exerciseIndexFile(const DatabaseCopy& copy, const DataFile& damaged) {
 }
 
 // Every reader that reads the damaged file.
-void exercise(const DatabaseCopy& copy, const DataFile& damaged, int variant) {
+void exercise(const DatabaseCopy& copy, const DataFile& damaged) {
     if (damaged.kind == DataFile::Index) {
         exerciseIndexFile(copy, damaged);
     } else {
-        constexpr std::int32_t kStride = 4;
-        exerciseDatabase(copy, damaged, kStride, variant % kStride);
+        exerciseDatabase(copy, damaged);
     }
     if (damaged.kind == DataFile::Info) return;
 
@@ -366,7 +362,7 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
             watchdog.progress(std::string(db.base) + file.extension + " " + how);
             SCOPED_TRACE(std::string(db.base) + file.extension + " " + how);
             copy.damage(file, damaged);
-            exercise(copy, file, variants);
+            exercise(copy, file);
             ++variants;
         };
         // Cut short: empty, a byte, a few places inside, a byte short.
@@ -378,7 +374,7 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
         }
         // One to eight bits flipped anywhere; the indexes are read alone, so
         // they can take more variants in the same time.
-        const int flips = file.kind == DataFile::Index ? 3 * budget.flips : budget.flips;
+        const int flips = file.kind == DataFile::Index ? 4 * budget.flips : budget.flips;
         for (int f = 0; f < flips; ++f) {
             Bytes damaged = pristine;
             std::string how = "flipped";
@@ -411,15 +407,15 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
 
 // Split by database so that the parts run side by side.
 TEST(DamagedInput, ResidentialDatabase) {
-    runVariants({"fmt1", "FMT1", DatabaseFormat::Residential}, {4, 100, 200}, 101);
+    runVariants({"fmt1", "FMT1", DatabaseFormat::Residential}, {4, 80, 160}, 101);
 }
 
 TEST(DamagedInput, ZipCodedDatabase) {
-    runVariants({"fmt2", "FMT2", DatabaseFormat::ZipCoded}, {4, 40, 150}, 202);
+    runVariants({"fmt2", "FMT2", DatabaseFormat::ZipCoded}, {4, 30, 120}, 202);
 }
 
 TEST(DamagedInput, PostalCodedDatabase) {
-    runVariants({"fmt3", "FMT3", DatabaseFormat::PostalCoded}, {4, 40, 150}, 303);
+    runVariants({"fmt3", "FMT3", DatabaseFormat::PostalCoded}, {4, 30, 120}, 303);
 }
 
 }  // namespace
