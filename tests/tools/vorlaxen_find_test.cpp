@@ -53,6 +53,7 @@ TEST(VorlaxenFind, ExitStatusLikeGrep) {
         {{"--db", kFormat2, "--name", "BOYD"}, 0, ""},
         {{"--db", kFormat2, "--name", "boyd"}, 0, ""},  // upper-cased as the form does
         {{"--db", kFormat2, "--name", "ZZZZQX"}, 1, ""},
+        {{"--db", kFormat2, "--name", "BOYD", "--limit", "Business", "--format", "JSON"}, 0, ""},
         {{"--db", kFormat2, "--name", "BOYD", "--max", "0"}, 1, ""},
         {{"--db", kFormat2, "--name", "BOYD", "--browse", "street", "--from", "999"}, 1, ""},
         {{"--db", kFormat2, "--limit", "some"}, 2, "--limit takes"},

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/strings.h"
+
 namespace vx::find {
 
 namespace {
@@ -83,10 +85,14 @@ constexpr Choice<OutputFormat> kFormats[] = {
     {"fixed", OutputFormat::Fixed},         {"csv", OutputFormat::Csv},
     {"json", OutputFormat::Json}};
 
+// The choice the word names, ignoring the case of letters.
 template <class T, std::size_t N>
 std::optional<T> choose(const Choice<T> (&choices)[N], std::string_view word) {
     for (const Choice<T>& choice : choices) {
-        if (word == choice.word) return choice.value;
+        std::string_view name = choice.word;
+        if (word.size() == name.size() && compareNoCase(word.data(), name.data(), name.size()) == 0) {
+            return choice.value;
+        }
     }
     return std::nullopt;
 }
