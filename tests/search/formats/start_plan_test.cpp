@@ -38,6 +38,25 @@ TEST(BuiltinStates, AreaCodesAndZipPrefixes) {
     }
 }
 
+TEST(ScanPlan, NumberRangeOfTheTypedDigits) {
+    struct Case {
+        const char* phone;
+        std::uint32_t low, high;
+    } cases[] = {
+        {"8023110697", 3110697, 3110697},
+        {"802927", 9270000, 9279999},
+        {"8024", 4000000, 4999999},
+        {"802", 0, 9999999},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t low = 1;
+        std::uint32_t high = 1;
+        numberRange(c.phone, low, high);
+        EXPECT_EQ(low, c.low) << c.phone;
+        EXPECT_EQ(high, c.high) << c.phone;
+    }
+}
+
 TEST(Format1StartPlan, StateInferredFromAreaCodeThenZipPrefix) {
     struct Case {
         SearchFormTexts form;
