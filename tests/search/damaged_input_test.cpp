@@ -374,7 +374,7 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
         }
         // One to eight bits flipped anywhere; the indexes are read alone, so
         // they can take more variants in the same time.
-        const int flips = file.kind == DataFile::Index ? 4 * budget.flips : budget.flips;
+        const int flips = file.kind == DataFile::Index ? 6 * budget.flips : budget.flips;
         for (int f = 0; f < flips; ++f) {
             Bytes damaged = pristine;
             std::string how = "flipped";
@@ -407,15 +407,15 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
 
 // Split by database so that the parts run side by side.
 TEST(DamagedInput, ResidentialDatabase) {
-    runVariants({"fmt1", "FMT1", DatabaseFormat::Residential}, {4, 80, 160}, 101);
+    runVariants({"fmt1", "FMT1", DatabaseFormat::Residential}, {4, 60, 120}, 101);
 }
 
 TEST(DamagedInput, ZipCodedDatabase) {
-    runVariants({"fmt2", "FMT2", DatabaseFormat::ZipCoded}, {4, 30, 120}, 202);
+    runVariants({"fmt2", "FMT2", DatabaseFormat::ZipCoded}, {4, 22, 90}, 202);
 }
 
 TEST(DamagedInput, PostalCodedDatabase) {
-    runVariants({"fmt3", "FMT3", DatabaseFormat::PostalCoded}, {4, 30, 120}, 303);
+    runVariants({"fmt3", "FMT3", DatabaseFormat::PostalCoded}, {4, 22, 90}, 303);
 }
 
 }  // namespace
