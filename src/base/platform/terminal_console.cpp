@@ -26,6 +26,7 @@
 #include "base/platform/clock.h"
 #include "base/platform/key_decoder.h"
 #include "base/platform/terminal_charset.h"
+#include "base/platform/terminal_colours.h"
 #include "base/platform/terminal_guard.h"
 
 namespace vx::platform {
@@ -57,23 +58,6 @@ constexpr std::size_t kTypeAhead = 64;
 // modified keys such as Ctrl-Enter; and the bytes that undo both.
 constexpr const char* kKeyModesOn = "\x1b[?1036h\x1b[>4;1m";
 constexpr const char* kKeyModesOff = "\x1b[>4m\x1b[?1036l";
-
-enum class ColourDepth { none, eight, sixteen };
-
-// PC colour order is black, blue, green, cyan, red, magenta, brown, grey;
-// the terminal's swaps blue with red and cyan with brown.
-short terminalColour(int pcColour) {
-    int low = ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);
-    return static_cast<short>(low | (pcColour & 8));
-}
-
-// Pairs are numbered so that grey on black, the attribute 0x07, is pair 0,
-// the pair curses draws with when none is chosen.
-short pairNumber(int foreground, int background, ColourDepth depth) {
-    int colours = depth == ColourDepth::sixteen ? 16 : 8;
-    int fg = depth == ColourDepth::sixteen ? foreground : foreground & 7;
-    return static_cast<short>(background * colours + (fg ^ 7));
-}
 
 void setUpColourPairs(ColourDepth depth) {
     int colours = depth == ColourDepth::sixteen ? 16 : 8;
@@ -285,9 +269,9 @@ private:
             return;
         }
         assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        if (COLORS >= 16 && COLOR_PAIRS >= 128) {
+        if (COLORS >= 16 && COLOR_PAIRS >= pairCount(ColourDepth::sixteen)) {
             depth_ = ColourDepth::sixteen;
-        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        } else if (COLORS >= 8 && COLOR_PAIRS >= pairCount(ColourDepth::eight)) {
             depth_ = ColourDepth::eight;
         }
         if (depth_ != ColourDepth::none) {
@@ -362,25 +346,13 @@ private:
         wchar_t text[2] = {utf8_ ? static_cast<wchar_t>(cp437ToUnicode(cell.character))
                                  : static_cast<wchar_t>(asciiStandIn(cell.character)),
                            0};
-        int foreground = cell.attribute & 0x0F;
-        int background = (cell.attribute >> 4) & 0x07;
-        attr_t attributes = (cell.attribute & 0x80) ? A_BLINK : A_NORMAL;
-        short pair = 0;
-        if (depth_ == ColourDepth::none) {
-            if (foreground & 8) {
-                attributes |= A_BOLD;
-            }
-            if (background != 0) {
-                attributes |= A_REVERSE;
-            }
-        } else {
-            pair = pairNumber(foreground, background, depth_);
-            if (depth_ == ColourDepth::eight && (foreground & 8)) {
-                attributes |= A_BOLD;
-            }
-        }
+        CellLook look = cellLook(cell.attribute, depth_);
+        attr_t attributes = A_NORMAL;
+        attributes |= look.bold ? A_BOLD : 0;
+        attributes |= look.reverse ? A_REVERSE : 0;
+        attributes |= look.blink ? A_BLINK : 0;
         cchar_t shown;
-        setcchar(&shown, text, attributes, pair, nullptr);
+        setcchar(&shown, text, attributes, look.pair, nullptr);
         mvwadd_wch(stdscr, y, x, &shown);
     }
 
