@@ -28,6 +28,7 @@
 #include "base/platform/terminal_charset.h"
 #include "base/platform/terminal_colours.h"
 #include "base/platform/terminal_guard.h"
+#include "base/platform/terminal_input.h"
 
 namespace vx::platform {
 
@@ -46,13 +47,9 @@ constexpr int kQuietIdleMilliseconds = 40;
 constexpr auto kQuietAfter = Milliseconds(500);
 // The scan's Escape check looks at the terminal at most this often.
 constexpr auto kEscapeLookInterval = Milliseconds(4);
-// A lone ESC is the Escape key when nothing follows within this time.
-constexpr auto kEscapeWait = Milliseconds(25);
 // This many reads of an unchanged clock with no key check between them mean
 // the caller is waiting for the clock.
 constexpr int kSpinningClockReads = 64;
-// Keys beyond this many unread ones are dropped, like a full keyboard buffer.
-constexpr std::size_t kTypeAhead = 64;
 
 // Asks xterm and its kin to send Alt as an ESC prefix and to report
 // modified keys such as Ctrl-Enter; and the bytes that undo both.
@@ -110,8 +107,8 @@ void restoreActiveConsole();
 class TerminalConsole final : public Console {
 public:
     TerminalConsole(int fd, FILE* file, SCREEN* screen, const termios& original, bool utf8)
-        : fd_(fd), file_(file), screen_(screen), original_(original), utf8_(utf8), decoder_(utf8) {
-        addTerminfoKeys(decoder_);
+        : fd_(fd), file_(file), screen_(screen), original_(original), utf8_(utf8), input_(fd, utf8) {
+        addTerminfoKeys(input_.decoder());
         chooseColours();
         std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
         xtermKin_ = term.rfind("linux", 0) != 0;
@@ -150,27 +147,28 @@ public:
     bool keyWaiting() override {
         unchangedClockReads_ = 0;
         pushScreen();
-        if (keys_.empty()) {
-            bool quiet = SteadyClock::now() - lastActivity_ >= kQuietAfter;
+        if (!input_.hasKey()) {
+            auto lastActivity = std::max(lastScreenChange_, input_.lastKeyTime());
+            bool quiet = SteadyClock::now() - lastActivity >= kQuietAfter;
             readInput(quiet ? kQuietIdleMilliseconds : kBusyIdleMilliseconds);
         }
-        return !keys_.empty();
+        return input_.hasKey();
     }
 
     std::uint16_t readKey(bool wait) override {
         if (!wait) {
-            return keyWaiting() ? takeKey() : 0;
+            return keyWaiting() ? input_.takeKey() : 0;
         }
-        while (keys_.empty()) {
+        while (!input_.hasKey()) {
             pushScreen();
             readInput(1000);
         }
-        return takeKey();
+        return input_.takeKey();
     }
 
     bool escapeWaiting() override {
         unchangedClockReads_ = 0;
-        if (keys_.empty()) {
+        if (!input_.hasKey()) {
             auto now = SteadyClock::now();
             if (now - lastLook_ < kEscapeLookInterval) {
                 return false;
@@ -179,7 +177,7 @@ public:
             pushScreen();
             readInput(0);
         }
-        return !keys_.empty() && takeKey() == key::escape;
+        return input_.hasKey() && input_.takeKey() == key::escape;
     }
 
     // Counting reads the clock after every listing, so a read must stay
@@ -243,12 +241,6 @@ public:
     }
 
 private:
-    std::uint16_t takeKey() {
-        std::uint16_t key = keys_.front();
-        keys_.pop_front();
-        return key;
-    }
-
     void writeBytes(const std::string& bytes) {
         std::fflush(file_);
         ssize_t ignored = ::write(fd_, bytes.data(), bytes.size());
@@ -337,7 +329,7 @@ private:
         tooSmallShown_ = false;
         if (changed) {
             wnoutrefresh(stdscr);
-            lastActivity_ = SteadyClock::now();
+            lastScreenChange_ = SteadyClock::now();
         }
         return changed;
     }
@@ -391,47 +383,12 @@ private:
         refresh();
     }
 
-    // Waits up to timeout milliseconds for bytes, then turns what came into
-    // keys. A partial sequence shortens the wait to what is left of its time.
+    // Reads what the terminal sent, waiting up to timeout milliseconds.
+    // Keys typed while the terminal is too small still count: that way a
+    // blind Alt-F9 can get back from 50 rows to 25.
     void readInput(int timeoutMilliseconds) {
-        if (!pending_.empty()) {
-            auto left = std::chrono::duration_cast<Milliseconds>(pendingSince_ + kEscapeWait - SteadyClock::now());
-            timeoutMilliseconds = std::clamp(static_cast<int>(left.count()) + 1, 0, timeoutMilliseconds);
-        }
-        pollfd terminal{fd_, POLLIN, 0};
-        int ready = ::poll(&terminal, 1, timeoutMilliseconds);
-        if (ready > 0 && (terminal.revents & POLLIN)) {
-            char bytes[256];
-            ssize_t count = ::read(fd_, bytes, sizeof bytes);
-            if (count > 0) {
-                if (pending_.empty()) {
-                    pendingSince_ = SteadyClock::now();
-                }
-                pending_.append(bytes, static_cast<std::size_t>(count));
-            } else if (count == 0) {
-                terminalGone();
-            }
-        } else if (ready > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        if (!input_.read(timeoutMilliseconds)) {
             terminalGone();
-        }
-        decodePending();
-    }
-
-    void decodePending() {
-        while (!pending_.empty()) {
-            bool moreMayFollow = SteadyClock::now() - pendingSince_ < kEscapeWait;
-            DecodedKey decoded = decoder_.decode(pending_, moreMayFollow);
-            if (!decoded.complete) {
-                return;
-            }
-            pending_.erase(0, decoded.length);
-            pendingSince_ = SteadyClock::now();
-            // Keys typed while the terminal is too small still count: that
-            // way a blind Alt-F9 can get back from 50 rows to 25.
-            if (decoded.code != 0 && keys_.size() < kTypeAhead) {
-                keys_.push_back(decoded.code);
-                lastActivity_ = SteadyClock::now();
-            }
         }
     }
 
@@ -451,7 +408,6 @@ private:
     bool xtermKin_ = true;
     bool linuxConsole_ = false;
     ColourDepth depth_ = ColourDepth::none;
-    KeyDecoder decoder_;
 
     int rows_ = kNormalRows;
     int terminalRows_ = 0;
@@ -468,11 +424,9 @@ private:
     int shownX_ = -1;
     int shownY_ = -1;
 
-    std::string pending_;  // bytes not yet decoded
-    SteadyClock::time_point pendingSince_{};
-    std::deque<std::uint16_t> keys_;
+    TerminalInput input_;
     SteadyClock::time_point lastLook_{};
-    SteadyClock::time_point lastActivity_{};
+    SteadyClock::time_point lastScreenChange_{};
     std::uint32_t lastHundredths_ = ~0u;
     int unchangedClockReads_ = 0;
     bool restored_ = false;
