@@ -247,9 +247,11 @@ private:
         (void)ignored;
     }
 
-    // What a signal handler sends to leave the program's screen.
+    // What a signal handler sends to leave the program's screen. The signal
+    // may have cut an escape sequence short, so CAN first ends any the
+    // terminal is in the middle of.
     std::string restoreBytes() const {
-        std::string bytes = terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmcup");
+        std::string bytes = "\x18" + terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmcup");
         if (xtermKin_) {
             bytes += kKeyModesOff;
         }

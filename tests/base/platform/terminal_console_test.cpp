@@ -36,6 +36,7 @@ void drawStatus(Console& screen, const std::string& keys) {
     drawText(screen, 0, 1, "\xBA\xC4\xDF\xDC\x10\x82", 0x1E);
     drawText(screen, 0, 2, "Keys:" + keys, 0x0B);
     drawText(screen, 0, screen.rows() - 1, "Last row", 0x70);
+    drawText(screen, screen.columns() - 1, screen.rows() - 1, "Z", 0x70);  // the corner cell
     screen.setCursorPosition(5, 2);
     screen.setCursorShape(CursorShape::underline);
 }
@@ -190,7 +191,9 @@ TEST_F(TerminalConsole, ShowsTheScreenAndDecodesKeysThenExitsCleanly) {
     ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle no"));
     std::string screen = pane.capture();
     EXPECT_NE(screen.find("\u2551\u2500\u2580\u2584\u25BA\u00E9"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("\nLast row"), std::string::npos) << "the 25th row is the pane's last";
+    EXPECT_NE(screen.find("\nLast row" + std::string(71, ' ') + "Z\n"), std::string::npos)
+        << "the 25th row is the pane's last, and its corner cell scrolls nothing";
+    EXPECT_EQ(screen.rfind("Console ready", 0), 0u);
     EXPECT_EQ(pane.format("#{cursor_x},#{cursor_y},#{alternate_on}"), "5,2,1\n");
     EXPECT_NE(pane.tmux("capture-pane -p -e").find("\x1b[93m\x1b[44m"), std::string::npos)
         << "yellow on blue, the attribute 0x1E";
