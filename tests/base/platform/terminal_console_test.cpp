@@ -43,7 +43,7 @@ void drawStatus(Console& screen, const std::string& keys) {
 
 // The program the pane runs: shows its state and the keys it reads.
 // q ends it normally, t toggles the rows, w watches the clock for three
-// seconds, f makes a fatal exit, c crashes.
+// seconds, e times the Escape check, f makes a fatal exit, c crashes.
 void runConsoleChild() {
     std::unique_ptr<Console> terminal = openTerminalConsole();
     if (!terminal) {
@@ -72,6 +72,19 @@ void runConsoleChild() {
         case 't':
             screen.toggleRows();
             break;
+        case 'e': {
+            // What the scan's Escape check costs per candidate (shown, not judged).
+            auto start = std::chrono::steady_clock::now();
+            int checks = 0;
+            for (; checks < 2000000 && !screen.escapeWaiting(); ++checks) {
+            }
+            auto spent = std::chrono::steady_clock::now() - start;
+            char line[80];
+            std::snprintf(line, sizeof line, "Escape check: %.1f ns",
+                          std::chrono::duration<double, std::nano>(spent).count() / checks);
+            drawText(screen, 0, 4, line, 0x07);
+            break;
+        }
         case 'w': {
             // Watches the clock for three seconds, as the start-up pause does.
             std::uint32_t start = screen.hundredths();
