@@ -276,6 +276,7 @@ private:
     void blank() {
         cells_.assign(static_cast<std::size_t>(rows_ * kScreenColumns), Cell{});
         shownValid_ = false;
+        tooSmallShown_ = false;  // the size asked for may have changed with the rows
     }
 
     void readTerminalSize() {
