@@ -242,7 +242,9 @@ TEST_F(TerminalConsole, TooSmallAsksToEnlargeAndTallEnablesTheToggle) {
     EXPECT_NE(pane.capture().find("Keys: 0074\n"), std::string::npos);
     pane.tmux("resize-window -x 80 -y 25");
     ASSERT_TRUE(pane.waitFor("Please enlarge the window to 80 x 50."));
-    pane.send("q");  // keys still count while the screen cannot be shown
+    pane.send("t");  // keys still count while the screen cannot be shown
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle no"));
+    pane.send("q");
     pane.expectTerminalGivenBack("0");
 }
 
