@@ -45,6 +45,7 @@ TEST(VorlaxenFind, HelpNamesEveryOption) {
 TEST(VorlaxenFind, ExitStatusLikeGrep) {
     testing_support::TempDir scratch;
     scratch.write("ODD.zkt", "A database of another kind\r\n7\r\n");
+    scratch.write("BARE.zkt", "A catalog without its database files\r\n2\r\n");
     struct Case {
         std::vector<std::string> arguments;
         int status;
@@ -74,6 +75,7 @@ TEST(VorlaxenFind, ExitStatusLikeGrep) {
          "at most five"},
         {{"--db", scratch.file("MISSING")}, 2, "no such database"},
         {{"--db", scratch.file("ODD.zkt")}, 2, "unknown database format 7"},
+        {{"--db", scratch.file("BARE"), "--city", "ERIE"}, 1, ""},  // missing files: an empty database
         {{"--title", "no title has this"}, 2, "no database title contains"},
     };
     for (const Case& c : cases) {
