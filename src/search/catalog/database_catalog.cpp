@@ -22,6 +22,8 @@ void DatabaseCatalog::scanDrive(char drive) {
         // A catalog file that cannot be read names no usable database, and
         // offering it would only let the user pick nothing.
         if (!catalog) continue;
+        // An empty file gives neither a title nor a format: nothing to offer.
+        if (catalog->title.empty() && catalog->format == 0) continue;
         // An entry without a title would be an invisible line on the
         // selection screen: it shows the catalog file's path instead.
         if (catalog->title.empty()) catalog->title = path;
