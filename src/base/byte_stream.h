@@ -52,7 +52,7 @@ protected:
     void setLength(std::uint32_t length) { length_ = length; }
 
 private:
-    // ... window state; see byte_stream.cpp
+    // The window: see byte_stream.cpp.
     std::uint32_t length_ = 0;
     unsigned char* buffer_ = nullptr;
     std::uint32_t bufferSize_ = 0;
@@ -61,7 +61,10 @@ private:
     bool dirty_ = false;
 
     bool outsideWindow(std::uint32_t bytes) const;
+    bool positionOutsideBuffer() const;
     void refill();
+    std::uint32_t readValue(std::uint32_t bytes, bool bigEndian);
+    void writeValue(std::uint32_t value, std::uint32_t bytes, bool bigEndian);
 };
 
 // Open modes of files: read only; read-write, created if missing;

@@ -38,6 +38,9 @@ public:
 
     std::uint32_t count() const { return static_cast<std::uint32_t>(entries_.size()); }
 
+    // The whole store in the file's layout, as save writes it.
+    BudgetVector<unsigned char> serialize() const;
+
 private:
     std::optional<std::string> name_;
     BudgetVector<Entry> entries_;

@@ -2,6 +2,7 @@
 // result, query, position token and collection element alike.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -60,7 +61,7 @@ static_assert(offsetof(ListingRecord, valid) == 174);
 template <std::size_t N>
 void setField(char (&field)[N], std::string_view text) {
     std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-    std::memcpy(field, text.data(), n);
+    if (n > 0) std::memcpy(field, text.data(), n);  // an empty view may have no data
     std::memset(field + n, 0, N - n);
 }
 

@@ -1,0 +1,37 @@
+#include "base/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vx {
+namespace {
+
+constexpr int kMaxHooks = 32;
+ExitHook hooks[kMaxHooks];
+int hookCount = 0;
+
+}  // namespace
+
+void addExitHook(ExitHook hook) {
+    if (hookCount < kMaxHooks) hooks[hookCount++] = hook;
+}
+
+void runExitHooks() {
+    // Each hook is taken off the list before it runs, so a hook that ends in
+    // another fatal exit cannot run twice.
+    while (hookCount > 0) {
+        ExitHook hook = hooks[--hookCount];
+        hook();
+    }
+}
+
+void fatalExit(const char* message) {
+    std::fputs(message, stdout);
+    std::fflush(stdout);
+    runExitHooks();
+    std::fputs(message, stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+}  // namespace vx

@@ -1,0 +1,125 @@
+// The file table lets up to 128 files be open at once while holding at most
+// 10 host descriptors. When an eleventh file must really be opened, the one
+// that was really opened longest ago is closed; its handle reopens it by its
+// remembered path when it is used again.
+#include "base/file_table.h"
+
+#include <array>
+
+#include "base/logical_names.h"
+#include "base/platform/drives.h"
+#include "base/platform/files.h"
+
+namespace vx {
+namespace {
+
+enum class SlotState : std::uint8_t { Free, Closed, Open };
+
+struct FileSlot {
+    SlotState state = SlotState::Free;
+    int descriptor = -1;
+    std::int32_t openStamp = 0;
+};
+
+std::array<FileSlot, FileHandle::kSlots> fileTable;
+std::int32_t openStampCounter = 0;
+int openFileCount = 0;
+
+int takeFreeSlot() {
+    for (int i = 0; i < FileHandle::kSlots; ++i) {
+        if (fileTable[i].state == SlotState::Free) {
+            fileTable[i].state = SlotState::Closed;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void closeSlot(FileSlot& slot) {
+    platform::closeFile(slot.descriptor);
+    slot.descriptor = -1;
+    slot.state = SlotState::Closed;
+    --openFileCount;
+}
+
+void evictOldest() {
+    FileSlot* oldest = nullptr;
+    for (FileSlot& slot : fileTable)
+        if (slot.state == SlotState::Open && (oldest == nullptr || slot.openStamp < oldest->openStamp))
+            oldest = &slot;
+    if (oldest != nullptr) closeSlot(*oldest);
+}
+
+platform::FileAccess accessFor(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::Read: return platform::FileAccess::Read;
+        case OpenMode::ReadWrite: return platform::FileAccess::ReadWrite;
+        case OpenMode::Create: return platform::FileAccess::CreateEmpty;
+    }
+    return platform::FileAccess::Read;
+}
+
+}  // namespace
+
+FileHandle::FileHandle(const std::string& logicalName, OpenMode mode) {
+    slot_ = takeFreeSlot();
+    if (slot_ < 0) {
+        failed_ = true;
+        return;
+    }
+    std::optional<std::string> dos = resolveLogicalName(logicalName);
+    std::optional<std::string> host = dos ? platform::hostPath(*dos) : std::nullopt;
+    if (!host) {
+        failed_ = true;
+        return;
+    }
+    realPath_ = *host;
+    mode_ = mode;
+    ensureOpen();
+    // A reopen after an eviction must keep what was written, not empty the
+    // file again.
+    if (mode_ == OpenMode::Create) mode_ = OpenMode::ReadWrite;
+}
+
+FileHandle::~FileHandle() {
+    if (slot_ < 0) return;
+    FileSlot& slot = fileTable[slot_];
+    if (slot.state == SlotState::Open) closeSlot(slot);
+    slot.state = SlotState::Free;
+}
+
+bool FileHandle::ensureOpen() {
+    if (failed_) return false;
+    FileSlot& slot = fileTable[slot_];
+    if (slot.state == SlotState::Open) return true;
+    if (openFileCount >= kReallyOpen) evictOldest();
+    slot.openStamp = openStampCounter++;
+    int descriptor = platform::openFile(realPath_, accessFor(mode_));
+    if (descriptor < 0) {
+        failed_ = true;
+        return false;
+    }
+    slot.descriptor = descriptor;
+    slot.state = SlotState::Open;
+    ++openFileCount;
+    return true;
+}
+
+std::uint32_t FileHandle::readAt(void* destination, std::uint32_t at, std::uint32_t count) {
+    if (count == 0 || !ensureOpen()) return 0;
+    return platform::readFileAt(fileTable[slot_].descriptor, destination, at, count);
+}
+
+std::uint32_t FileHandle::writeAt(const void* source, std::uint32_t at, std::uint32_t count) {
+    if (count == 0 || !ensureOpen()) return 0;
+    return platform::writeFileAt(fileTable[slot_].descriptor, source, at, count);
+}
+
+std::uint32_t FileHandle::fileLength() {
+    if (!ensureOpen()) return 0;
+    return platform::fileLength(fileTable[slot_].descriptor);
+}
+
+int reallyOpenFileCount() { return openFileCount; }
+
+}  // namespace vx

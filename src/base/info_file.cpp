@@ -1,0 +1,181 @@
+// Information file layout (numbers big-endian): N = entries + 1; N directory
+// records of section (16 bits), item (16 bits) and data offset (32 bits), the
+// last one a terminator 0xFFFF 0xFFFF whose offset is the file's length; then
+// the entries' data back to back from offset 8N + 4.
+#include "base/info_file.h"
+
+#include <cstring>
+
+#include "base/byte_stream.h"
+#include "base/fatal.h"
+#include "base/logical_names.h"
+#include "base/platform/drives.h"
+#include "base/platform/files.h"
+#include "base/sort_search.h"
+
+namespace vx {
+namespace {
+
+constexpr std::uint32_t kStreamBuffer = 4096;
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+std::uint16_t bigEndian16(const unsigned char* p) {
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+void append32(BudgetVector<unsigned char>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+void append16(BudgetVector<unsigned char>& out, std::uint32_t value) {
+    out.push_back(static_cast<unsigned char>(value >> 8));
+    out.push_back(static_cast<unsigned char>(value));
+}
+
+struct Key {
+    std::uint16_t section;
+    std::uint16_t item;
+};
+
+int compareKeyWithEntry(const void* key, const void* element, void*) {
+    const auto* k = static_cast<const Key*>(key);
+    const auto* e = static_cast<const InfoFile::Entry*>(element);
+    if (k->section != e->section) return k->section < e->section ? -1 : 1;
+    if (k->item != e->item) return k->item < e->item ? -1 : 1;
+    return 0;
+}
+
+// True when the directory and the data it describes lie inside the file
+// and the offsets never decrease; anything else is not an information file.
+bool wellFormed(const unsigned char* bytes, std::uint32_t length) {
+    if (length < 4) return false;
+    std::uint64_t records = bigEndian32(bytes);
+    if (records == 0) return false;
+    std::uint64_t dataStart = 8 * records + 4;
+    if (dataStart > length) return false;
+    std::uint32_t previous = bigEndian32(bytes + 8);
+    for (std::uint64_t i = 1; i < records; ++i) {
+        std::uint32_t offset = bigEndian32(bytes + 8 + 8 * i);
+        if (offset < previous) return false;
+        previous = offset;
+    }
+    std::uint64_t dataLength = previous - bigEndian32(bytes + 8);
+    return dataStart + dataLength <= length;
+}
+
+}  // namespace
+
+InfoFile::InfoFile(std::optional<std::string> logicalName) : name_(std::move(logicalName)) {
+    if (!name_) return;
+    std::unique_ptr<ByteStream> stream = openStream(*name_, kStreamBuffer, OpenMode::Read);
+    if (!stream || stream->length() == 0) return;
+    const std::uint32_t length = stream->length();
+    BudgetVector<unsigned char> bytes(length);
+    stream->readBlock(bytes.data(), length);
+    stream.reset();
+    if (!wellFormed(bytes.data(), length)) return;
+
+    const std::uint32_t count = bigEndian32(bytes.data()) - 1;
+    entries_.reserve(count);
+    // The stored offsets give only the lengths; the data follow one another.
+    std::uint32_t cursor = 8 * (count + 1) + 4;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const unsigned char* record = bytes.data() + 4 + 8 * i;
+        std::uint32_t size = bigEndian32(record + 12) - bigEndian32(record + 4);
+        Entry entry{bigEndian16(record), bigEndian16(record + 2), {}};
+        entry.data.assign(bytes.data() + cursor, bytes.data() + cursor + size);
+        cursor += size;
+        entries_.push_back(std::move(entry));
+    }
+}
+
+std::span<const unsigned char> InfoFile::find(std::uint16_t section, std::uint16_t item) const {
+    Key key{section, item};
+    SearchResult at = binarySearch(&key, entries_.data(), entries_.size(), sizeof(Entry),
+                                   compareKeyWithEntry);
+    if (!at.found) return {};
+    return std::span<const unsigned char>(entries_[at.index].data.data(), entries_[at.index].data.size());
+}
+
+bool InfoFile::has(std::uint16_t section, std::uint16_t item) const {
+    Key key{section, item};
+    return binarySearch(&key, entries_.data(), entries_.size(), sizeof(Entry), compareKeyWithEntry).found;
+}
+
+std::uint32_t InfoFile::getNumber(std::uint16_t section, std::uint16_t item, std::uint32_t fallback) const {
+    std::span<const unsigned char> value = find(section, item);
+    // No writer stores a number in fewer than 4 bytes; such a value counts as absent.
+    if (value.size() < 4) return fallback;
+    return bigEndian32(value.data());
+}
+
+std::optional<std::string> InfoFile::getString(std::uint16_t section, std::uint16_t item) const {
+    if (!has(section, item)) return std::nullopt;
+    std::span<const unsigned char> value = find(section, item);
+    std::size_t end = 0;
+    while (end < value.size() && value[end] != 0) ++end;
+    return std::string(reinterpret_cast<const char*>(value.data()), end);
+}
+
+void InfoFile::put(std::uint16_t section, std::uint16_t item, std::span<const unsigned char> bytes) {
+    Key key{section, item};
+    SearchResult at = binarySearch(&key, entries_.data(), entries_.size(), sizeof(Entry),
+                                   compareKeyWithEntry);
+    if (at.found) {
+        entries_[at.index].data.assign(bytes.begin(), bytes.end());
+        return;
+    }
+    Entry entry{section, item, {}};
+    entry.data.assign(bytes.begin(), bytes.end());
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at.index), std::move(entry));
+}
+
+void InfoFile::setNumber(std::uint16_t section, std::uint16_t item, std::uint32_t value) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+                                    static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
+    put(section, item, bytes);
+}
+
+void InfoFile::setString(std::uint16_t section, std::uint16_t item, std::string_view text) {
+    BudgetVector<unsigned char> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    put(section, item, bytes);
+}
+
+BudgetVector<unsigned char> InfoFile::serialize() const {
+    const std::uint32_t records = count() + 1;
+    BudgetVector<unsigned char> out;
+    std::uint32_t offset = 8 * records + 4;
+    std::uint32_t total = offset;
+    for (const Entry& entry : entries_) total += static_cast<std::uint32_t>(entry.data.size());
+    out.reserve(total);
+    append32(out, records);
+    for (const Entry& entry : entries_) {
+        append16(out, entry.section);
+        append16(out, entry.item);
+        append32(out, offset);
+        offset += static_cast<std::uint32_t>(entry.data.size());
+    }
+    append16(out, 0xFFFF);
+    append16(out, 0xFFFF);
+    append32(out, offset);
+    for (const Entry& entry : entries_) out.insert(out.end(), entry.data.begin(), entry.data.end());
+    return out;
+}
+
+void InfoFile::save(std::optional<std::string> newLogicalName) {
+    if (newLogicalName) name_ = std::move(newLogicalName);
+    std::string name = name_.value_or(std::string());
+    // The new contents go to a temporary file that then replaces the old one,
+    // so a crash or a full disk leaves the previous file whole.
+    std::optional<std::string> dos = resolveLogicalName(name);
+    std::optional<std::string> host = dos ? platform::hostPath(*dos) : std::nullopt;
+    BudgetVector<unsigned char> bytes = serialize();
+    if (!host || !platform::replaceFile(*host, bytes)) {
+        std::string message = "ERROR: Could not write to file: " + name + "\n";
+        fatalExit(message.c_str());
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,141 @@
+// Drive letters are looked up by volume label, so a file name keeps working
+// when its disc is mounted under another letter. The labels read are cached;
+// the cache is trusted until a search misses, and then every listed drive is
+// read once afresh.
+#include "base/logical_names.h"
+
+#include <array>
+
+#include "base/platform/clock.h"
+#include "base/platform/drives.h"
+#include "base/platform/environment.h"
+#include "base/platform/files.h"
+#include "base/platform/process.h"
+#include "base/strings.h"
+
+namespace vx {
+namespace {
+
+const char* const kAllDrives = "CDEFGHIJKLMNOPQRSTUVWXYZ";
+
+std::string useDriveList;
+std::array<std::string, 26> labelCache;
+
+int driveIndex(char letter) {
+    if (letter >= 'a' && letter <= 'z') return letter - 'a';
+    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+    return -1;
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameLabel(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && compareNoCase(a.data(), b.data(), a.size()) == 0;
+}
+
+std::optional<char> findInCache(std::string_view label) {
+    for (char letter : useDriveList) {
+        int index = driveIndex(letter);
+        if (index < 0 || labelCache[index].empty()) continue;
+        if (sameLabel(labelCache[index], label)) return upper(letter);
+    }
+    return std::nullopt;
+}
+
+// The host path that a logical name stands for.
+std::optional<std::string> hostPathOf(const std::string& logicalName) {
+    std::optional<std::string> dos = resolveLogicalName(logicalName);
+    if (!dos) return std::nullopt;
+    return platform::hostPath(*dos);
+}
+
+}  // namespace
+
+void initFiles() {
+    labelCache = {};
+    platform::loadDriveMap();
+    useDriveList.clear();
+    for (char c : platform::environmentVariable("USEDRIVE").value_or(kAllDrives)) useDriveList += upper(c);
+    // Disk errors come back to the caller as results on this host; there is
+    // no prompt to answer. The break keys are made inert.
+    platform::ignoreBreakKeys();
+}
+
+void shutdownFiles() {
+    platform::restoreBreakKeys();
+    useDriveList.clear();
+}
+
+const std::string& useDrives() { return useDriveList; }
+
+std::optional<std::string> driveLabel(char letter) {
+    int index = driveIndex(letter);
+    if (index < 0) return std::nullopt;
+    platform::VolumeLabel volume = platform::readVolumeLabel(letter);
+    std::string label;
+    switch (volume.status) {
+        case platform::LabelStatus::NotReady:
+            return std::nullopt;
+        case platform::LabelStatus::NoLabel:
+            label = std::string("_DRIVE_") + upper(letter);
+            break;
+        case platform::LabelStatus::Found:
+            // A label is listed as a file name, eight characters, a dot and
+            // three more; the dot is no part of it.
+            label = volume.label;
+            if (std::size_t dot = label.find('.'); dot != std::string::npos) label.erase(dot, 1);
+            break;
+    }
+    labelCache[index] = label;
+    return label;
+}
+
+std::optional<std::string> makeLogicalName(std::string_view path) {
+    std::optional<std::string> full = platform::fullDosPath(path);
+    if (!full) return std::nullopt;
+    std::optional<std::string> label = driveLabel((*full)[0]);
+    if (!label) return std::nullopt;
+    std::string name = *label;
+    for (std::size_t i = 1; i < full->size(); ++i) name += (*full)[i] == '\\' ? '/' : (*full)[i];
+    return name;
+}
+
+std::optional<char> findDriveByLabel(std::string_view label) {
+    if (std::optional<char> cached = findInCache(label)) return cached;
+    // A drive that is no longer ready (its disc taken out) forgets its old
+    // label, or a disc moved from it to another drive would never be found.
+    for (char letter : useDriveList) {
+        int index = driveIndex(letter);
+        if (index >= 0 && !driveLabel(letter)) labelCache[index].clear();
+    }
+    return findInCache(label);
+}
+
+std::optional<std::string> resolveLogicalName(std::string_view logicalName) {
+    std::size_t colon = logicalName.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::optional<char> drive = findDriveByLabel(logicalName.substr(0, colon));
+    if (!drive) return std::nullopt;
+    std::string path(1, *drive);
+    for (char c : logicalName.substr(colon)) path += c == '/' ? '\\' : c;
+    return path;
+}
+
+std::int32_t dateStampOf(int year, int month, int day) {
+    return 372 * year + 31 * (month - 1) + (day - 1);
+}
+
+std::int32_t dateStamp(const std::string* logicalName) {
+    if (logicalName == nullptr) {
+        platform::CalendarDate date = platform::today();
+        return dateStampOf(date.year, date.month, date.day);
+    }
+    // A file that cannot be found has no date; it counts as the oldest.
+    std::optional<std::string> host = hostPathOf(*logicalName);
+    if (!host) return 0;
+    std::optional<platform::CalendarDate> date = platform::modificationDate(*host);
+    if (!date) return 0;
+    return dateStampOf(date->year, date->month, date->day);
+}
+
+}  // namespace vx

@@ -1,0 +1,125 @@
+#include "base/platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace vx::platform {
+
+int openFile(const std::string& hostPath, FileAccess access) {
+    int flags = O_CLOEXEC;
+    switch (access) {
+        case FileAccess::Read: flags |= O_RDONLY; break;
+        case FileAccess::ReadWrite: flags |= O_RDWR | O_CREAT; break;
+        case FileAccess::CreateEmpty: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    }
+    int descriptor;
+    do {
+        descriptor = ::open(hostPath.c_str(), flags, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
+void closeFile(int descriptor) {
+    if (descriptor >= 0) ::close(descriptor);
+}
+
+std::uint32_t readFileAt(int descriptor, void* destination, std::uint32_t at, std::uint32_t count) {
+    auto* bytes = static_cast<unsigned char*>(destination);
+    std::uint32_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(descriptor, bytes + done, count - done, static_cast<off_t>(at) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::uint32_t>(n);
+    }
+    return done;
+}
+
+std::uint32_t writeFileAt(int descriptor, const void* source, std::uint32_t at, std::uint32_t count) {
+    const auto* bytes = static_cast<const unsigned char*>(source);
+    std::uint32_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pwrite(descriptor, bytes + done, count - done, static_cast<off_t>(at) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::uint32_t>(n);
+    }
+    return done;
+}
+
+std::uint32_t fileLength(int descriptor) {
+    struct stat status{};
+    if (::fstat(descriptor, &status) != 0 || status.st_size < 0) return 0;
+    // Stream positions are 32-bit; a larger file is seen up to that limit.
+    if (status.st_size > 0xFFFFFFFF) return 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(status.st_size);
+}
+
+std::optional<CalendarDate> modificationDate(const std::string& hostPath) {
+    struct stat status{};
+    if (::stat(hostPath.c_str(), &status) != 0) return std::nullopt;
+    std::tm local{};
+    std::time_t when = status.st_mtime;
+    if (localtime_r(&when, &local) == nullptr) return std::nullopt;
+    return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+namespace {
+
+// The path a replacement is written to: the real file behind any symbolic
+// link, so the link stays a link.
+std::string replacementTarget(const std::string& hostPath) {
+    char* real = ::realpath(hostPath.c_str(), nullptr);
+    if (real == nullptr) return hostPath;
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+bool writeAll(int descriptor, std::span<const unsigned char> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool replaceFile(const std::string& hostPath, std::span<const unsigned char> bytes) {
+    std::string target = replacementTarget(hostPath);
+    std::vector<char> temporary(target.begin(), target.end());
+    const char suffix[] = ".tmpXXXXXX";
+    temporary.insert(temporary.end(), suffix, suffix + sizeof suffix);  // with its NUL
+    int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) return false;
+    // Keep the permissions of the file being replaced; a new file gets the
+    // usual ones for a file the user creates.
+    struct stat existing{};
+    mode_t permissions;
+    if (::stat(target.c_str(), &existing) == 0) {
+        permissions = existing.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        permissions = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(descriptor, permissions) == 0 && writeAll(descriptor, bytes) &&
+              ::fsync(descriptor) == 0;
+    ok = (::close(descriptor) == 0) && ok;
+    if (ok) ok = ::rename(temporary.data(), target.c_str()) == 0;
+    if (!ok) ::unlink(temporary.data());
+    return ok;
+}
+
+}  // namespace vx::platform

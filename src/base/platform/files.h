@@ -1,0 +1,34 @@
+// Low-level binary files on the host: positioned transfers that report the
+// count moved, and failures as results, never as prompts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "base/platform/clock.h"
+
+namespace vx::platform {
+
+enum class FileAccess : std::uint8_t {
+    Read,          // read only
+    ReadWrite,     // read and write, created when missing
+    CreateEmpty,   // read and write, created or emptied
+};
+
+// The host file descriptor, or -1.
+int openFile(const std::string& hostPath, FileAccess access);
+void closeFile(int descriptor);
+std::uint32_t readFileAt(int descriptor, void* destination, std::uint32_t at, std::uint32_t count);
+std::uint32_t writeFileAt(int descriptor, const void* source, std::uint32_t at, std::uint32_t count);
+std::uint32_t fileLength(int descriptor);
+
+// The local date on which the file was last modified.
+std::optional<CalendarDate> modificationDate(const std::string& hostPath);
+
+// Replaces the file with the bytes so that the old contents stay whole until
+// the new ones are safely stored: a temporary file beside it, then a rename.
+bool replaceFile(const std::string& hostPath, std::span<const unsigned char> bytes);
+
+}  // namespace vx::platform

@@ -1,0 +1,114 @@
+// The files of one database, opened together from the base path they share
+// (the catalog file's path without ".zkt"): the information file, the main
+// record file, the tables and, for formats 2 and 3, the three secondary
+// indexes. A missing file opens as an empty one, so a damaged or partial
+// database delivers fewer listings instead of failing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/info_file.h"
+#include "base/memory.h"
+#include "search/listing_record.h"
+#include "search/records/keyed_record_file.h"
+#include "search/records/listing_codec.h"
+#include "search/tables/address_index.h"
+#include "search/tables/phone_index.h"
+#include "search/tables/sic_index.h"
+#include "search/tables/string_table.h"
+
+namespace vx {
+
+// File numbers of the data files in the information file.
+enum class DatabaseFile : std::uint16_t {
+    Main = 0,          // .MF
+    Addresses = 1,     // .ALL, format 1
+    AreaCodes = 1,     // .ARE, formats 2 and 3
+    Towns = 2,         // .TWN
+    Streets = 3,       // .STR
+    StreetTypes = 4,   // .SUF
+    Publications = 5,  // .PUB
+    Employees = 7,     // .EMP
+    PhoneIndex = 8,    // .PIX
+    AddressIndex = 9,  // .NIX
+    SicIndex = 10,     // .SIX
+};
+
+class DatabaseFiles : public Budgeted {
+public:
+    // Free memory from which the town and street tables are held whole, and
+    // from which they are kept as in-memory copies of their files; below
+    // that they are read from disk.
+    static constexpr std::uint32_t kTablesInMemory = 1257472;
+    static constexpr std::uint32_t kTablesAsMemoryFiles = 614400;
+
+    // basePath is a DOS path ("E:\DATA\NY"); the extensions are appended.
+    static std::unique_ptr<DatabaseFiles> open(std::string_view basePath, DatabaseFormat format);
+    ~DatabaseFiles();
+
+    DatabaseFormat format() const { return format_; }
+    const std::string& basePath() const { return basePath_; }
+    // The logical name of one file of the set (".MF", ".TWN", ...), or none
+    // when the path's drive is not there.
+    std::optional<std::string> logicalName(std::string_view extension) const;
+
+    const InfoFile& info() const { return *info_; }
+    KeyedRecordFile& mainFile() { return *main_; }
+    ListingCodec& codec() { return codec_; }
+
+    // Number of listings: the records of the main record file.
+    std::int32_t count() const { return main_->count(); }
+
+    // Reads listing n and decodes it into out, with recordNumber n and
+    // valid 1. False, with valid 0, when there is no such listing or it does
+    // not decode; sourceIndex and sourcePositions are left alone.
+    bool decode(std::int32_t n, ListingRecord& out);
+
+    // The date stamp of the main record file.
+    std::int32_t dateStamp() const;
+
+    // Tables: null where the format has none.
+    StringTable* addresses() const { return addresses_.get(); }
+    StringTable* areaCodes() const { return areaCodes_.get(); }
+    StringTable* towns() const { return towns_.get(); }
+    StringTable* streets() const { return streets_.get(); }
+    StringTable* streetTypes() const { return streetTypes_.get(); }
+    StringTable* publications() const { return publications_.get(); }
+    StringTable* employees() const { return employees_.get(); }
+
+    // Secondary indexes of formats 2 and 3 (null for format 1).
+    PhoneIndex* phoneIndex() const { return phoneIndex_.get(); }
+    AddressIndex* addressIndex() const { return addressIndex_.get(); }
+    SicIndex* sicIndex() const { return sicIndex_.get(); }
+
+private:
+    DatabaseFiles(std::string basePath, DatabaseFormat format);
+    std::unique_ptr<KeyedRecordFile> openKeyed(std::string_view extension, DatabaseFile number) const;
+    std::unique_ptr<StringTable> openMemoryTable(std::string_view extension, DatabaseFile number) const;
+    std::unique_ptr<StringTable> openDiskTable(std::string_view extension, DatabaseFile number,
+                                               bool inMemoryCopy) const;
+    void openResidentialTables();
+    void openTownTables();
+
+    std::string basePath_;
+    DatabaseFormat format_;
+    std::unique_ptr<InfoFile> info_;
+    std::unique_ptr<KeyedRecordFile> main_;
+    std::unique_ptr<StringTable> addresses_;
+    std::unique_ptr<StringTable> areaCodes_;
+    std::unique_ptr<StringTable> towns_;
+    std::unique_ptr<StringTable> streets_;
+    std::unique_ptr<StringTable> streetTypes_;
+    std::unique_ptr<StringTable> publications_;
+    std::unique_ptr<StringTable> employees_;
+    std::unique_ptr<PhoneIndex> phoneIndex_;
+    std::unique_ptr<AddressIndex> addressIndex_;
+    std::unique_ptr<SicIndex> sicIndex_;
+    ListingCodec codec_;
+};
+
+}  // namespace vx

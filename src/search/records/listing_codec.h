@@ -1,0 +1,173 @@
+// The stored listing: one record of a database's main record file.
+//
+//   name      one byte per character, each with its top bit set
+//   bit field B bytes of unsigned fields, most significant bit first, packed
+//             against the last bit; the clear bits in front end the name
+//   house     0 to 3 bytes, big-endian (the count is a bit-field value)
+//   rest      format 1: the address suffix. Format 3: a 6-byte postal code
+//             first. Formats 2 and 3: inline street name and street type
+//             where their table index is 0 (last character with its top bit
+//             set), then the suffix (residential: the remaining bytes;
+//             business: NUL-terminated, followed by the NUL-terminated SIC text).
+//
+// The bit-field widths follow from the sizes of the tables the indexes point
+// into, so they are computed once when a database is opened.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "search/listing_record.h"
+#include "search/tables/string_table.h"
+
+namespace vx {
+
+// The catalog's format number of a database.
+enum class DatabaseFormat : std::uint8_t {
+    Residential = 1,  // addresses in one packed address table, no codes
+    ZipCoded = 2,     // towns carry 5-digit zip codes
+    PostalCoded = 3,  // every listing carries a 6-character postal code
+};
+
+enum class ListingField : std::uint8_t {
+    Address,      // format 1: index into the address table
+    Town,         // formats 2 and 3 from here ...
+    Street,       // 0 = the street name is stored inline
+    StreetType,   // 0 = the street-type word is stored inline
+    Publication,
+    Employee,     // ... to here
+    HouseBytes,   // number of house-number bytes, 0 to 3
+    Phone,        // the 7-digit number minus 2000000
+    Count
+};
+
+// Width of an index into a table of lastIndex + 1 entries: the significant
+// bits of lastIndex (0 for a table with one entry, or none).
+std::uint32_t indexWidth(std::int32_t lastIndex);
+
+class ListingLayout {
+public:
+    static constexpr std::uint32_t kHouseBytesWidth = 2;
+    static constexpr std::uint32_t kPhoneWidth = 23;
+
+    ListingLayout() = default;
+    static ListingLayout residential(std::int32_t addressLastIndex);
+    static ListingLayout withTowns(std::int32_t townLastIndex, std::int32_t streetLastIndex,
+                                   std::int32_t typeLastIndex, std::int32_t publicationLastIndex,
+                                   std::int32_t employeeLastIndex);
+
+    // Bytes of the bit field (B).
+    std::uint32_t bytes() const { return bytes_; }
+    std::uint32_t width(ListingField field) const { return width_[index(field)]; }
+    // Bit offset from the first bit of the bit field.
+    std::uint32_t offset(ListingField field) const { return offset_[index(field)]; }
+
+private:
+    static std::size_t index(ListingField field) { return static_cast<std::size_t>(field); }
+    void place(std::span<const ListingField> order);
+
+    std::uint32_t width_[static_cast<std::size_t>(ListingField::Count)] = {};
+    std::uint32_t offset_[static_cast<std::size_t>(ListingField::Count)] = {};
+    std::uint32_t bytes_ = 0;
+};
+
+// A stored listing split into its parts; the spans point into the record.
+struct StoredListing {
+    std::span<const unsigned char> name;  // top bits still set
+    std::span<const unsigned char> bits;
+    std::uint32_t houseNumber = 0;
+    std::span<const unsigned char> rest;
+
+    // False when the record is too short for its bit field and house number.
+    bool parse(std::span<const unsigned char> record, const ListingLayout& layout);
+    std::uint32_t field(const ListingLayout& layout, ListingField which) const;
+};
+
+// The texts of the rest of a format 2 or 3 listing. Inline texts have their
+// top bits cleared into the buffers.
+struct ListingRest {
+    ListingRest() = default;
+    ListingRest(const ListingRest&) = delete;  // the inline texts point into it
+    ListingRest& operator=(const ListingRest&) = delete;
+
+    std::string_view postalCode;  // format 3 only
+    std::string_view inlineStreet;
+    std::string_view inlineType;
+    std::string_view suffix;
+    std::string_view sicCodes;  // business listings only
+
+    // False when a text runs past the end of the record.
+    bool split(std::span<const unsigned char> rest, DatabaseFormat format, bool streetInline,
+               bool typeInline, bool business);
+
+private:
+    char streetBuffer_[256];
+    char typeBuffer_[256];
+};
+
+// The tables a stored listing's indexes point into. Format 1 uses only the
+// address table; formats 2 and 3 use the five others.
+struct ListingTables {
+    StringTable* addresses = nullptr;
+    StringTable* towns = nullptr;
+    StringTable* streets = nullptr;
+    StringTable* streetTypes = nullptr;
+    StringTable* publications = nullptr;
+    StringTable* employees = nullptr;
+};
+
+// Unpacks a 40-symbol text (three symbols in every two bytes) into out,
+// NUL-terminated and cut to fit; the text ends at its NUL symbol or at the
+// end of the bytes. Returns the text's length.
+std::size_t unpackText(std::span<const unsigned char> packed, char* out, std::size_t capacity);
+
+// Turns stored listings into ListingRecords. Each step is available on its
+// own, so that a search can test the cheap parts of a candidate before it
+// looks anything up in a table.
+class ListingCodec {
+public:
+    ListingCodec() = default;
+    // Computes the bit-field layout from the tables' sizes.
+    ListingCodec(DatabaseFormat format, const ListingTables& tables);
+
+    DatabaseFormat format() const { return format_; }
+    const ListingLayout& layout() const { return layout_; }
+
+    // The whole listing into every field from name to houseNumber; false
+    // (out partly written) when the record does not decode.
+    bool decode(std::span<const unsigned char> record, ListingRecord& out);
+
+    bool parse(std::span<const unsigned char> record, StoredListing& stored) const {
+        return stored.parse(record, layout_);
+    }
+    std::uint32_t field(const StoredListing& stored, ListingField which) const {
+        return stored.field(layout_, which);
+    }
+
+    // The steps of decode.
+    static void decodeName(const StoredListing& stored, ListingRecord& out);
+    // The 7-digit number after the area code; false when it has more digits.
+    static bool decodeNumber(std::uint32_t storedValue, ListingRecord& out);
+    // Format 1: state, area code, city, zip and street from the address table.
+    bool decodeAddress(std::uint32_t addressIndex, ListingRecord& out);
+    // Formats 2 and 3: city, area code, state, and for format 2 the zip.
+    bool decodeTown(std::uint32_t townIndex, ListingRecord& out);
+    // The street name, then one blank and the street-type word when both are
+    // there; a 0 index takes the inline text.
+    bool decodeStreet(std::uint32_t streetIndex, std::uint32_t typeIndex, const ListingRest& rest,
+                      ListingRecord& out);
+    // The employee-size entry's text, or null when the index is not in the table.
+    const char* employeeText(std::uint32_t employeeIndex);
+    const char* publicationText(std::uint32_t publicationIndex);
+
+private:
+    bool decodeResidential(const StoredListing& stored, ListingRecord& out);
+    bool decodeWithTowns(const StoredListing& stored, ListingRecord& out);
+
+    DatabaseFormat format_ = DatabaseFormat::Residential;
+    ListingTables tables_;
+    ListingLayout layout_;
+};
+
+}  // namespace vx

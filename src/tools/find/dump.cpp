@@ -1,0 +1,41 @@
+#include "tools/find/dump.h"
+
+#include <string>
+
+#include "output/layouts/delimited_ascii.h"
+#include "tools/find/database_argument.h"
+
+namespace vx::find {
+
+long dumpListings(DatabaseFiles& files, std::FILE* out) {
+    ListingRecord listing;
+    long written = 0;
+    for (std::int32_t n = 0; n < files.count(); ++n) {
+        listing.clear();
+        if (!files.decode(n, listing)) continue;  // a damaged record is left out
+        BudgetString line = formatDelimitedAscii(listing);
+        std::fwrite(line.data(), 1, line.size(), out);
+        ++written;
+    }
+    return written;
+}
+
+int runDump(std::string_view database, std::FILE* out, std::FILE* errors) {
+    std::optional<CatalogFile> catalog = findDatabase(database);
+    if (!catalog) {
+        std::fprintf(errors, "vorlaxen-find: no such database: %.*s\n", static_cast<int>(database.size()),
+                     database.data());
+        return 2;
+    }
+    if (catalog->format < 1 || catalog->format > 3) {
+        std::fprintf(errors, "vorlaxen-find: unknown database format %u: %.*s\n", catalog->format,
+                     static_cast<int>(database.size()), database.data());
+        return 2;
+    }
+    std::unique_ptr<DatabaseFiles> files =
+        DatabaseFiles::open(catalog->basePath, static_cast<DatabaseFormat>(catalog->format));
+    dumpListings(*files, out);
+    return std::fflush(out) == 0 ? 0 : 1;
+}
+
+}  // namespace vx::find

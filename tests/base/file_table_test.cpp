@@ -1,0 +1,139 @@
+#include "base/file_table.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+#include "base/file_stream.h"
+#include "base/logical_names.h"
+#include "temp_dir.h"
+
+namespace vx {
+namespace {
+
+using testing_support::TempDir;
+
+class FileTableTest : public testing::Test {
+protected:
+    std::string logical(const std::string& name) { return *makeLogicalName(dir.file(name)); }
+    std::string fileName(int i) { return "f" + std::to_string(i); }
+    std::unique_ptr<FileHandle> open(const std::string& name, OpenMode mode = OpenMode::Read) {
+        return std::unique_ptr<FileHandle>(new FileHandle(logical(name), mode));
+    }
+    std::string readAll(FileHandle& handle, std::uint32_t count = 16) {
+        std::string out(count, '\0');
+        out.resize(handle.readAt(out.data(), 0, count));
+        return out;
+    }
+    TempDir dir;
+};
+
+TEST_F(FileTableTest, EleventhFileEvictsTheOldestAndReopensIt) {
+    ASSERT_EQ(reallyOpenFileCount(), 0);
+    std::vector<std::unique_ptr<FileHandle>> handles;
+    for (int i = 0; i < 11; ++i) {
+        dir.write(fileName(i), "content " + std::to_string(i));
+        handles.push_back(open(fileName(i)));
+        EXPECT_EQ(reallyOpenFileCount(), std::min(i + 1, 10));
+    }
+    // File 0 was closed for file 10; reading it reopens it and closes file 1.
+    EXPECT_EQ(readAll(*handles[0]), "content 0");
+    EXPECT_EQ(reallyOpenFileCount(), 10);
+    // A file that is still open survives its name's removal; a closed one
+    // cannot be reopened: that tells which one was evicted.
+    unlink(dir.file(fileName(1)).c_str());
+    unlink(dir.file(fileName(2)).c_str());
+    EXPECT_EQ(readAll(*handles[2]), "content 2");
+    EXPECT_EQ(readAll(*handles[1]), "");
+    EXPECT_TRUE(handles[1]->failed());
+    handles.clear();
+    EXPECT_EQ(reallyOpenFileCount(), 0);
+}
+
+TEST_F(FileTableTest, CreatedFileSurvivesEvictionWithItsContents) {
+    auto created = open("new.dat", OpenMode::Create);
+    ASSERT_EQ(created->writeAt("hello", 0, 5), 5u);
+    std::vector<std::unique_ptr<FileHandle>> others;
+    for (int i = 0; i < 10; ++i) {
+        dir.write(fileName(i), "x");
+        others.push_back(open(fileName(i)));
+    }
+    EXPECT_EQ(readAll(*created), "hello");
+    EXPECT_EQ(created->fileLength(), 5u);
+}
+
+TEST_F(FileTableTest, MissingFileIsEmptyAndHoldsNoDescriptor) {
+    auto missing = open("absent");
+    EXPECT_EQ(missing->fileLength(), 0u);
+    EXPECT_EQ(readAll(*missing), "");
+    EXPECT_EQ(reallyOpenFileCount(), 0);
+    FileHandle unresolved("NO_SUCH_LABEL:/x", OpenMode::Create);
+    EXPECT_TRUE(unresolved.failed());
+    EXPECT_EQ(unresolved.writeAt("x", 0, 1), 0u);
+}
+
+TEST_F(FileTableTest, HandleBeyondTheTableFailsCleanly) {
+    dir.write("data", "payload");
+    std::vector<std::unique_ptr<FileHandle>> handles;
+    for (int i = 0; i < FileHandle::kSlots; ++i) handles.push_back(open("absent"));
+    auto extra = open("data");
+    EXPECT_TRUE(extra->failed());
+    EXPECT_EQ(readAll(*extra), "");
+    EXPECT_EQ(extra->fileLength(), 0u);
+    extra.reset();
+    handles.pop_back();
+    auto fits = open("data");
+    EXPECT_EQ(readAll(*fits), "payload");
+}
+
+TEST_F(FileTableTest, PathsResolveIgnoringCase) {
+    dir.write("Data/Area.Bif", "area");
+    auto handle = open("DATA/AREA.BIF");
+    EXPECT_EQ(readAll(*handle), "area");
+}
+
+TEST(FileStream, WritesReachTheFileWhenTheStreamIsDestroyed) {
+    TempDir dir;
+    std::string name = *makeLogicalName(dir.file("out.txt"));
+    {
+        FileStream out(name, 4096, OpenMode::Create);
+        out.writeLine("first");
+        out.writeU32BE(0x41424344);
+        EXPECT_EQ(out.length(), 10u);
+    }
+    EXPECT_EQ(dir.read("out.txt"), "first\nABCD");
+    {
+        FileStream keep(name, 4096, OpenMode::ReadWrite);
+        EXPECT_EQ(keep.length(), 10u);
+        keep.setPosition(10);
+        keep.writeU8('!');
+    }
+    EXPECT_EQ(dir.read("out.txt"), "first\nABCD!");
+    FileStream empty(name, 4096, OpenMode::Create);
+    EXPECT_EQ(empty.length(), 0u);
+}
+
+TEST(FileStream, UnresolvableNameIsAnEmptyStream) {
+    FileStream s("NO_SUCH_LABEL:/x", 4096, OpenMode::Read);
+    EXPECT_EQ(s.length(), 0u);
+    EXPECT_TRUE(s.atEnd());
+    EXPECT_EQ(openStream("A:/x+y", 0, OpenMode::Read), nullptr);
+    EXPECT_NE(openStream("NO_SUCH_LABEL:/x", 0, OpenMode::Read), nullptr);
+}
+
+TEST(FileStream, FailedWriteEndsTheProgram) {
+    TempDir dir;
+    dir.write("ro.txt", "abc");
+    std::string name = *makeLogicalName(dir.file("ro.txt"));
+    EXPECT_EXIT(
+        {
+            FileStream s(name, 16, OpenMode::Read);
+            s.writeU8('x');
+        },
+        testing::ExitedWithCode(1), "ERROR: Could not write to file: .*ro.txt\n");
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,131 @@
+#include "base/memory.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vx {
+namespace {
+
+struct Counters {
+    std::uint32_t available;
+    std::uint32_t blocks;
+};
+Counters now() { return Counters{memoryStatistics().available, liveBlockCount()}; }
+
+TEST(Memory, BlocksAreChargedTheirSizePlusFour) {
+    Counters before = now();
+    void* empty = allocate(0);
+    EXPECT_EQ(blockSize(empty), 0u);
+    EXPECT_EQ(before.available - now().available, 4u);
+    void* block = allocate(100);
+    EXPECT_EQ(blockSize(block), 100u);
+    EXPECT_EQ(before.available - now().available, 108u);
+    EXPECT_EQ(now().blocks, before.blocks + 2);
+    release(block);
+    release(empty);
+    EXPECT_EQ(now().available, before.available);
+    EXPECT_EQ(now().blocks, before.blocks);
+    MemoryFigures figures = memoryStatistics();
+    EXPECT_EQ(figures.used, figures.total - figures.available);
+}
+
+TEST(Memory, ReallocateKeepsContentsAndRecharges) {
+    Counters before = now();
+    auto* block = static_cast<unsigned char*>(allocate(100));
+    for (int i = 0; i < 100; ++i) block[i] = static_cast<unsigned char>(i);
+    block = static_cast<unsigned char*>(reallocate(block, 300));
+    EXPECT_EQ(before.available - now().available, 304u);
+    EXPECT_EQ(now().blocks, before.blocks + 1);
+    EXPECT_EQ(blockSize(block), 300u);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(block[i], i);
+    EXPECT_EQ(reallocate(block, 0), nullptr);
+    EXPECT_EQ(now().available, before.available);
+    EXPECT_EQ(now().blocks, before.blocks);
+
+    void* fresh = reallocate(nullptr, 10);
+    EXPECT_EQ(blockSize(fresh), 10u);
+    EXPECT_EQ(now().blocks, before.blocks + 1);
+    release(fresh);
+}
+
+TEST(Memory, BlocksAreAlignedForAnyObject) {
+    void* block = allocate(24);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u);
+    release(block);
+}
+
+struct Sample : Budgeted {
+    double values[4] = {};
+};
+
+TEST(Memory, BudgetedObjectsAndContainersAreCharged) {
+    Counters before = now();
+    auto* sample = new Sample;
+    EXPECT_EQ(before.available - now().available, sizeof(Sample) + 4);
+    delete sample;
+    {
+        BudgetVector<int> numbers(50, 7);
+        EXPECT_EQ(before.available - now().available, 50 * sizeof(int) + 4);
+    }
+    EXPECT_EQ(now().available, before.available);
+    EXPECT_EQ(now().blocks, before.blocks);
+}
+
+TEST(Memory, GrantedBudgetIsTheWholeWish) {
+    EXPECT_EXIT(
+        {
+            initMemory(16000000);
+            std::_Exit(memoryStatistics().total == 16000000 && memoryStatistics().available ==
+                                                                   16000000 ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(Memory, ReportShowsTheFigures) {
+    EXPECT_EXIT(
+        {
+            initMemory(16000000);
+            for (int i = 0; i < 3; ++i) allocate(10);
+            std::fflush(stdout);
+            dup2(2, 1);  // the report goes to standard output; the test reads standard error
+            memoryReport();
+            std::fflush(stdout);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "-{40}\nMemory Total: 16000000\n       Avail: 15999958\n        Used: 42\n"
+        "Total application allocations:  3\nTotal used by application:      30\n-{40}\n");
+}
+
+TEST(Memory, ExactFitSucceedsAndTheNextRequestEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            initMemory(1000000);
+            allocate(1000000 - 4);
+            if (memoryStatistics().available != 0) std::_Exit(2);
+            allocate(0);
+        },
+        testing::ExitedWithCode(1), "Out of memory: avail\\(0\\) wanted\\(4\\)\n");
+}
+
+TEST(Memory, ReallocateNeedsRoomForTheWholeNewCharge) {
+    EXPECT_EXIT(
+        {
+            initMemory(1000000);
+            void* block = allocate(100);
+            // Leave 303 bytes: enough for the growth of 200, not for the charge of 304.
+            allocate(memoryStatistics().available - 303 - 4);
+            reallocate(block, 300);
+        },
+        testing::ExitedWithCode(1), "Out of memory: avail\\(303\\) wanted\\(304\\)\n");
+}
+
+TEST(Memory, TooSmallABudgetEndsTheProgram) {
+    EXPECT_EXIT(initMemory(200000), testing::ExitedWithCode(1), "Not enough memory available\n");
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,284 @@
+#include "search/records/keyed_record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/memory_stream.h"
+#include "search/records/keyed_file_builder.h"
+
+namespace vx {
+namespace {
+
+using test::Bytes;
+using test::bytesOf;
+using test::KeyedFileShape;
+
+std::unique_ptr<KeyedRecordFile> openBuilt(const test::BuiltKeyedFile& built) {
+    auto file = std::make_unique<KeyedRecordFile>();
+    file->open(std::make_unique<MemoryStream>(std::span<const unsigned char>(built.bytes)), built.parameters);
+    return file;
+}
+
+Bytes recordBytes(const KeyedRecordFile& file) {
+    std::span<const unsigned char> r = file.record();
+    return Bytes(r.begin(), r.end());
+}
+
+// Names with long shared prefixes and many neighbours: "AAB000", "AAB001"...
+std::vector<Bytes> sampleRecords(std::size_t count) {
+    std::vector<Bytes> records;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string text = std::string(1, static_cast<char>('B' + i / 100)) + "SMITH" + std::to_string(1000 + i % 100);
+        if (i % 7 == 0) text += " JR";
+        records.push_back(bytesOf(text));
+    }
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+struct ShapeCase {
+    const char* name;
+    KeyedFileShape shape;
+};
+
+class KeyedRecordFileShapes : public testing::TestWithParam<ShapeCase> {};
+
+// Every shape: one chunk or many, one directory entry or many, byte and
+// nibble coding, blocks holding one record or several.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, KeyedRecordFileShapes,
+    testing::Values(ShapeCase{"SmallBlocksManyEntries", {32, 2, 3, 0, false, 0, 0xA5}},
+                    ShapeCase{"NibbleCoding", {48, 3, 2, 0, true, 7, 0x5A}},
+                    ShapeCase{"OneRecordPerBlock", {40, 1, 1, 1, false, 0, 0}},
+                    ShapeCase{"OneChunk", {4096, 8, 4, 0, true, 0, 0xFF}},
+                    ShapeCase{"OneEntryManyChunks", {64, 2, 1000, 3, false, 0, 0x11}}),
+    [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+TEST_P(KeyedRecordFileShapes, ReadsEveryRecordForwardAndBackward) {
+    std::vector<Bytes> records = sampleRecords(300);
+    auto file = openBuilt(test::buildKeyedFile(records, GetParam().shape));
+    ASSERT_EQ(file->count(), 300);
+    for (int n = 0; n < 300; ++n) {
+        ASSERT_EQ(file->read(n), n);
+        ASSERT_EQ(recordBytes(*file), records[n]) << n;
+    }
+    for (int n = 299; n >= 0; --n) {
+        ASSERT_EQ(file->read(n), n);
+        ASSERT_EQ(recordBytes(*file), records[n]) << n;
+    }
+}
+
+TEST_P(KeyedRecordFileShapes, FindsEveryRecordAndTheGapsBetween) {
+    std::vector<Bytes> records = sampleRecords(300);
+    auto file = openBuilt(test::buildKeyedFile(records, GetParam().shape));
+    // Equal keys include the first record of every block, chunk and entry.
+    for (int n = 0; n < 300; ++n) {
+        ASSERT_EQ(file->find(records[n].data(), static_cast<std::uint32_t>(records[n].size())), n);
+        ASSERT_EQ(recordBytes(*file), records[n]);
+    }
+    // A key just above a record (the record with a 0x01 byte appended sorts
+    // after it and before any longer neighbour with a printable byte).
+    for (int n = 0; n < 300; ++n) {
+        Bytes above = records[n];
+        above.push_back(0x01);
+        int expected = n + 1 < 300 ? n + 1 : -1;
+        ASSERT_EQ(file->find(above.data(), static_cast<std::uint32_t>(above.size())), expected) << n;
+    }
+}
+
+TEST_P(KeyedRecordFileShapes, FindAtTheEdges) {
+    std::vector<Bytes> records = sampleRecords(300);
+    auto file = openBuilt(test::buildKeyedFile(records, GetParam().shape));
+    struct Case {
+        std::string key;
+        int expected;
+    } cases[] = {
+        {"", 0},          // below all
+        {"A", 0},         // below all
+        {"BSMITH10", 0},  // leading part of several: the first of them
+        {"CSMITH1050", 150},
+        {"CSMITH1050 JR", 151},
+        {"D", 200},
+        {"DSMITH1099", 299},  // the last record
+        {"DSMITH1099!", -1},  // above all
+        {"Z", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(file->find(c.key.data(), static_cast<std::uint32_t>(c.key.size())), c.expected) << c.key;
+        if (c.expected >= 0) EXPECT_EQ(recordBytes(*file), records[c.expected]) << c.key;
+        if (c.expected < 0) EXPECT_TRUE(file->record().empty());
+    }
+}
+
+TEST(KeyedRecordFile, SampleRecordsAreWhatTheEdgeCasesExpect) {
+    std::vector<Bytes> records = sampleRecords(300);
+    EXPECT_EQ(records[150], bytesOf("CSMITH1050"));
+    EXPECT_EQ(records[151], bytesOf("CSMITH1051"));
+    EXPECT_EQ(records[299], bytesOf("DSMITH1099"));
+}
+
+TEST(KeyedRecordFile, ReadNThenNMinusOneThenNAgain) {
+    std::vector<Bytes> records = sampleRecords(120);
+    auto file = openBuilt(test::buildKeyedFile(records, KeyedFileShape{}));
+    for (int n : {1, 17, 60, 119}) {
+        ASSERT_EQ(file->read(n), n);
+        Bytes first = recordBytes(*file);
+        ASSERT_EQ(file->read(n - 1), n - 1);
+        EXPECT_EQ(recordBytes(*file), records[n - 1]);
+        ASSERT_EQ(file->read(n), n);
+        EXPECT_EQ(recordBytes(*file), first);
+        EXPECT_EQ(first, records[n]);
+    }
+}
+
+TEST(KeyedRecordFile, ReadOutsideTheRecords) {
+    std::vector<Bytes> records = sampleRecords(50);
+    auto file = openBuilt(test::buildKeyedFile(records, KeyedFileShape{}));
+    EXPECT_EQ(file->read(49), 49);
+    EXPECT_EQ(recordBytes(*file), records[49]);
+    EXPECT_EQ(file->read(50), -1);
+    EXPECT_TRUE(file->record().empty());
+    EXPECT_EQ(file->read(-1), -1);
+    EXPECT_EQ(file->read(0x7FFFFFFF), -1);
+}
+
+// Lengths of 255 and more take the escape in byte coding; lengths of 16 and
+// more the 0 nibble and a byte of their own in nibble coding.
+TEST(KeyedRecordFile, LongLengthsUseTheirEscapes) {
+    struct Case {
+        bool nibble;
+        std::size_t shared;  // prefix length between neighbours
+        std::size_t length;
+    } cases[] = {{false, 254, 260}, {false, 255, 300}, {false, 300, 700}, {true, 15, 15},
+                 {true, 16, 40},    {true, 200, 255}};
+    for (const Case& c : cases) {
+        std::vector<Bytes> records;
+        for (int i = 0; i < 6; ++i) {
+            Bytes r(c.shared, 'K');
+            r.resize(c.length, static_cast<unsigned char>('a' + i));
+            records.push_back(r);
+        }
+        KeyedFileShape shape;
+        shape.blockSize = 2048;
+        shape.nibble = c.nibble;
+        auto file = openBuilt(test::buildKeyedFile(records, shape));
+        for (int n = 0; n < 6; ++n) {
+            ASSERT_EQ(file->read(n), n) << c.shared;
+            EXPECT_EQ(recordBytes(*file), records[n]) << c.shared;
+            EXPECT_EQ(file->find(records[n].data(), static_cast<std::uint32_t>(records[n].size())), n);
+        }
+    }
+}
+
+TEST(KeyedRecordFile, ParametersComeFromTheInformationFile) {
+    std::vector<Bytes> records = sampleRecords(40);
+    KeyedFileShape shape;
+    shape.nibble = true;
+    test::BuiltKeyedFile built = test::buildKeyedFile(records, shape);
+    const KeyedRecordFile::Parameters& p = built.parameters;
+    InfoFile info;
+    const std::uint16_t number = 9;
+    info.setNumber(number, 0, static_cast<std::uint32_t>(p.directoryOffset));
+    info.setNumber(number, 1, static_cast<std::uint32_t>(p.blocksPerChunk));
+    info.setNumber(number, 3, static_cast<std::uint32_t>(p.directoryEntries));
+    info.setNumber(number, 4, static_cast<std::uint32_t>(p.directoryEntrySize));
+    info.setNumber(number, 5, static_cast<std::uint32_t>(p.recordCount));
+    info.setNumber(number, 6, static_cast<std::uint32_t>(p.blockCount));
+    info.setNumber(number, 7, static_cast<std::uint32_t>(p.blockSize));
+    info.setNumber(number, 8, 0x100);  // only the low 8 bits count: byte coding
+
+    KeyedRecordFile::Parameters read = KeyedRecordFile::Parameters::fromInfo(info, number);
+    EXPECT_EQ(read.unused, -1);
+    EXPECT_FALSE(read.nibbleCoding);
+    info.setNumber(number, 8, 0x101);
+    EXPECT_TRUE(KeyedRecordFile::Parameters::fromInfo(info, number).nibbleCoding);
+
+    KeyedRecordFile file;
+    ASSERT_TRUE(file.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(built.bytes)), info, number));
+    ASSERT_EQ(file.count(), 40);
+    ASSERT_EQ(file.read(39), 39);
+    EXPECT_EQ(recordBytes(file), records[39]);
+
+    // Without item 8 the file is byte coded.
+    InfoFile withoutCoding;
+    for (std::uint16_t item = 0; item < 8; ++item) {
+        withoutCoding.setNumber(number, item, info.getNumber(number, item, 0xFFFFFFFFu));
+    }
+    EXPECT_FALSE(KeyedRecordFile::Parameters::fromInfo(withoutCoding, number).nibbleCoding);
+}
+
+TEST(KeyedRecordFile, EmptyAndUnfitFilesAnswerNothing) {
+    std::vector<Bytes> records = sampleRecords(60);
+    test::BuiltKeyedFile built = test::buildKeyedFile(records, KeyedFileShape{});
+    const std::int32_t size = static_cast<std::int32_t>(built.bytes.size());
+    using P = KeyedRecordFile::Parameters;
+    struct Case {
+        const char* what;
+        void (*change)(P&, std::int32_t size);
+    } cases[] = {
+        {"all defaults", [](P& p, std::int32_t) { p = P{}; }},
+        {"no records", [](P& p, std::int32_t) { p.recordCount = 0; }},
+        {"block size -1", [](P& p, std::int32_t) { p.blockSize = -1; }},
+        {"block size 0", [](P& p, std::int32_t) { p.blockSize = 0; }},
+        {"blocks per chunk 0", [](P& p, std::int32_t) { p.blocksPerChunk = 0; }},
+        {"more blocks than the file", [](P& p, std::int32_t) { p.blockCount += 1000; }},
+        {"count larger than the file", [](P& p, std::int32_t size) { p.recordCount = size + 1; }},
+        {"directory past the end", [](P& p, std::int32_t size) { p.directoryOffset = size; }},
+        {"directory offset -1", [](P& p, std::int32_t) { p.directoryOffset = -1; }},
+        {"entry size too small", [](P& p, std::int32_t) { p.directoryEntrySize = 1; }},
+        {"more entries than written", [](P& p, std::int32_t) { p.directoryEntries += 1; }},
+        {"chunks not matching the directory", [](P& p, std::int32_t) { p.blocksPerChunk += 1; }},
+    };
+    for (const Case& c : cases) {
+        P p = built.parameters;
+        c.change(p, size);
+        KeyedRecordFile file;
+        file.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(built.bytes)), p);
+        EXPECT_EQ(file.count(), 0) << c.what;
+        EXPECT_EQ(file.find("BSMITH", 6), -1) << c.what;
+        EXPECT_EQ(file.read(0), -1) << c.what;
+    }
+    KeyedRecordFile noStream;
+    EXPECT_FALSE(noStream.open(nullptr, built.parameters));
+    EXPECT_EQ(noStream.find("", 0), -1);
+}
+
+// Damaged blocks: a count larger than the records written, and lengths
+// that run past the block. The reader stops at the damage.
+TEST(KeyedRecordFile, DamagedBlocksEndTheirRecords) {
+    std::vector<Bytes> records = sampleRecords(60);
+    KeyedFileShape shape;
+    shape.blocksPerChunk = 100;  // one chunk
+    test::BuiltKeyedFile built = test::buildKeyedFile(records, shape);
+    std::size_t blockSize = shape.blockSize;
+    Bytes damaged = built.bytes;
+    damaged[1] = static_cast<unsigned char>(damaged[1] + 40);  // block 0 claims 40 more records
+    damaged[blockSize + 2] = 0;                                // block 1: first record's prefix ...
+    damaged[blockSize + 3] = 250;                              // ... and a suffix past the block
+    KeyedRecordFile file;
+    ASSERT_TRUE(file.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(damaged)), built.parameters));
+    int decoded = 0;
+    for (int n = 0; n < file.count(); ++n) decoded += file.read(n) == n ? 1 : 0;
+    EXPECT_GT(decoded, 0);
+    EXPECT_LT(decoded, file.count());
+    for (const Bytes& r : records) file.find(r.data(), static_cast<std::uint32_t>(r.size()));
+}
+
+TEST(KeyedRecordFile, RecordOrder) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {{"", "", 0}, {"", "A", -1}, {"AB", "A", 1}, {"AB", "AC", -1}, {"\xC1", "A", 1}, {"abc", "abc", 0}};
+    for (const Case& c : cases) {
+        Bytes a = bytesOf(c.a), b = bytesOf(c.b);
+        int order = compareRecords(a, b);
+        EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " " << c.b;
+    }
+}
+
+}  // namespace
+}  // namespace vx
