@@ -30,7 +30,9 @@ void fatalExit(const char* message) {
     std::fflush(stdout);
     runExitHooks();
     std::fputs(message, stderr);
-    std::fflush(stderr);
+    // Files being written keep what was put into them; nothing else runs,
+    // since the program may have stopped half-way through changing its state.
+    std::fflush(nullptr);
     std::_Exit(1);
 }
 

@@ -123,15 +123,13 @@ void memoryReport() {
     std::printf("----------------------------------------\n");
 }
 
-namespace {
-void* allocateObject(std::size_t size) {
+void* allocateSized(std::size_t size) {
     if (size > 0xFFFFFFFFu - kHeaderCharge) outOfMemory(chargeFor(size));
     return allocate(static_cast<std::uint32_t>(size));
 }
-}  // namespace
 
-void* Budgeted::operator new(std::size_t size) { return allocateObject(size); }
-void* Budgeted::operator new[](std::size_t size) { return allocateObject(size); }
+void* Budgeted::operator new(std::size_t size) { return allocateSized(size); }
+void* Budgeted::operator new[](std::size_t size) { return allocateSized(size); }
 void Budgeted::operator delete(void* block) noexcept { release(block); }
 void Budgeted::operator delete[](void* block) noexcept { release(block); }
 

@@ -25,6 +25,9 @@ void* allocate(std::uint32_t size);
 void* reallocate(void* block, std::uint32_t size);
 void release(void* block);
 std::uint32_t blockSize(const void* block);
+// allocate for a size counted in std::size_t (objects, container storage): a
+// size that does not fit the 32-bit budget ends the program as exhaustion does.
+void* allocateSized(std::size_t size);
 
 MemoryFigures memoryStatistics();
 std::uint32_t liveBlockCount();
@@ -48,7 +51,8 @@ struct BudgetAllocator {
     template <class U>
     BudgetAllocator(const BudgetAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) {
-        return static_cast<T*>(vx::allocate(static_cast<std::uint32_t>(n * sizeof(T))));
+        if (n > 0xFFFFFFFFu / sizeof(T)) return static_cast<T*>(vx::allocateSized(0xFFFFFFFFu));
+        return static_cast<T*>(vx::allocateSized(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t) noexcept { vx::release(p); }
     template <class U>

@@ -1,0 +1,85 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "base/fatal.h"
+#include "base/logical_names.h"
+#include "base/platform/clock.h"
+#include "base/platform/drives.h"
+#include "base/platform/process.h"
+
+namespace vx {
+namespace {
+
+std::string password;
+std::string directory;
+std::FILE* nullOutput = nullptr;
+
+constexpr std::uint32_t kBannerPause = 150;  // hundredths of a second
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The executable's own path; the first argument stands in when the host
+// cannot tell.
+std::string ownPath(const char* argumentZero) {
+    if (std::optional<std::string> path = platform::programPath()) return *path;
+    if (argumentZero == nullptr) return {};
+    return platform::fullDosPath(argumentZero).value_or(std::string(argumentZero));
+}
+
+}  // namespace
+
+const std::string& exitPassword() { return password; }
+const std::string& programDirectory() { return directory; }
+
+void openNullOutput() { nullOutput = platform::redirectStandardOutputToNull(); }
+
+void parseCommandLine(int argc, char** argv) {
+    if (argc < 1) {
+        std::fputs("Syntax:  VORLAXEN [password to exit]\n", stdout);
+        exitProgram(1);
+    }
+    password.clear();
+    if (argc >= 2 && argv[1] != nullptr) {
+        for (const char* c = argv[1]; *c != '\0'; ++c) password += upper(*c);
+        // The process list shows the argument memory; blank the password there.
+        std::memset(argv[1], 0, std::strlen(argv[1]));
+    }
+    directory = directoryPrefix(ownPath(argv[0]));
+}
+
+std::string directoryPrefix(std::string_view path) {
+    std::size_t backslash = path.rfind('\\');
+    if (backslash == std::string_view::npos) return {};
+    return std::string(path.substr(0, backslash + 1));
+}
+
+void writeBanner() {
+    std::fputs("-----------------------------------------------------------\n", stderr);
+    std::fputs("Vorlaxen telephone directory search, made by the Vorlaxen developers\n", stderr);
+    std::fflush(stderr);
+}
+
+void pauseForBanner() {
+    const std::uint32_t start = platform::hundredthsSinceStart();
+    while (platform::hundredthsSinceStart() - start < kBannerPause) {
+        struct timespec nap{0, 10 * 1000 * 1000};
+        nanosleep(&nap, nullptr);
+    }
+}
+
+void exitProgram(int status) {
+    runExitHooks();
+    shutdownFiles();
+    if (nullOutput != nullptr) {
+        std::fflush(stdout);
+        std::fclose(nullOutput);
+        nullOutput = nullptr;
+    }
+    std::exit(status);
+}
+
+}  // namespace vx

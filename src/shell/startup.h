@@ -1,0 +1,40 @@
+// The start of a run: standard output to the null device, the command line,
+// the banner and its pause; and exitProgram, the single way out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// Upper-cased exit password from the command line; empty when none was given.
+const std::string& exitPassword();
+// The program's own directory as a DOS path with its trailing backslash
+// ("C:\opt\vorlaxen\"); data files beside the program are named from it.
+const std::string& programDirectory();
+
+// Points standard output at the null device and keeps that stream until
+// exitProgram closes it.
+void openNullOutput();
+
+// Reads the exit password (the first argument; later ones are ignored) and
+// the program directory. The password's bytes in argv are then overwritten,
+// so it no longer shows in the process list. Fewer than one argument writes
+// the usage line and ends the program with status 1.
+void parseCommandLine(int argc, char** argv);
+
+// The part of a DOS path up to and including its last backslash; empty when
+// there is none.
+std::string directoryPrefix(std::string_view path);
+
+// The two banner lines on standard error.
+void writeBanner();
+// Waits, polling the clock, until 1.5 seconds have passed, so that the
+// banner stays readable.
+void pauseForBanner();
+
+// Runs the exit hooks (the terminal is restored there), gives back the file
+// layer, closes the null output and ends the process with the status.
+[[noreturn]] void exitProgram(int status);
+
+}  // namespace vx

@@ -1,0 +1,22 @@
+// vorlaxen [password to exit]
+#include "base/logical_names.h"
+#include "base/memory.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+    using namespace vx;
+
+    openNullOutput();
+    initMemory(16000000);
+    initFiles();
+    // The search history is emptied here, before the command line is read.
+    parseCommandLine(argc, argv);
+    writeBanner();
+    // The look-up tables of the search form's pick lists are loaded here.
+    pauseForBanner();
+
+    // The screen, the opening screen, the settings, the search screen and its
+    // command loop follow here; the command loop's end leads to the shutdown.
+
+    exitProgram(0);
+}

@@ -1,0 +1,68 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace vx {
+namespace {
+
+// A writable argument vector, as the process receives it.
+class Arguments {
+public:
+    explicit Arguments(std::vector<std::string> words) : storage_(std::move(words)) {
+        for (std::string& word : storage_) pointers_.push_back(word.data());
+        pointers_.push_back(nullptr);
+    }
+    int count() const { return static_cast<int>(storage_.size()); }
+    char** vector() { return pointers_.data(); }
+    const std::string& raw(int i) const { return storage_[i]; }
+
+private:
+    std::vector<std::string> storage_;
+    std::vector<char*> pointers_;
+};
+
+TEST(Startup, PasswordIsUpperCasedAndWipedFromTheArguments) {
+    Arguments args({"vorlaxen", "Secret-\xe9x9", "ignored"});
+    parseCommandLine(args.count(), args.vector());
+    EXPECT_EQ(exitPassword(), "SECRET-\xe9X9");
+    EXPECT_EQ(args.raw(1), std::string(10, '\0'));
+    EXPECT_EQ(args.raw(2), "ignored");
+
+    Arguments none({"vorlaxen"});
+    parseCommandLine(none.count(), none.vector());
+    EXPECT_EQ(exitPassword(), "");
+}
+
+TEST(Startup, ProgramDirectoryIsTheExecutablesWithItsBackslash) {
+    Arguments args({"whatever"});
+    parseCommandLine(args.count(), args.vector());
+    std::string expected = "C:";
+    for (char c : std::string(VX_BIN_DIR)) expected += c == '/' ? '\\' : c;
+    // The test program sits in the build tree's folder of tests, the program
+    // in its top folder; both are below the binary folder.
+    EXPECT_EQ(programDirectory().substr(0, expected.size()), expected);
+    EXPECT_EQ(programDirectory().back(), '\\');
+}
+
+TEST(Startup, DirectoryPrefix) {
+    EXPECT_EQ(directoryPrefix("D:\\APPS\\DIR\\VORLAXEN.EXE"), "D:\\APPS\\DIR\\");
+    EXPECT_EQ(directoryPrefix("D:\\APPS\\DIR\\VORLAXEN.EXE") + "state.asc", "D:\\APPS\\DIR\\state.asc");
+    EXPECT_EQ(directoryPrefix("C:\\VORLAXEN.EXE"), "C:\\");
+    EXPECT_EQ(directoryPrefix("VORLAXEN.EXE"), "");
+}
+
+TEST(Startup, NoArgumentsAtAllIsAUsageFailure) {
+    EXPECT_EXIT(parseCommandLine(0, nullptr), testing::ExitedWithCode(1), "");
+}
+
+TEST(Startup, ExitProgramEndsWithItsStatus) {
+    EXPECT_EXIT(exitProgram(0), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(exitProgram(3), testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
+}  // namespace vx
