@@ -88,7 +88,7 @@ std::string checkAddress(std::vector<std::string>& f, int format, InputListing& 
         return reason;
     }
     const std::string joined = joinStreet(f[Street], f[StreetType]);
-    if (!(reason = checkText("street and street type", joined, kMaxStreet)).empty()) {
+    if (!(reason = checkText("street with its street type", joined, kMaxStreet)).empty()) {
         return reason;
     }
     if (!(reason = checkText("suffix", f[Suffix], kMaxSuffix)).empty()) {
@@ -184,7 +184,7 @@ std::string checkKind(const std::vector<std::string>& f, int format, InputListin
         return "publication year code must be one digit";
     }
     listing.pubYearCode = f[Pub][0];
-    std::string reason = checkText("SIC codes", f[Sic], kMaxSic);
+    std::string reason = checkText("SIC text", f[Sic], kMaxSic);
     if (!reason.empty()) {
         return reason;
     }
