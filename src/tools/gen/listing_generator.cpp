@@ -12,7 +12,7 @@ constexpr std::size_t kMaxName = 31;
 constexpr std::size_t kMaxCity = 15;
 
 std::uint32_t townCountFor(std::uint64_t count) {
-    return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(count / 1200, 8, 6000));
+    return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(count / 400, 60, 20000));
 }
 
 // Appends a CSV field, quoted when it holds a separator or a quote.
@@ -66,7 +66,7 @@ ListingGenerator::ListingGenerator(std::uint64_t count, std::uint64_t seed, int 
     : random_(seed),
       format_(format),
       townPicker_(townCountFor(count), 0.7),
-      surnamePicker_(static_cast<std::uint32_t>(surnames().size()), 1.0),
+      surnamePicker_(static_cast<std::uint32_t>(surnames().size()), 0.7),
       givenPicker_(static_cast<std::uint32_t>(givenNames().size()), 0.6),
       businessPicker_(static_cast<std::uint32_t>(businessWords().size()), 0.5) {
     buildCountry(count);
