@@ -69,7 +69,7 @@ std::string describe(const mkdb::InputListing& l, int format) {
     std::string phone = std::to_string(l.phone);
     std::string codes = format == 1 ? "|||"
                                     : std::string(l.business ? "B" : "R") + '|' + l.employeeCode + '|' +
-                                          l.pubYearCode + '|' + l.sicCodes;
+                                          std::string(l.pubYearCode != 0, l.pubYearCode) + '|' + l.sicCodes;
     return l.name + '|' + std::to_string(l.houseNumber) + '|' + street + '|' + l.suffix + '|' + l.city + '|' +
            l.state + '|' + l.zip + '|' + l.areaCode + phone + '|' + codes;
 }

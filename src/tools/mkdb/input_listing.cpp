@@ -180,10 +180,12 @@ std::string checkKind(const std::vector<std::string>& f, int format, InputListin
     if (listing.business && listing.employeeCode == '0') {
         return "employee code 0 marks a residential listing, but the kind is B";
     }
-    if (f[Pub].size() != 1 || !isDigit(f[Pub][0])) {
-        return "publication year code must be one digit";
+    // Usually a year digit; the table stores any one character (or none),
+    // and the reader shows a format-2 code that is not a digit as 4.
+    if (f[Pub].size() > 1 || !printable(f[Pub])) {
+        return "publication year code must be one character";
     }
-    listing.pubYearCode = f[Pub][0];
+    listing.pubYearCode = f[Pub].empty() ? '\0' : f[Pub][0];
     std::string reason = checkText("SIC text", f[Sic], kMaxSic);
     if (!reason.empty()) {
         return reason;

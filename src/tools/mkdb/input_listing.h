@@ -28,7 +28,7 @@ struct InputListing {
     std::uint32_t phone = 0; // the 7-digit number
     bool business = false;
     char employeeCode = '0';
-    char pubYearCode = 0;    // formats 2 and 3
+    char pubYearCode = 0;    // formats 2 and 3; 0 for none
     std::string sicCodes;
 };
 

@@ -81,7 +81,8 @@ Table buildCodeTable(const ListingStore& store, char StoredListing::*code) {
     for (int c = 0; c < 256; ++c) {
         if (present[c]) {
             table.indexOf[static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(table.entries.size());
-            table.entries.push_back(std::string(1, static_cast<char>(c)) + '\0');
+            // Code 0 stands for no code: the empty text.
+            table.entries.push_back(c == 0 ? std::string(1, '\0') : std::string(1, static_cast<char>(c)) + '\0');
         }
     }
     return table;
