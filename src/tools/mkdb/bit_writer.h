@@ -9,16 +9,19 @@ namespace vx::mkdb {
 
 class BitString {
 public:
-    // Appends the low `width` bits of value (width up to 32).
+    // Appends the low `width` bits of value (width up to 32), filling the
+    // last byte and then whole bytes.
     void put(std::uint32_t value, int width) {
-        for (int bit = width - 1; bit >= 0; --bit) {
+        while (width > 0) {
             if (bits_ % 8 == 0) {
                 bytes_.push_back('\0');
             }
-            if ((value >> bit) & 1u) {
-                bytes_.back() = static_cast<char>(static_cast<unsigned char>(bytes_.back()) | (0x80u >> (bits_ % 8)));
-            }
-            ++bits_;
+            const int free = 8 - static_cast<int>(bits_ % 8);
+            const int take = width < free ? width : free;
+            const std::uint32_t chunk = (value >> (width - take)) & ((1u << take) - 1);
+            bytes_.back() = static_cast<char>(static_cast<unsigned char>(bytes_.back()) | (chunk << (free - take)));
+            width -= take;
+            bits_ += static_cast<std::size_t>(take);
         }
     }
 

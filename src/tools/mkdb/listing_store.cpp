@@ -13,7 +13,9 @@ bool ListingStore::add(const InputListing& in) {
         return false;
     }
     StoredListing l{};
-    l.name = names.add(in.name);
+    l.name = static_cast<std::uint32_t>(nameBytes_.size());
+    l.nameLength = static_cast<std::uint8_t>(in.name.size());
+    nameBytes_ += in.name;
     std::string key;
     if (format_ == 1) {
         // The address table's entry, before packing: state, area code, then

@@ -1,5 +1,5 @@
-// All accepted listings of one build, held compactly: every text is kept
-// once in a pool and a listing carries the pool numbers. The tables and
+// All accepted listings of one build, held compactly: every text but the
+// name is kept once in a pool and a listing carries the pool numbers. The tables and
 // indexes are computed from here once the whole input has been read.
 #pragma once
 
@@ -16,7 +16,7 @@ namespace vx::mkdb {
 inline constexpr std::uint32_t kMaxListings = (1u << 25) - 1;
 
 struct StoredListing {
-    std::uint32_t name;
+    std::uint32_t name;        // where the name starts in the store's name bytes
     std::uint32_t town;        // format 1: the address (state, area, city, zip, street)
     std::uint32_t street;      // street name (formats 2 and 3)
     std::uint32_t type;        // street-type word (formats 2 and 3)
@@ -29,6 +29,7 @@ struct StoredListing {
     std::uint16_t area;        // the area code as a number
     char employee;
     char pub;
+    std::uint8_t nameLength;
 };
 
 class ListingStore {
@@ -42,11 +43,12 @@ public:
     const std::vector<StoredListing>& listings() const { return listings_; }
     std::uint32_t count() const { return static_cast<std::uint32_t>(listings_.size()); }
 
+    std::string_view nameOf(const StoredListing& l) const { return std::string_view(nameBytes_).substr(l.name, l.nameLength); }
+
     // A town's name: its pool text without the zip, area and state behind it.
     std::string_view cityOf(std::uint32_t town) const;
     static bool isBusiness(const StoredListing& l) { return l.employee != '0'; }
 
-    TextPool names;
     TextPool towns;    // formats 2 and 3: the town table's texts; format 1: address texts
     TextPool streets;
     TextPool types;
@@ -59,6 +61,9 @@ public:
 private:
     int format_;
     std::vector<StoredListing> listings_;
+    // Names are mostly distinct, so they are kept back to back rather than
+    // pooled.
+    std::string nameBytes_;
 };
 
 }  // namespace vx::mkdb

@@ -48,7 +48,7 @@ void ListingEncoder::appendInline(std::string_view text, std::string& out) const
 }
 
 void ListingEncoder::encode(const StoredListing& l, std::string& out) const {
-    for (char c : store_.names.text(l.name)) {
+    for (char c : store_.nameOf(l)) {
         out.push_back(static_cast<char>(static_cast<unsigned char>(c) | 0x80));
     }
     const int houseBytes = houseNumberBytes(l.houseNumber);
@@ -108,11 +108,11 @@ KeyedFileParameters writeMainFile(const ListingStore& store, const MainFileTable
     }
     offsets.push_back(bytes.size());
 
-    // Sort by the first eight bytes first (most comparisons end there),
+    // Sort by the first sixteen bytes first (most comparisons end there),
     // then by the rest; equal records keep their input order, so the same
     // input always gives the same record numbers.
     struct Item {
-        std::uint64_t head;
+        std::uint64_t head[2];
         std::uint32_t listing;
     };
     auto record = [&](std::uint32_t i) {
@@ -121,15 +121,19 @@ KeyedFileParameters writeMainFile(const ListingStore& store, const MainFileTable
     std::vector<Item> items(listings.size());
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const std::string_view r = record(i);
-        std::uint64_t head = 0;
-        for (std::size_t k = 0; k < 8; ++k) {
-            head = (head << 8) | (k < r.size() ? static_cast<unsigned char>(r[k]) : 0u);
+        Item& item = items[i];
+        for (std::size_t k = 0; k < 16; ++k) {
+            const std::uint64_t byte = k < r.size() ? static_cast<unsigned char>(r[k]) : 0u;
+            item.head[k / 8] = (item.head[k / 8] << 8) | byte;
         }
-        items[i] = {head, i};
+        item.listing = i;
     }
     std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.head != b.head) {
-            return a.head < b.head;
+        if (a.head[0] != b.head[0]) {
+            return a.head[0] < b.head[0];
+        }
+        if (a.head[1] != b.head[1]) {
+            return a.head[1] < b.head[1];
         }
         const int order = record(a.listing).compare(record(b.listing));
         return order != 0 ? order < 0 : a.listing < b.listing;
