@@ -33,11 +33,30 @@ bool sameLabel(std::string_view a, std::string_view b) {
     return a.size() == b.size() && compareNoCase(a.data(), b.data(), a.size()) == 0;
 }
 
+bool listed(char letter) { return useDriveList.find(letter) != std::string::npos; }
+
+bool cachedLabelIs(char letter, std::string_view label) {
+    int index = driveIndex(letter);
+    return index >= 0 && !labelCache[index].empty() && sameLabel(labelCache[index], label);
+}
+
+// The drives of USEDRIVE in their order come first; the drives left out of
+// it follow. USEDRIVE says where databases are looked for, but the program's
+// own files (tables, help, settings) may live on a drive it does not list,
+// and they must still be found.
 std::optional<char> findInCache(std::string_view label) {
-    for (char letter : useDriveList) {
-        int index = driveIndex(letter);
-        if (index < 0 || labelCache[index].empty()) continue;
-        if (sameLabel(labelCache[index], label)) return upper(letter);
+    for (char letter : useDriveList)
+        if (cachedLabelIs(letter, label)) return upper(letter);
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        if (!listed(letter) && cachedLabelIs(letter, label)) return letter;
+    return std::nullopt;
+}
+
+std::optional<char> findOutsideUseDrives(std::string_view label) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (listed(letter)) continue;
+        std::optional<std::string> read = driveLabel(letter);
+        if (read && sameLabel(*read, label)) return letter;
     }
     return std::nullopt;
 }
@@ -108,7 +127,8 @@ std::optional<char> findDriveByLabel(std::string_view label) {
         int index = driveIndex(letter);
         if (index >= 0 && !driveLabel(letter)) labelCache[index].clear();
     }
-    return findInCache(label);
+    if (std::optional<char> found = findInCache(label)) return found;
+    return findOutsideUseDrives(label);
 }
 
 std::optional<std::string> resolveLogicalName(std::string_view logicalName) {

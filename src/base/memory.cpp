@@ -49,17 +49,23 @@ std::uint64_t chargeFor(std::uint64_t size) { return size + kHeaderCharge; }
 
 }  // namespace
 
-void initMemory(std::uint32_t wishedBudget) {
+std::uint32_t settleBudget(std::uint32_t wishedBudget, bool (*heapGrants)(std::uint32_t size)) {
     std::uint32_t n = wishedBudget;
-    void* probe = nullptr;
-    while (n > kProbeStep) {
-        probe = std::malloc(n);
-        if (probe != nullptr) break;
-        n -= kProbeStep;
-    }
-    if (n <= kHeldBack) fatalExit("Not enough memory available\n");
+    while (n > kProbeStep && !heapGrants(n)) n -= kProbeStep;
+    if (n <= kHeldBack) return 0;
+    // When the wish was refused, part of the heap stays outside the budget
+    // for the allocations the standard library makes itself.
     if (n < wishedBudget) n -= kHeldBack;
-    std::free(probe);
+    return n;
+}
+
+void initMemory(std::uint32_t wishedBudget) {
+    std::uint32_t n = settleBudget(wishedBudget, [](std::uint32_t size) {
+        void* probe = std::malloc(size);
+        std::free(probe);
+        return probe != nullptr;
+    });
+    if (n == 0) fatalExit("Not enough memory available\n");
     memoryTotal = n;
     memoryAvailable = n;
     blockCount = 0;

@@ -20,6 +20,12 @@ struct MemoryFigures {
 // Fixes the budget. Called once, before the first allocation.
 void initMemory(std::uint32_t wishedBudget);
 
+// The budget that initMemory settles on, given whether the heap grants one
+// block of a size: the wish when it is granted at once; otherwise the largest
+// wish - k * 65,536 that is granted, less 262,144. 0 when that leaves no more
+// than 262,144 bytes.
+std::uint32_t settleBudget(std::uint32_t wishedBudget, bool (*heapGrants)(std::uint32_t size));
+
 // Never returns null: exhaustion ends the program (status 1).
 void* allocate(std::uint32_t size);
 void* reallocate(void* block, std::uint32_t size);

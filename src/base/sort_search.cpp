@@ -24,21 +24,25 @@ void swapElements(unsigned char* a, unsigned char* b, std::size_t size) {
     }
 }
 
-// Partitions [low, high] around its middle element (moved to high first);
-// returns the pivot's final index.
+// Partitions [low, high] around its middle element, which waits at low
+// while both scans run; scans stop at equal elements, so runs of equal keys
+// still split in halves. Returns the pivot's final index.
 std::size_t partition(void* elements, std::size_t low, std::size_t high, std::size_t size,
                       ElementCompare compare, void* context) {
-    swapElements(at(elements, low + (high - low) / 2, size), at(elements, high, size), size);
-    unsigned char* pivot = at(elements, high, size);
-    std::size_t store = low;
-    for (std::size_t i = low; i < high; ++i) {
-        if (compare(at(elements, i, size), pivot, context) < 0) {
-            swapElements(at(elements, i, size), at(elements, store, size), size);
-            ++store;
-        }
+    swapElements(at(elements, low + (high - low) / 2, size), at(elements, low, size), size);
+    const unsigned char* pivot = at(elements, low, size);
+    std::size_t i = low + 1;
+    std::size_t j = high;
+    for (;;) {
+        while (i <= j && compare(at(elements, i, size), pivot, context) < 0) ++i;
+        while (j > low && compare(at(elements, j, size), pivot, context) > 0) --j;
+        if (i >= j) break;
+        swapElements(at(elements, i, size), at(elements, j, size), size);
+        ++i;
+        --j;
     }
-    swapElements(at(elements, store, size), pivot, size);
-    return store;
+    swapElements(at(elements, low, size), at(elements, j, size), size);
+    return j;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // vorlaxen [password to exit]
 #include "base/logical_names.h"
 #include "base/memory.h"
+#include "shell/screen_startup.h"
+#include "shell/shell_session.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +18,9 @@ int main(int argc, char** argv) {
     pauseForBanner();
 
     // The screen, the opening screen, the settings, the search screen and its
-    // command loop follow here; the command loop's end leads to the shutdown.
-
-    exitProgram(0);
+    // command loop; the command loop's end leads to the shutdown.
+    ShellSession session;
+    session.programDirectory = programDirectory();
+    session.exitPassword = exitPassword();
+    runOnTerminal(session);
 }

@@ -58,12 +58,14 @@ TEST(LogicalNames, MakeAndResolve) {
     EXPECT_EQ(name->substr(name->size() - 6), "/f.bif");
 }
 
-TEST(LogicalNames, DriveOutsideUseDrivesNeverResolves) {
-    TempDir d;
-    DriveEnvironment env("D=" + d.path() + "|OUTSIDE", std::string("C"));
+TEST(LogicalNames, DriveOutsideUseDrivesIsTriedAfterTheListedOnes) {
+    TempDir d, e;
+    DriveEnvironment env("D=" + d.path() + "|OUTSIDE;E=" + e.path() + "|LISTED", std::string("E"));
     std::optional<std::string> name = makeLogicalName("D:\\X.BIF");
     EXPECT_EQ(name, "OUTSIDE:/X.BIF");
-    EXPECT_EQ(resolveLogicalName(*name), std::nullopt);
+    EXPECT_EQ(resolveLogicalName(*name), "D:\\X.BIF");
+    EXPECT_EQ(findDriveByLabel("LISTED"), 'E');
+    EXPECT_EQ(findDriveByLabel("NOWHERE"), std::nullopt);
 }
 
 TEST(LogicalNames, DiscFoundUnderItsNewLetterInTheNextRun) {

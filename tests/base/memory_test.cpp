@@ -74,6 +74,15 @@ TEST(Memory, BudgetedObjectsAndContainersAreCharged) {
     EXPECT_EQ(now().blocks, before.blocks);
 }
 
+TEST(Memory, BudgetSettlesBelowWhatTheHeapGrants) {
+    auto upTo10M = [](std::uint32_t size) { return size <= 10000000u; };
+    EXPECT_EQ(settleBudget(16000000, upTo10M), 9708544u);  // probe succeeds at 9,970,688
+    EXPECT_EQ(settleBudget(16000000, [](std::uint32_t) { return true; }), 16000000u);
+    EXPECT_EQ(settleBudget(16000000, [](std::uint32_t size) { return size <= 300000u; }), 271360u - 262144u);
+    EXPECT_EQ(settleBudget(16000000, [](std::uint32_t size) { return size <= 200000u; }), 0u);
+    EXPECT_EQ(settleBudget(16000000, [](std::uint32_t) { return false; }), 0u);
+}
+
 TEST(Memory, GrantedBudgetIsTheWholeWish) {
     EXPECT_EXIT(
         {

@@ -55,6 +55,9 @@ TEST(SortSearch, SortsLikeTheStandardSort) {
             EXPECT_EQ(values, expected) << count << " " << range;
         }
     }
+    std::vector<int> same(20000, 4);  // equal keys must not make the sort quadratic
+    sortElements(same.data(), same.size(), sizeof(int), compareInts);
+    EXPECT_EQ(same, std::vector<int>(20000, 4));
     std::vector<int> sorted(5000);
     for (int i = 0; i < 5000; ++i) sorted[i] = i;  // already sorted input
     std::vector<int> reversed(sorted.rbegin(), sorted.rend());

@@ -1,7 +1,8 @@
 #include "search/catalog/catalog_file.h"
 
-#include "base/byte_stream.h"
-#include "base/logical_names.h"
+#include <cstdio>
+
+#include "base/platform/text_files.h"
 
 namespace vx {
 
@@ -31,15 +32,13 @@ std::uint8_t formatNumber(const char* line) {
 }  // namespace
 
 std::optional<CatalogFile> readCatalogFile(std::string_view dosPath) {
-    std::optional<std::string> name = makeLogicalName(dosPath);
-    if (!name) return std::nullopt;
-    std::unique_ptr<ByteStream> stream = openStream(*name, 4096, OpenMode::Read);
-    // A file that cannot be opened reads as an empty stream.
-    if (!stream || stream->length() == 0) return std::nullopt;
+    std::FILE* file = platform::openTextFile(dosPath, "rt");
+    if (file == nullptr) return std::nullopt;
     char line[kLineCapacity];
     CatalogFile catalog;
-    catalog.title = trimmedTitle(stream->readLine(line, kLineCapacity));
-    catalog.format = stream->atEnd() ? 0 : formatNumber(stream->readLine(line, kLineCapacity));
+    catalog.title = std::fgets(line, kLineCapacity, file) != nullptr ? trimmedTitle(line) : std::string();
+    catalog.format = std::fgets(line, kLineCapacity, file) != nullptr ? formatNumber(line) : 0;
+    platform::closeTextFile(file);
     std::size_t baseLength = dosPath.size() > kExtensionLength ? dosPath.size() - kExtensionLength : 0;
     catalog.basePath = std::string(dosPath.substr(0, baseLength));
     return catalog;

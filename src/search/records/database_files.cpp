@@ -15,14 +15,15 @@ DatabaseFiles::DatabaseFiles(std::string basePath, DatabaseFormat format)
 
 DatabaseFiles::~DatabaseFiles() = default;
 
-std::unique_ptr<DatabaseFiles> DatabaseFiles::open(std::string_view basePath, DatabaseFormat format) {
+std::unique_ptr<DatabaseFiles> DatabaseFiles::open(std::string_view basePath, DatabaseFormat format,
+                                                   TableHolding holding) {
     std::unique_ptr<DatabaseFiles> files(new DatabaseFiles(std::string(basePath), format));
     files->info_ = std::make_unique<InfoFile>(files->logicalName(".BIF"));
     files->main_ = files->openKeyed(".MF", DatabaseFile::Main);
     if (format == DatabaseFormat::Residential) {
         files->openResidentialTables();
     } else {
-        files->openTownTables();
+        files->openTownTables(holding);
     }
     return files;
 }
@@ -63,19 +64,24 @@ void DatabaseFiles::openResidentialTables() {
     codec_ = ListingCodec(format_, tables);
 }
 
-void DatabaseFiles::openTownTables() {
+void DatabaseFiles::openTownTables(TableHolding holding) {
     areaCodes_ = openMemoryTable(".ARE", DatabaseFile::AreaCodes);
     streetTypes_ = openMemoryTable(".SUF", DatabaseFile::StreetTypes);
     publications_ = openMemoryTable(".PUB", DatabaseFile::Publications);
     employees_ = openMemoryTable(".EMP", DatabaseFile::Employees);
     // The town and street tables can be large: how they are held depends on
     // the memory left at this moment.
-    std::uint32_t available = memoryStatistics().available;
-    if (available >= kTablesInMemory) {
+    if (holding == TableHolding::ByFreeMemory) {
+        std::uint32_t available = memoryStatistics().available;
+        holding = available >= kTablesInMemory       ? TableHolding::Whole
+                  : available >= kTablesAsMemoryFiles ? TableHolding::MemoryFile
+                                                      : TableHolding::Disk;
+    }
+    if (holding == TableHolding::Whole) {
         towns_ = openMemoryTable(".TWN", DatabaseFile::Towns);
         streets_ = openMemoryTable(".STR", DatabaseFile::Streets);
     } else {
-        bool copy = available >= kTablesAsMemoryFiles;
+        bool copy = holding == TableHolding::MemoryFile;
         towns_ = openDiskTable(".TWN", DatabaseFile::Towns, copy);
         streets_ = openDiskTable(".STR", DatabaseFile::Streets, copy);
     }

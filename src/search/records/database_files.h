@@ -38,6 +38,10 @@ enum class DatabaseFile : std::uint16_t {
     SicIndex = 10,     // .SIX
 };
 
+// How the town and street tables are held: chosen by the free memory at
+// open time, or fixed by the caller.
+enum class TableHolding : std::uint8_t { ByFreeMemory, Whole, MemoryFile, Disk };
+
 class DatabaseFiles : public Budgeted {
 public:
     // Free memory from which the town and street tables are held whole, and
@@ -47,7 +51,8 @@ public:
     static constexpr std::uint32_t kTablesAsMemoryFiles = 614400;
 
     // basePath is a DOS path ("E:\DATA\NY"); the extensions are appended.
-    static std::unique_ptr<DatabaseFiles> open(std::string_view basePath, DatabaseFormat format);
+    static std::unique_ptr<DatabaseFiles> open(std::string_view basePath, DatabaseFormat format,
+                                               TableHolding holding = TableHolding::ByFreeMemory);
     ~DatabaseFiles();
 
     DatabaseFormat format() const { return format_; }
@@ -92,7 +97,7 @@ private:
     std::unique_ptr<StringTable> openDiskTable(std::string_view extension, DatabaseFile number,
                                                bool inMemoryCopy) const;
     void openResidentialTables();
-    void openTownTables();
+    void openTownTables(TableHolding holding);
 
     std::string basePath_;
     DatabaseFormat format_;

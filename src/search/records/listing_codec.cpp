@@ -261,10 +261,10 @@ bool ListingCodec::decodeStreet(std::uint32_t streetIndex, std::uint32_t typeInd
     std::string_view type = typeIndex == 0 ? rest.inlineType : entryText(tables_.streetTypes, typeIndex);
     char street[sizeof out.street * 2 + 2];
     std::size_t n = std::min(name.size(), sizeof out.street);
-    std::memcpy(street, name.data(), n);
+    std::copy_n(name.data(), n, street);
     if (!name.empty() && !type.empty()) street[n++] = ' ';
     std::size_t t = std::min(type.size(), sizeof out.street);
-    std::memcpy(street + n, type.data(), t);
+    std::copy_n(type.data(), t, street + n);
     setField(out.street, std::string_view(street, n + t));
     return true;
 }

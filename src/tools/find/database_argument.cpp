@@ -1,8 +1,6 @@
 #include "tools/find/database_argument.h"
 
-#include <algorithm>
-#include <filesystem>
-
+#include "base/platform/drives.h"
 #include "base/strings.h"
 
 namespace vx::find {
@@ -17,18 +15,10 @@ bool endsWithCatalogExtension(std::string_view path) {
 
 }  // namespace
 
-std::string dosPathOfHostPath(std::string_view hostPath) {
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(hostPath), error);
-    std::string path = error ? std::string(hostPath) : absolute.lexically_normal().string();
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return "C:" + path;
-}
-
 std::optional<CatalogFile> findDatabase(std::string_view hostPath) {
     std::string catalogPath(hostPath);
     if (!endsWithCatalogExtension(catalogPath)) catalogPath += ".zkt";
-    return readCatalogFile(dosPathOfHostPath(catalogPath));
+    return readCatalogFile(platform::dosPathOfHost(catalogPath));
 }
 
 }  // namespace vx::find

@@ -9,10 +9,6 @@
 
 namespace vx::find {
 
-// The DOS path on drive C of a host path (relative paths start from the
-// working directory): "/srv/ny.zkt" is "C:\srv\ny.zkt".
-std::string dosPathOfHostPath(std::string_view hostPath);
-
 // The catalog of a database named by a catalog file NAME.zkt or by the base
 // path beside it (host paths); none when there is no such catalog file.
 std::optional<CatalogFile> findDatabase(std::string_view hostPath);

@@ -108,8 +108,11 @@ TEST_P(KeyedRecordFileShapes, FindAtTheEdges) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(file->find(c.key.data(), static_cast<std::uint32_t>(c.key.size())), c.expected) << c.key;
-        if (c.expected >= 0) EXPECT_EQ(recordBytes(*file), records[c.expected]) << c.key;
-        if (c.expected < 0) EXPECT_TRUE(file->record().empty());
+        if (c.expected >= 0) {
+            EXPECT_EQ(recordBytes(*file), records[c.expected]) << c.key;
+        } else {
+            EXPECT_TRUE(file->record().empty());
+        }
     }
 }
 
@@ -152,7 +155,7 @@ TEST(KeyedRecordFile, LongLengthsUseTheirEscapes) {
         bool nibble;
         std::size_t shared;  // prefix length between neighbours
         std::size_t length;
-    } cases[] = {{false, 254, 260}, {false, 255, 300}, {false, 300, 700}, {true, 15, 15},
+    } cases[] = {{false, 254, 260}, {false, 255, 300}, {false, 300, 700}, {true, 15, 30},
                  {true, 16, 40},    {true, 200, 255}};
     for (const Case& c : cases) {
         std::vector<Bytes> records;

@@ -133,7 +133,9 @@ TEST(FixtureTables, EveryHolderReadsTheSameSortedEntries) {
                 }
                 // Sorted; equal neighbours occur (the unused entry 0 of the
                 // street tables beside an empty text).
-                if (i > 0) EXPECT_LE(compareRecords(holders[0]->entry(i - 1), holders[0]->entry(i)), 0);
+                if (i > 0) {
+                    EXPECT_LE(compareRecords(holders[0]->entry(i - 1), holders[0]->entry(i)), 0);
+                }
                 // An entry's own bytes find a run that holds it.
                 for (auto& holder : holders) {
                     std::int32_t first, lastFound;
@@ -218,7 +220,9 @@ TEST(FixtureIndexes, PhoneIndexDeliversEveryListingWithItsNumber) {
             ASSERT_NE(found, -1) << r;
             EXPECT_EQ(listings[found].phone, phone) << r;
             const std::int32_t before = index.previous();
-            if (before != -1) EXPECT_NE(listings[before].phone, phone) << r;
+            if (before != -1) {
+                EXPECT_NE(listings[before].phone, phone) << r;
+            }
             query.setRecordNumber(static_cast<std::int32_t>(r));
             EXPECT_EQ(index.start(query), static_cast<std::int32_t>(r));
         }

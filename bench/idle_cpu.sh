@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# How much of a processor core the program uses while it sits idle, waiting
+# for a key. Starts it in an 80x25 tmux pane, lets it settle at the opening
+# screen, and reads its processor time from /proc before and after a quiet
+# spell; then presses a key to go on to the search screen and measures again.
+# The goal is under 1 % of a core at each screen.
+#
+#   bench/idle_cpu.sh [seconds] [program [arguments...]]
+#
+# The program defaults to build/vorlaxen, started in its own folder.
+set -euo pipefail
+
+seconds=${1:-10}
+shift || true
+if [ $# -gt 0 ]; then
+    program=("$@")
+else
+    program=("$(cd "$(dirname "$0")/.." && pwd)/build/vorlaxen")
+fi
+if [ ! -x "${program[0]}" ]; then
+    echo "idle_cpu: ${program[0]} is not built" >&2
+    exit 2
+fi
+program[0]=$(realpath "${program[0]}")
+
+socket="vx-idle-$$"
+tmux_() { tmux -L "$socket" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null || true' EXIT
+
+quoted=$(printf '%q ' "${program[@]}")
+tmux_ -f /dev/null new-session -d -x 80 -y 25 -c "$(dirname "${program[0]}")" "sleep 0.2; exec $quoted"
+tmux_ set-option -g remain-on-exit on >/dev/null
+sleep 0.3
+pid=$(tmux_ display-message -p '#{pane_pid}')
+ticks_per_second=$(getconf CLK_TCK)
+
+# utime + stime, fields 14 and 15 of /proc/PID/stat (the name in field 2 is
+# in parentheses and may hold spaces, so count from after it).
+cpu_ticks() {
+    local stat
+    stat=$(cat "/proc/$pid/stat")
+    stat=${stat##*) }
+    set -- $stat
+    echo $(( ${12} + ${13} ))
+}
+
+measure() {
+    local where=$1 before after
+    if [ "$(tmux_ display-message -p '#{pane_dead}')" = 1 ]; then
+        echo "idle_cpu: the program ended before the $where was measured" >&2
+        tmux_ capture-pane -p >&2
+        exit 1
+    fi
+    before=$(cpu_ticks)
+    sleep "$seconds"
+    after=$(cpu_ticks)
+    awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" -v w="$where" \
+        'BEGIN { p = 100 * t / (hz * s); printf "%-16s %5.2f %% of a core over %d s (%s)\n", w, p, s, (p < 1 ? "goal met" : "over the 1 % goal") }'
+}
+
+sleep 3  # the banner and the start-up pause
+measure "opening screen"
+tmux_ send-keys Space
+sleep 1
+if tmux_ capture-pane -p | grep -q 'F1=Help'; then
+    measure "search screen"
+else
+    echo "search screen    not reached (no title line after a key)"
+fi

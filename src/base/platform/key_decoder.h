@@ -1,0 +1,84 @@
+// Turns the bytes a terminal sends into the PC key codes the program reads:
+// an ordinary key is its code page 437 character, an extended key its scan
+// code times 256.
+//
+// Terminals describe special keys with escape sequences that differ between
+// families (xterm and the terminals that copy it, tmux and screen, the Linux
+// console) and add modifiers with xterm's parameter (`ESC [ 15 ; 5 ~` is
+// Ctrl-F5 everywhere that uses it). The decoder knows these forms, plus any
+// sequences the caller adds from the terminal's own description. It is a
+// pure function of the bytes: the caller owns the input buffer and the clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace vx::platform {
+
+// The extended keys by name, for the decoder's tables and its tests.
+namespace key {
+inline constexpr std::uint16_t backspace = 0x0008;
+inline constexpr std::uint16_t tab = 0x0009;
+inline constexpr std::uint16_t ctrlEnter = 0x000A;
+inline constexpr std::uint16_t enter = 0x000D;
+inline constexpr std::uint16_t escape = 0x001B;
+inline constexpr std::uint16_t shiftTab = 0x0F00;
+inline constexpr std::uint16_t f1 = 0x3B00;  // F1 to F10 follow in order
+inline constexpr std::uint16_t home = 0x4700;
+inline constexpr std::uint16_t up = 0x4800;
+inline constexpr std::uint16_t pageUp = 0x4900;
+inline constexpr std::uint16_t left = 0x4B00;
+inline constexpr std::uint16_t right = 0x4D00;
+inline constexpr std::uint16_t end = 0x4F00;
+inline constexpr std::uint16_t down = 0x5000;
+inline constexpr std::uint16_t pageDown = 0x5100;
+inline constexpr std::uint16_t insert = 0x5200;
+inline constexpr std::uint16_t del = 0x5300;
+}  // namespace key
+
+struct DecodedKey {
+    // False when the bytes are the start of a sequence that may still be
+    // coming; the caller waits briefly for more and, when none arrives,
+    // decodes again with moreMayFollow false.
+    bool complete = false;
+    // The key, or 0 when the bytes consumed are not a key the program has
+    // (an unknown sequence, a character outside code page 437).
+    std::uint16_t code = 0;
+    // Bytes consumed (at least 1 when complete).
+    std::size_t length = 0;
+};
+
+class KeyDecoder {
+public:
+    // utf8: the terminal sends UTF-8; otherwise bytes above 0x7F are Latin-1.
+    explicit KeyDecoder(bool utf8 = true);
+
+    // Adds (or overrides) one exact sequence, e.g. from terminfo.
+    void addSequence(std::string_view bytes, std::uint16_t code);
+
+    // Decodes the key at the start of bytes (which must not be empty).
+    DecodedKey decode(std::string_view bytes, bool moreMayFollow) const;
+
+private:
+    DecodedKey decodeEscape(std::string_view bytes, bool moreMayFollow) const;
+    DecodedKey decodeControlSequence(std::string_view bytes, bool moreMayFollow) const;
+    DecodedKey decodeSingleShift(std::string_view bytes, bool moreMayFollow) const;
+    DecodedKey decodeHighByte(std::string_view bytes, bool moreMayFollow) const;
+    // The length of the longest table entry the bytes start with (0 when
+    // none); longerPossible when the bytes are the start of a longer entry.
+    std::size_t matchTable(std::string_view bytes, std::uint16_t& code, bool& longerPossible) const;
+
+    static constexpr std::size_t kLongestSequence = 32;
+
+    bool utf8_;
+    std::map<std::string, std::uint16_t, std::less<>> sequences_;
+};
+
+// PC code of a character typed with Alt (Alt-X is 0x2D00), or 0 when the
+// PC keyboard has none.
+std::uint16_t altKeyCode(std::uint8_t character);
+
+}  // namespace vx::platform

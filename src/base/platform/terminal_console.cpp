@@ -1,0 +1,556 @@
+#include "base/platform/terminal_console.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#if __has_include(<linux/kd.h>)
+#include <linux/kd.h>
+#endif
+
+#include "base/fatal.h"
+#include "base/platform/clock.h"
+#include "base/platform/key_decoder.h"
+#include "base/platform/terminal_charset.h"
+#include "base/platform/terminal_guard.h"
+
+namespace vx::platform {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
+
+// A poll that finds no key sleeps in poll(), so idle loops stay cheap: each
+// wake-up costs more than a pass of the loop itself. A key ends the sleep at
+// once, so the length only delays what the caller does between polls: one
+// tick of the hundredths clock while something is going on (a key or a
+// screen change in the last half second), longer once all is quiet.
+constexpr int kBusyIdleMilliseconds = 10;
+constexpr int kQuietIdleMilliseconds = 40;
+constexpr auto kQuietAfter = Milliseconds(500);
+// The scan's Escape check looks at the terminal at most this often.
+constexpr auto kEscapeLookInterval = Milliseconds(4);
+// A lone ESC is the Escape key when nothing follows within this time.
+constexpr auto kEscapeWait = Milliseconds(25);
+// This many reads of an unchanged clock with no key check between them mean
+// the caller is waiting for the clock.
+constexpr int kSpinningClockReads = 64;
+// Keys beyond this many unread ones are dropped, like a full keyboard buffer.
+constexpr std::size_t kTypeAhead = 64;
+
+// Asks xterm and its kin to send Alt as an ESC prefix and to report
+// modified keys such as Ctrl-Enter; and the bytes that undo both.
+constexpr const char* kKeyModesOn = "\x1b[?1036h\x1b[>4;1m";
+constexpr const char* kKeyModesOff = "\x1b[>4m\x1b[?1036l";
+
+enum class ColourDepth { none, eight, sixteen };
+
+// PC colour order is black, blue, green, cyan, red, magenta, brown, grey;
+// the terminal's swaps blue with red and cyan with brown.
+short terminalColour(int pcColour) {
+    int low = ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);
+    return static_cast<short>(low | (pcColour & 8));
+}
+
+// Pairs are numbered so that grey on black, the attribute 0x07, is pair 0,
+// the pair curses draws with when none is chosen.
+short pairNumber(int foreground, int background, ColourDepth depth) {
+    int colours = depth == ColourDepth::sixteen ? 16 : 8;
+    int fg = depth == ColourDepth::sixteen ? foreground : foreground & 7;
+    return static_cast<short>(background * colours + (fg ^ 7));
+}
+
+void setUpColourPairs(ColourDepth depth) {
+    int colours = depth == ColourDepth::sixteen ? 16 : 8;
+    for (int background = 0; background < 8; ++background) {
+        for (int foreground = 0; foreground < colours; ++foreground) {
+            short pair = pairNumber(foreground, background, depth);
+            if (pair != 0) {
+                init_pair(pair, terminalColour(foreground), terminalColour(background));
+            }
+        }
+    }
+}
+
+std::string terminfoString(const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
+        return {};
+    }
+    return value;
+}
+
+bool localeIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// The terminal's own key strings, for keys whose sequences no built-in form
+// covers.
+void addTerminfoKeys(KeyDecoder& decoder) {
+    const std::pair<const char*, std::uint16_t> keys[] = {
+        {"kf1", 0x3B00}, {"kf2", 0x3C00}, {"kf3", 0x3D00}, {"kf4", 0x3E00}, {"kf5", 0x3F00},
+        {"kf6", 0x4000}, {"kf7", 0x4100}, {"kf8", 0x4200}, {"kf9", 0x4300}, {"kf10", 0x4400},
+        {"kf11", 0x8500}, {"kf12", 0x8600}, {"khome", key::home}, {"kend", key::end},
+        {"kpp", key::pageUp}, {"knp", key::pageDown}, {"kich1", key::insert}, {"kdch1", key::del},
+        {"kcuu1", key::up}, {"kcud1", key::down}, {"kcub1", key::left}, {"kcuf1", key::right},
+        {"kcbt", key::shiftTab},
+    };
+    for (const auto& [name, code] : keys) {
+        std::string bytes = terminfoString(name);
+        if (bytes.size() >= 3 && bytes[0] == '\x1b') {
+            decoder.addSequence(bytes, code);
+        }
+    }
+}
+
+class TerminalConsole;
+TerminalConsole* active = nullptr;
+void restoreActiveConsole();
+
+class TerminalConsole final : public Console {
+public:
+    TerminalConsole(int fd, FILE* file, SCREEN* screen, const termios& original, bool utf8)
+        : fd_(fd), file_(file), screen_(screen), original_(original), utf8_(utf8), decoder_(utf8) {
+        addTerminfoKeys(decoder_);
+        chooseColours();
+        std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
+        xtermKin_ = term.rfind("linux", 0) != 0;
+        linuxConsole_ = !xtermKin_;
+        if (xtermKin_) {
+            writeBytes(kKeyModesOn);
+        }
+        armTerminalGuard(fd_, original_, restoreBytes());
+        blank();
+        readTerminalSize();
+        curs_set(0);
+        active = this;
+    }
+
+    ~TerminalConsole() override { restore(); }
+
+    int rows() const override { return rows_; }
+    std::span<Cell> cells() override { return cells_; }
+    // Back to 25 rows always works; 50 rows need a terminal that tall.
+    bool canToggleRows() const override { return rows_ == kTallRows || terminalRows_ >= kTallRows; }
+
+    int toggleRows() override {
+        if (canToggleRows()) {
+            rows_ = rows_ == kNormalRows ? kTallRows : kNormalRows;
+            blank();
+        }
+        return rows_;
+    }
+
+    void setCursorPosition(int x, int y) override {
+        cursorX_ = x;
+        cursorY_ = y;
+    }
+    void setCursorShape(CursorShape shape) override { cursorShape_ = shape; }
+
+    bool keyWaiting() override {
+        unchangedClockReads_ = 0;
+        pushScreen();
+        if (keys_.empty()) {
+            bool quiet = SteadyClock::now() - lastActivity_ >= kQuietAfter;
+            readInput(quiet ? kQuietIdleMilliseconds : kBusyIdleMilliseconds);
+        }
+        return !keys_.empty();
+    }
+
+    std::uint16_t readKey(bool wait) override {
+        if (!wait) {
+            return keyWaiting() ? takeKey() : 0;
+        }
+        while (keys_.empty()) {
+            pushScreen();
+            readInput(1000);
+        }
+        return takeKey();
+    }
+
+    bool escapeWaiting() override {
+        unchangedClockReads_ = 0;
+        if (keys_.empty()) {
+            auto now = SteadyClock::now();
+            if (now - lastLook_ < kEscapeLookInterval) {
+                return false;
+            }
+            lastLook_ = now;
+            pushScreen();
+            readInput(0);
+        }
+        return !keys_.empty() && takeKey() == key::escape;
+    }
+
+    // Counting reads the clock after every listing, so a read must stay
+    // cheap: the screen is pushed once per tick, not per read. A loop that
+    // does nothing but watch the clock (many reads of one value with no key
+    // check between) is put to sleep until the next tick.
+    std::uint32_t hundredths() override {
+        std::uint32_t now = hundredthsSinceStart();
+        if (now == lastHundredths_ && ++unchangedClockReads_ >= kSpinningClockReads) {
+            pushScreen();
+            readInput(10);
+            now = hundredthsSinceStart();
+        }
+        if (now != lastHundredths_) {
+            pushScreen();
+            unchangedClockReads_ = 0;
+        }
+        lastHundredths_ = now;
+        return now;
+    }
+
+    void sound(unsigned hertz) override {
+        if (hertz < 19) {
+            silence();
+            return;
+        }
+#ifdef KIOCSOUND
+        if (linuxConsole_) {
+            ::ioctl(fd_, KIOCSOUND, static_cast<unsigned long>(1193180 / hertz));
+        }
+#endif
+    }
+
+    void silence() override {
+#ifdef KIOCSOUND
+        if (linuxConsole_) {
+            ::ioctl(fd_, KIOCSOUND, 0UL);
+        }
+#endif
+    }
+
+    void present() override { pushScreen(); }
+
+    void restore() override {
+        if (restored_) {
+            return;
+        }
+        restored_ = true;
+        if (active == this) {
+            active = nullptr;
+        }
+        silence();
+        disarmTerminalGuard();
+        set_term(screen_);
+        curs_set(1);
+        endwin();
+        if (xtermKin_) {
+            writeBytes(kKeyModesOff);
+        }
+        ::tcsetattr(fd_, TCSAFLUSH, &original_);
+    }
+
+private:
+    std::uint16_t takeKey() {
+        std::uint16_t key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+
+    void writeBytes(const std::string& bytes) {
+        std::fflush(file_);
+        ssize_t ignored = ::write(fd_, bytes.data(), bytes.size());
+        (void)ignored;
+    }
+
+    // What a signal handler sends to leave the program's screen.
+    std::string restoreBytes() const {
+        std::string bytes = terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmcup");
+        if (xtermKin_) {
+            bytes += kKeyModesOff;
+        }
+        return bytes;
+    }
+
+    void chooseColours() {
+        if (!has_colors() || start_color() == ERR) {
+            return;
+        }
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        if (COLORS >= 16 && COLOR_PAIRS >= 128) {
+            depth_ = ColourDepth::sixteen;
+        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+            depth_ = ColourDepth::eight;
+        }
+        if (depth_ != ColourDepth::none) {
+            setUpColourPairs(depth_);
+        }
+    }
+
+    void blank() {
+        cells_.assign(static_cast<std::size_t>(rows_ * kScreenColumns), Cell{});
+        shownValid_ = false;
+    }
+
+    void readTerminalSize() {
+        winsize size{};
+        if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+            terminalRows_ = size.ws_row;
+            terminalColumns_ = size.ws_col;
+            resizeterm(terminalRows_, terminalColumns_);
+        } else {
+            terminalRows_ = LINES;
+            terminalColumns_ = COLS;
+        }
+        clearok(curscr, TRUE);
+        shownValid_ = false;
+    }
+
+    // Draws the changed cells and the cursor, or, on a terminal too small for
+    // the screen, the request to enlarge it.
+    void pushScreen() {
+        if (restored_) {
+            return;
+        }
+        set_term(screen_);
+        if (takeResizeNotice()) {
+            readTerminalSize();
+        }
+        if (terminalRows_ < rows_ || terminalColumns_ < kScreenColumns) {
+            showEnlargeRequest();
+            return;
+        }
+        bool changed = drawChangedCells();
+        changed = placeCursor() || changed;
+        if (changed) {
+            doupdate();
+        }
+    }
+
+    bool drawChangedCells() {
+        if (!shownValid_) {
+            erase();
+            shown_.assign(cells_.size(), Cell{0, 0});
+        }
+        bool changed = !shownValid_;
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            if (shownValid_ && cells_[i] == shown_[i]) {
+                continue;
+            }
+            drawCell(static_cast<int>(i % kScreenColumns), static_cast<int>(i / kScreenColumns), cells_[i]);
+            shown_[i] = cells_[i];
+            changed = true;
+        }
+        shownValid_ = true;
+        tooSmallShown_ = false;
+        if (changed) {
+            wnoutrefresh(stdscr);
+            lastActivity_ = SteadyClock::now();
+        }
+        return changed;
+    }
+
+    void drawCell(int x, int y, Cell cell) {
+        wchar_t text[2] = {utf8_ ? static_cast<wchar_t>(cp437ToUnicode(cell.character))
+                                 : static_cast<wchar_t>(asciiStandIn(cell.character)),
+                           0};
+        int foreground = cell.attribute & 0x0F;
+        int background = (cell.attribute >> 4) & 0x07;
+        attr_t attributes = (cell.attribute & 0x80) ? A_BLINK : A_NORMAL;
+        short pair = 0;
+        if (depth_ == ColourDepth::none) {
+            if (foreground & 8) {
+                attributes |= A_BOLD;
+            }
+            if (background != 0) {
+                attributes |= A_REVERSE;
+            }
+        } else {
+            pair = pairNumber(foreground, background, depth_);
+            if (depth_ == ColourDepth::eight && (foreground & 8)) {
+                attributes |= A_BOLD;
+            }
+        }
+        cchar_t shown;
+        setcchar(&shown, text, attributes, pair, nullptr);
+        mvwadd_wch(stdscr, y, x, &shown);
+    }
+
+    bool placeCursor() {
+        int shape = static_cast<int>(cursorShape_);
+        int x = std::clamp(cursorX_, 0, kScreenColumns - 1);
+        int y = std::clamp(cursorY_, 0, rows_ - 1);
+        if (shape == shownShape_ && x == shownX_ && y == shownY_) {
+            return false;
+        }
+        if (shape != shownShape_) {
+            curs_set(shape);
+        }
+        shownShape_ = shape;
+        shownX_ = x;
+        shownY_ = y;
+        wmove(stdscr, y, x);
+        wnoutrefresh(stdscr);
+        return true;
+    }
+
+    void showEnlargeRequest() {
+        if (tooSmallShown_) {
+            return;
+        }
+        tooSmallShown_ = true;
+        shownValid_ = false;
+        shownShape_ = -1;
+        char request[64];
+        std::snprintf(request, sizeof request, "Please enlarge the window to %d x %d.", kScreenColumns, rows_);
+        int length = static_cast<int>(std::strlen(request));
+        erase();
+        curs_set(0);
+        int x = std::max(0, (terminalColumns_ - length) / 2);
+        mvaddnstr(terminalRows_ / 2, x, request, std::max(0, terminalColumns_ - x));
+        refresh();
+    }
+
+    // Waits up to timeout milliseconds for bytes, then turns what came into
+    // keys. A partial sequence shortens the wait to what is left of its time.
+    void readInput(int timeoutMilliseconds) {
+        if (!pending_.empty()) {
+            auto left = std::chrono::duration_cast<Milliseconds>(pendingSince_ + kEscapeWait - SteadyClock::now());
+            timeoutMilliseconds = std::clamp(static_cast<int>(left.count()) + 1, 0, timeoutMilliseconds);
+        }
+        pollfd terminal{fd_, POLLIN, 0};
+        int ready = ::poll(&terminal, 1, timeoutMilliseconds);
+        if (ready > 0 && (terminal.revents & POLLIN)) {
+            char bytes[256];
+            ssize_t count = ::read(fd_, bytes, sizeof bytes);
+            if (count > 0) {
+                if (pending_.empty()) {
+                    pendingSince_ = SteadyClock::now();
+                }
+                pending_.append(bytes, static_cast<std::size_t>(count));
+            } else if (count == 0) {
+                terminalGone();
+            }
+        } else if (ready > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            terminalGone();
+        }
+        decodePending();
+    }
+
+    void decodePending() {
+        while (!pending_.empty()) {
+            bool moreMayFollow = SteadyClock::now() - pendingSince_ < kEscapeWait;
+            DecodedKey decoded = decoder_.decode(pending_, moreMayFollow);
+            if (!decoded.complete) {
+                return;
+            }
+            pending_.erase(0, decoded.length);
+            pendingSince_ = SteadyClock::now();
+            // Keys typed while the terminal is too small still count: that
+            // way a blind Alt-F9 can get back from 50 rows to 25.
+            if (decoded.code != 0 && keys_.size() < kTypeAhead) {
+                keys_.push_back(decoded.code);
+                lastActivity_ = SteadyClock::now();
+            }
+        }
+    }
+
+    // The terminal went away without a hang-up signal: end as a hang-up does.
+    [[noreturn]] void terminalGone() {
+        restore();
+        std::signal(SIGHUP, SIG_DFL);
+        std::raise(SIGHUP);
+        std::_Exit(1);
+    }
+
+    int fd_;
+    FILE* file_;
+    SCREEN* screen_;
+    termios original_;
+    bool utf8_;
+    bool xtermKin_ = true;
+    bool linuxConsole_ = false;
+    ColourDepth depth_ = ColourDepth::none;
+    KeyDecoder decoder_;
+
+    int rows_ = kNormalRows;
+    int terminalRows_ = 0;
+    int terminalColumns_ = 0;
+    std::vector<Cell> cells_;  // the video memory: not the program's own allocation
+    std::vector<Cell> shown_;  // what the terminal shows now
+    bool shownValid_ = false;
+    bool tooSmallShown_ = false;
+
+    int cursorX_ = 0;
+    int cursorY_ = 0;
+    CursorShape cursorShape_ = CursorShape::hidden;
+    int shownShape_ = -1;
+    int shownX_ = -1;
+    int shownY_ = -1;
+
+    std::string pending_;  // bytes not yet decoded
+    SteadyClock::time_point pendingSince_{};
+    std::deque<std::uint16_t> keys_;
+    SteadyClock::time_point lastLook_{};
+    SteadyClock::time_point lastActivity_{};
+    std::uint32_t lastHundredths_ = ~0u;
+    int unchangedClockReads_ = 0;
+    bool restored_ = false;
+};
+
+void restoreActiveConsole() {
+    if (active != nullptr) {
+        active->restore();
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Console> openTerminalConsole() {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    termios original{};
+    if (::tcgetattr(fd, &original) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::setlocale(LC_CTYPE, "");
+    bool utf8 = localeIsUtf8();
+    // Our handlers first: curses then leaves these signals alone.
+    installTerminalSignalHandlers();
+    FILE* file = ::fdopen(fd, "r+");
+    SCREEN* screen = file ? newterm(nullptr, file, file) : nullptr;
+    if (screen == nullptr) {
+        if (file) {
+            std::fclose(file);
+        } else {
+            ::close(fd);
+        }
+        return nullptr;
+    }
+    set_term(screen);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    static bool hooksAdded = false;
+    if (!hooksAdded) {
+        hooksAdded = true;
+        addExitHook(restoreActiveConsole);
+        std::atexit(restoreActiveConsole);
+    }
+    return std::unique_ptr<Console>(new TerminalConsole(fd, file, screen, original, utf8));
+}
+
+}  // namespace vx::platform

@@ -1,0 +1,116 @@
+#include "output/settings/program_settings.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/logical_names.h"
+#include "base/platform/drives.h"
+#include "output/settings/settings_path.h"
+
+namespace vx {
+
+namespace {
+
+// Copies a stored text into its fixed buffer. A text longer than the buffer
+// can only come from a file written by other means; it is cut to fit.
+template <std::size_t N>
+void loadText(const InfoFile& file, std::uint16_t item, char (&buffer)[N]) {
+    std::optional<std::string> text = file.getString(0, item);
+    if (!text) return;  // the buffer keeps its default
+    std::size_t length = std::min(text->size(), N - 1);
+    std::memcpy(buffer, text->data(), length);
+    buffer[length] = '\0';
+}
+
+std::int32_t loadInteger(const InfoFile& file, std::uint16_t item, std::int32_t fallback) {
+    return static_cast<std::int32_t>(file.getNumber(0, item, static_cast<std::uint32_t>(fallback)));
+}
+
+// A byte value keeps the low 8 bits of the stored integer.
+std::uint8_t loadByte(const InfoFile& file, std::uint16_t item, std::uint8_t fallback) {
+    return static_cast<std::uint8_t>(file.getNumber(0, item, fallback) & 0xFFu);
+}
+
+// A byte is stored as the 32-bit integer of the same signed value.
+std::uint32_t storedByte(std::uint8_t value) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(value)));
+}
+
+std::uint32_t storedInteger(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+}  // namespace
+
+ProgramSettings::ProgramSettings(std::string logicalName, std::string saveHostPath)
+    : saveHostPath_(std::move(saveHostPath)), file_(std::make_unique<InfoFile>(std::move(logicalName))) {
+    load();
+}
+
+namespace {
+
+std::string logicalNameOfHost(const std::string& hostPath) {
+    std::string dosPath = platform::dosPathOfHost(hostPath);
+    return makeLogicalName(dosPath).value_or(dosPath);
+}
+
+}  // namespace
+
+std::unique_ptr<ProgramSettings> ProgramSettings::forProgramDirectory(std::string_view programDirectory) {
+    SettingsFiles files = settingsFiles(programDirectory);
+    return std::make_unique<ProgramSettings>(logicalNameOfHost(files.load), files.save);
+}
+
+ProgramSettings::~ProgramSettings() = default;  // closes the file without saving
+
+void ProgramSettings::load() {
+    const InfoFile& file = *file_;
+    dial.modemPort = loadInteger(file, kModemPort, dial.modemPort);
+    loadText(file, kLocalPrefix, dial.localPrefix);
+    loadText(file, kOwnAreaPrefix, dial.ownAreaPrefix);
+    loadText(file, kOtherAreaPrefix, dial.otherAreaPrefix);
+    loadText(file, kOwnAreaCode, dial.ownAreaCode);
+    loadText(file, kLocalExchanges, dial.localExchanges);
+    output.outputTo = loadByte(file, kOutputTo, output.outputTo);
+    loadText(file, kOutputFileName, output.outputFileName);
+    output.inputFrom = loadByte(file, kInputFrom, output.inputFrom);
+    output.format = loadByte(file, kFormat, output.format);
+    output.spacing = loadInteger(file, kSpacing, output.spacing);
+    output.printerPort = loadInteger(file, kPrinterPort, output.printerPort);
+    listDisplayMode = loadByte(file, kDisplayMode, listDisplayMode);
+}
+
+void ProgramSettings::save() {
+    if (saveHostPath_.empty()) {
+        file_->save();
+        return;
+    }
+    makeDirectoryFor(saveHostPath_);
+    file_->save(logicalNameOfHost(saveHostPath_));
+}
+
+void ProgramSettings::setDisplayMode(std::uint8_t mode) {
+    listDisplayMode = mode;
+    file_->setNumber(0, kDisplayMode, storedByte(mode));
+    save();
+}
+
+void ProgramSettings::saveDialSettings() {
+    file_->setNumber(0, kModemPort, storedInteger(dial.modemPort));
+    file_->setString(0, kLocalPrefix, dial.localPrefix);
+    file_->setString(0, kOwnAreaPrefix, dial.ownAreaPrefix);
+    file_->setString(0, kOtherAreaPrefix, dial.otherAreaPrefix);
+    file_->setString(0, kOwnAreaCode, dial.ownAreaCode);
+    file_->setString(0, kLocalExchanges, dial.localExchanges);
+    save();
+}
+
+void ProgramSettings::saveOutputSettings() {
+    file_->setNumber(0, kInputFrom, storedByte(output.inputFrom));
+    file_->setNumber(0, kOutputTo, storedByte(output.outputTo));
+    file_->setNumber(0, kPrinterPort, storedInteger(output.printerPort));
+    file_->setString(0, kOutputFileName, output.outputFileName);
+    file_->setNumber(0, kFormat, storedByte(output.format));
+    file_->setNumber(0, kSpacing, storedInteger(output.spacing));
+    save();
+}
+
+}  // namespace vx

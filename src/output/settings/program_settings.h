@@ -1,0 +1,89 @@
+// The user's choices kept from one run to the next: modem and dialling, the
+// print/export/count dialog, and the list display mode. They live in the
+// settings file, all under section 0, one item per value.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/info_file.h"
+#include "base/memory.h"
+
+namespace vx {
+
+// Copy of the dialling values, handed to the dialler so they cannot change
+// under it.
+struct DialSettings {
+    std::int32_t modemPort = 1;  // 1 = COM1 ... 4 = COM4
+    char localPrefix[80] = "#";
+    char ownAreaPrefix[80] = "1#";
+    char otherAreaPrefix[80] = "1A#";
+    char ownAreaCode[10] = "800";
+    char localExchanges[1024] = "";  // comma separated
+};
+
+// Copy of the print/export/count choices for one output run.
+struct OutputSettings {
+    char outputFileName[128] = "";
+    std::uint8_t outputTo = 0;
+    std::uint8_t inputFrom = 0;
+    std::uint8_t format = 0;
+    std::int32_t printerPort = 0;  // index: 0 = LPT1
+    std::int32_t spacing = 0;
+};
+
+class ProgramSettings : public Budgeted {
+public:
+    // Items of section 0 in the settings file.
+    enum Item : std::uint16_t {
+        kModemPort = 0,
+        kLocalPrefix = 1,
+        kOwnAreaPrefix = 2,
+        kOtherAreaPrefix = 3,
+        kOwnAreaCode = 4,
+        kLocalExchanges = 5,
+        kOutputTo = 6,
+        kOutputFileName = 7,
+        kInputFrom = 8,
+        kFormat = 9,
+        kSpacing = 10,
+        kPrinterPort = 11,
+        kDisplayMode = 12,
+    };
+
+    // Loads the file under the logical name; a missing file gives defaults.
+    // Saves go to the same file, or to saveHostPath when one is given (its
+    // directory is created when missing).
+    explicit ProgramSettings(std::string logicalName, std::string saveHostPath = {});
+    // Loads the settings of a program living in the given DOS directory
+    // (with its trailing backslash), wherever its file is kept.
+    static std::unique_ptr<ProgramSettings> forProgramDirectory(std::string_view programDirectory);
+    ~ProgramSettings();
+    ProgramSettings(const ProgramSettings&) = delete;
+    ProgramSettings& operator=(const ProgramSettings&) = delete;
+
+    DialSettings dialSettings() const { return dial; }
+    OutputSettings outputSettings() const { return output; }
+    std::uint8_t displayMode() const { return listDisplayMode; }
+    // Stores the mode and saves the file.
+    void setDisplayMode(std::uint8_t mode);
+
+    // The dialogs edit the values below directly, then save their group.
+    void saveDialSettings();
+    void saveOutputSettings();
+
+    DialSettings dial;
+    OutputSettings output;
+    std::uint8_t listDisplayMode = 0;
+
+private:
+    std::string saveHostPath_;  // empty: saved where it was loaded from
+    std::unique_ptr<InfoFile> file_;
+
+    void load();
+    void save();
+};
+
+}  // namespace vx

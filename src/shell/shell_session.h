@@ -1,0 +1,29 @@
+// Everything the shell owns from the moment it takes the screen over until
+// the shutdown gives it back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "output/settings/program_settings.h"
+#include "ui/screen_surface.h"
+
+namespace vx {
+
+struct ShellSession {
+    // From the command line: the DOS directory of the program (with its
+    // trailing backslash) and the exit password (empty or upper-cased).
+    std::string programDirectory;
+    std::string exitPassword;
+
+    std::unique_ptr<ScreenSurface> screen;
+    std::unique_ptr<WindowSurface> formWindow;
+    std::unique_ptr<WindowSurface> panelWindow;  // record view and notices
+    std::unique_ptr<WindowSurface> listWindow;
+
+    std::unique_ptr<ProgramSettings> settings;
+    std::uint8_t listDisplayMode = 0;  // 0 to 4
+};
+
+}  // namespace vx

@@ -1,0 +1,265 @@
+// The terminal console end to end: the test program runs itself in a tmux
+// pane as a small console program, types at it with send-keys and reads the
+// pane back with capture-pane.
+#include "base/platform/terminal_console.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "base/fatal.h"
+
+namespace vx::platform {
+namespace {
+
+constexpr const char* kChildVariable = "VX_CONSOLE_CHILD";
+
+void drawText(Console& screen, int x, int y, const std::string& text, std::uint8_t attribute) {
+    for (std::size_t i = 0; i < text.size() && x + static_cast<int>(i) < screen.columns(); ++i) {
+        screen.cells()[static_cast<std::size_t>(y * screen.columns() + x) + i] =
+            Cell{static_cast<std::uint8_t>(text[i]), attribute};
+    }
+}
+
+void drawStatus(Console& screen, const std::string& keys) {
+    char status[80];
+    std::snprintf(status, sizeof status, "Console ready, rows %d, toggle %s", screen.rows(),
+                  screen.canToggleRows() ? "yes" : "no");
+    drawText(screen, 0, 0, status, 0x07);
+    drawText(screen, 0, 1, "\xBA\xC4\xDF\xDC\x10\x82", 0x1E);
+    drawText(screen, 0, 2, "Keys:" + keys, 0x0B);
+    drawText(screen, 0, screen.rows() - 1, "Last row", 0x70);
+    screen.setCursorPosition(5, 2);
+    screen.setCursorShape(CursorShape::underline);
+}
+
+// The program the pane runs: shows its state and the keys it reads.
+// q ends it normally, t toggles the rows, w watches the clock for three
+// seconds, f makes a fatal exit, c crashes.
+void runConsoleChild() {
+    std::unique_ptr<Console> terminal = openTerminalConsole();
+    if (!terminal) {
+        std::fputs("no terminal\n", stderr);
+        std::_Exit(3);
+    }
+    installConsole(std::move(terminal));
+    Console& screen = console();
+    std::string keys;
+    for (;;) {
+        drawStatus(screen, keys);
+        // Polls as the program's command loop does, so the idle cost of
+        // polling can be measured on this child too (bench/idle_cpu.sh).
+        std::uint16_t key = screen.readKey(false);
+        screen.hundredths();
+        if (key == 0) {
+            continue;
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, " %04X", key);
+        keys = (keys + code).substr(keys.size() + 5 > 70 ? 5 : 0);
+        switch (key) {
+        case 'q':
+            installConsole(nullptr);
+            return;
+        case 't':
+            screen.toggleRows();
+            break;
+        case 'w': {
+            // Watches the clock for three seconds, as the start-up pause does.
+            std::uint32_t start = screen.hundredths();
+            while (screen.hundredths() - start < 300) {
+            }
+            drawText(screen, 0, 3, "Waited", 0x07);
+            break;
+        }
+        case 'f':
+            fatalExit("Fatal exit for the test.\n");
+        case 'c':
+            std::raise(SIGSEGV);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+TEST(TerminalConsoleChild, Run) {
+    if (std::getenv(kChildVariable) == nullptr) {
+        GTEST_SKIP() << "runs only inside the tmux pane of the other tests";
+    }
+    runConsoleChild();
+}
+
+std::string shellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, n);
+    }
+    ::pclose(pipe);
+    return output;
+}
+
+// One tmux server of our own with one 80 x 25 pane running the child; the
+// pane's shell reports how the child ended and the terminal settings after.
+class TmuxPane {
+public:
+    // environment: settings for the child, such as "TERM=screen LANG=C".
+    explicit TmuxPane(const std::string& environment = "LANG=C.UTF-8") {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        static int panesMade = 0;
+        socket_ = std::string("vx-console-") + std::to_string(::getpid()) + "-" + test->name() + "-" +
+                  std::to_string(++panesMade);
+        std::string self = commandOutput("readlink /proc/" + std::to_string(::getpid()) + "/exe");
+        while (!self.empty() && self.back() == '\n') {
+            self.pop_back();
+        }
+        std::string script = "printf 'BEFORE-MARK\\n'; " + std::string(kChildVariable) + "=1 " + environment + " " +
+                             shellQuote(self) + " --gtest_filter=TerminalConsoleChild.Run >/dev/null; " +
+                             "echo STATUS=$?; stty -a | tr ' ;' '\\n\\n' | grep -x -e echo -e -echo -e icanon -e -icanon; sleep 60";
+        tmux("-f /dev/null new-session -d -x 80 -y 25 " + shellQuote("sh -c " + shellQuote(script)));
+    }
+    ~TmuxPane() { tmux("kill-server"); }
+
+    std::string tmux(const std::string& arguments) const {
+        return commandOutput("tmux -L " + socket_ + " " + arguments + " 2>&1");
+    }
+    std::string capture() const { return tmux("capture-pane -p"); }
+    std::string format(const std::string& name) const { return tmux("display-message -p " + shellQuote(name)); }
+    void send(const std::string& keys) const { tmux("send-keys " + keys); }
+
+    // Waits up to five seconds for the text to show in the pane.
+    bool waitFor(const std::string& text) const {
+        for (int i = 0; i < 250; ++i) {
+            if (capture().find(text) != std::string::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ADD_FAILURE() << "never showed " << text << "; the pane shows:\n" << capture();
+        return false;
+    }
+
+    void expectTerminalGivenBack(const std::string& status) const {
+        ASSERT_TRUE(waitFor("STATUS=" + status));
+        ASSERT_TRUE(waitFor("icanon"));
+        std::string pane = capture();
+        EXPECT_NE(pane.find("BEFORE-MARK"), std::string::npos) << pane;
+        EXPECT_EQ(pane.find("Console ready"), std::string::npos) << pane;
+        EXPECT_NE(pane.find("\necho\n"), std::string::npos) << pane;
+        EXPECT_EQ(pane.find("-echo"), std::string::npos) << pane;
+        EXPECT_EQ(format("#{alternate_on}"), "0\n");
+        EXPECT_EQ(format("#{cursor_flag}"), "1\n");
+    }
+
+private:
+    std::string socket_;
+};
+
+class TerminalConsole : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("tmux -V >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+    }
+};
+
+TEST_F(TerminalConsole, ShowsTheScreenAndDecodesKeysThenExitsCleanly) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle no"));
+    std::string screen = pane.capture();
+    EXPECT_NE(screen.find("\u2551\u2500\u2580\u2584\u25BA\u00E9"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\nLast row"), std::string::npos) << "the 25th row is the pane's last";
+    EXPECT_EQ(pane.format("#{cursor_x},#{cursor_y},#{alternate_on}"), "5,2,1\n");
+    EXPECT_NE(pane.tmux("capture-pane -p -e").find("\x1b[93m\x1b[44m"), std::string::npos)
+        << "yellow on blue, the attribute 0x1E";
+
+    pane.send("F1 Up C-Right M-x Enter BSpace BTab NPage F10 M-F10 C-j");
+    ASSERT_TRUE(pane.waitFor("Keys: 3B00 4800 7400 2D00 000D 0008 0F00 5100 4400 7100 000A"));
+    pane.send("Escape");
+    ASSERT_TRUE(pane.waitFor("7100 000A 001B"));
+    pane.send("q");
+    pane.expectTerminalGivenBack("0");
+}
+
+TEST_F(TerminalConsole, EightColoursAndPlainAsciiWhereTheTerminalHasNoMore) {
+    TmuxPane pane("TERM=screen LANG=C");
+    ASSERT_TRUE(pane.waitFor("Console ready"));
+    EXPECT_NE(pane.capture().find("\n|--_>e\n"), std::string::npos) << pane.capture();
+    std::string coloured = pane.tmux("capture-pane -p -e");
+    EXPECT_NE(coloured.find("\x1b[1m\x1b[33m\x1b[44m|--_>e"), std::string::npos)
+        << "bright yellow on blue as bold brown on blue";
+    pane.send("q");
+    pane.expectTerminalGivenBack("0");
+}
+
+TEST_F(TerminalConsole, TooSmallAsksToEnlargeAndTallEnablesTheToggle) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 25"));
+    pane.tmux("resize-window -x 60 -y 20");
+    ASSERT_TRUE(pane.waitFor("Please enlarge the window to 80 x 25."));
+    pane.tmux("resize-window -x 90 -y 50");
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle yes"));
+    pane.send("t");
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 50, toggle yes"));
+    EXPECT_NE(pane.capture().find("Keys: 0074\n"), std::string::npos);
+    pane.tmux("resize-window -x 80 -y 25");
+    ASSERT_TRUE(pane.waitFor("Please enlarge the window to 80 x 50."));
+    pane.send("q");  // keys still count while the screen cannot be shown
+    pane.expectTerminalGivenBack("0");
+}
+
+TEST_F(TerminalConsole, GivesTheTerminalBackOnEveryWayOut) {
+    struct WayOut {
+        const char* name;
+        const char* keyOrSignal;
+        const char* status;
+    };
+    const WayOut waysOut[] = {
+        {"termination signal", "TERM", "143"},
+        {"hang-up signal", "HUP", "129"},
+        {"fatal exit", "f", "1"},
+        {"crash", "c", "139"},
+    };
+    for (const WayOut& way : waysOut) {
+        SCOPED_TRACE(way.name);
+        TmuxPane pane;
+        ASSERT_TRUE(pane.waitFor("Console ready"));
+        std::string signal = way.keyOrSignal;
+        if (signal.size() > 1) {
+            std::string pid = commandOutput("pgrep -f -n -P " + pane.format("#{pane_pid}") + " gtest_filter=TerminalConsoleChild");
+            ASSERT_FALSE(pid.empty());
+            ASSERT_EQ(std::system(("kill -" + signal + " " + pid).c_str()), 0);
+        } else {
+            pane.send(signal);
+        }
+        pane.expectTerminalGivenBack(way.status);
+        if (signal == "f") {
+            EXPECT_NE(pane.capture().find("Fatal exit for the test."), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vx::platform

@@ -1,0 +1,76 @@
+#include "output/layouts/delimited_ascii.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/layouts/listing_codes.h"
+
+namespace vx {
+namespace {
+
+ListingRecord business() {
+    ListingRecord r;
+    r.clear();
+    setField(r.name, "A-1 REAL ESTATE CORP");
+    r.setHouseNumber(735703);
+    setField(r.street, "WEST MAIN LN");
+    setField(r.suffix, "STE 100");
+    setField(r.city, "GREENVILLE");
+    setField(r.state, "VT");
+    setField(r.zip, "05776");
+    setField(r.phone, "8027660124");
+    setField(r.listingCode, "B");
+    setField(r.pubYearCode, "5");
+    setField(r.employeeCode, "9");
+    setField(r.sicCodes, "6531");
+    return r;
+}
+
+TEST(DelimitedAscii, TwelveQuotedFields) {
+    EXPECT_EQ(std::string(formatDelimitedAscii(business())),
+              "\"A-1 REAL ESTATE CORP\",\"735703\",\"WEST MAIN LN\",\"STE 100\",\"GREENVILLE\",\"VT\",\"05776\","
+              "\"8027660124\",\"B\",\"1995\",\"Unknown\",\"6531\"\r\n");
+}
+
+TEST(DelimitedAscii, EmptyAndUnknownValues) {
+    ListingRecord r;
+    r.clear();
+    setField(r.name, "SAY \"HI\", BOB");  // quotes and commas are written as they are
+    EXPECT_EQ(std::string(formatDelimitedAscii(r)),
+              "\"SAY \"HI\", BOB\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\"\r\n");
+
+    struct Case {
+        const char* pub;
+        const char* employee;
+        const char* yearField;
+        const char* sizeField;
+    } cases[] = {{"8", "0", "1988", ""},        {"9", "1", "1989", "1000+  "}, {"0", "4", "1990", "50-99  "},
+                 {"7", "8", "1997", "1-5    "}, {"X", "X", "0", ""},          {"", "", "0", ""}};
+    for (const Case& c : cases) {
+        ListingRecord l = business();
+        setField(l.pubYearCode, c.pub);
+        setField(l.employeeCode, c.employee);
+        l.setHouseNumber(0);
+        std::string line(formatDelimitedAscii(l));
+        std::string expected = std::string("\"A-1 REAL ESTATE CORP\",\"\",\"WEST MAIN LN\",\"STE 100\",\"GREENVILLE\",") +
+                               "\"VT\",\"05776\",\"8027660124\",\"B\",\"" + c.yearField + "\",\"" + c.sizeField +
+                               "\",\"6531\"\r\n";
+        EXPECT_EQ(line, expected) << c.pub << c.employee;
+    }
+}
+
+TEST(ListingCodes, EveryCode) {
+    const int years[] = {1990, 1991, 1992, 1993, 1994, 1995, 1996, 1997, 1988, 1989};
+    for (char code = '0'; code <= '9'; ++code) {
+        EXPECT_EQ(publicationYear(code), years[code - '0']);
+        EXPECT_EQ(employeeSizeText(code).size(), code == '0' ? 0u : 7u);
+    }
+    EXPECT_EQ(publicationYear('A'), 0);
+    EXPECT_EQ(publicationYear('\0'), 0);
+    EXPECT_EQ(employeeSizeText('5'), "20-49  ");
+    EXPECT_EQ(employeeSizeText('*'), "");
+}
+
+}  // namespace
+}  // namespace vx
