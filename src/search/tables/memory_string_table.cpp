@@ -72,8 +72,9 @@ std::unique_ptr<MemoryStringTable> MemoryStringTable::keyColumn(StringTable& sou
 
 void MemoryStringTable::append(std::span<const unsigned char> bytes) {
     Slot slot{static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(bytes.size())};
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-    bytes_.push_back(0);
+    bytes_.resize(bytes_.size() + bytes.size() + 1);
+    if (!bytes.empty()) std::memcpy(bytes_.data() + slot.offset, bytes.data(), bytes.size());
+    bytes_.back() = 0;
     slots_.push_back(slot);
 }
 
