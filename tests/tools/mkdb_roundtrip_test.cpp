@@ -26,6 +26,7 @@ struct RoundTrip {
     int format;
     int count;
     const char* options;
+    int listingsOfFormat = 0;  // generate listings of another format (0: the same)
 };
 
 const RoundTrip kRoundTrips[] = {
@@ -38,6 +39,8 @@ const RoundTrip kRoundTrips[] = {
      "--block-size 160 --blocks-per-chunk 3 --directory-entry-size 150 --nibble"},
     {"format3_many_chunks", 3, 2500, "--block-size 200 --blocks-per-chunk 2 --directory-entry-size 300"},
     {"format2_big_blocks", 2, 4000, "--block-size 65536 --blocks-per-chunk 1 --directory-entry-size 4096"},
+    // No business at all: an empty SIC index, and no publication codes.
+    {"format2_residential_only", 2, 1500, "", 1},
 };
 
 std::string run(const std::string& command) {
@@ -67,9 +70,14 @@ std::string describe(const mkdb::InputListing& l, int format) {
     }
     street += l.streetType;
     std::string phone = std::to_string(l.phone);
+    // Format 2 shows a publication code that is not a digit as 4.
+    std::string pub(l.pubYearCode != 0, l.pubYearCode);
+    if (format == 2 && (l.pubYearCode < '0' || l.pubYearCode > '9')) {
+        pub = "4";
+    }
     std::string codes = format == 1 ? "|||"
-                                    : std::string(l.business ? "B" : "R") + '|' + l.employeeCode + '|' +
-                                          std::string(l.pubYearCode != 0, l.pubYearCode) + '|' + l.sicCodes;
+                                    : std::string(l.business ? "B" : "R") + '|' + l.employeeCode + '|' + pub +
+                                          '|' + l.sicCodes;
     return l.name + '|' + std::to_string(l.houseNumber) + '|' + street + '|' + l.suffix + '|' + l.city + '|' +
            l.state + '|' + l.zip + '|' + l.areaCode + phone + '|' + codes;
 }
@@ -98,7 +106,7 @@ TEST_P(MkdbRoundTrip, EveryListingComesBackInNameOrderAndEveryIndexReachesIt) {
     const std::string bin = VX_BIN_DIR;
     const std::string csv = dir.file("in.csv");
     run(bin + "/vorlaxen-gen --count " + std::to_string(c.count) + " --seed 11 --format " +
-        std::to_string(c.format) + " > " + csv);
+        std::to_string(c.listingsOfFormat != 0 ? c.listingsOfFormat : c.format) + " > " + csv);
     run(bin + "/vorlaxen-mkdb --format " + std::to_string(c.format) + " --title 'Round trip' " + c.options +
         " " + csv + " " + dir.file("DB"));
 
@@ -151,6 +159,29 @@ TEST_P(MkdbRoundTrip, EveryListingComesBackInNameOrderAndEveryIndexReachesIt) {
     checkIndex(*files->addressIndex(), "address index", [](const ListingRecord& r) {
         return std::make_tuple(std::string(r.city), std::string(r.street), r.houseNumber());
     });
+    // Every listing's first SIC code finds it through the SIC index.
+    std::size_t businesses = 0;
+    for (const ListingRecord& r : decoded) {
+        if (r.sicCodes[0] == '\0') {
+            continue;
+        }
+        ++businesses;
+        ListingRecord sic;
+        sic.clear();
+        sic.setRecordNumber(-1);
+        setField(sic.sicCodes, std::string(r.sicCodes).substr(0, std::string(r.sicCodes).find(' ')));
+        const BudgetVector<std::int32_t> postings = files->sicIndex()->collectAll(sic);
+        EXPECT_NE(std::find(postings.begin(), postings.end(), r.recordNumber()), postings.end()) << r.name;
+        if (businesses == 200) {
+            break;  // a sample is enough
+        }
+    }
+    if (c.listingsOfFormat == 1) {
+        ListingRecord any;
+        any.clear();
+        setField(any.sicCodes, "5812");
+        EXPECT_EQ(files->sicIndex()->start(any), -1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MkdbRoundTrip, ::testing::ValuesIn(kRoundTrips),

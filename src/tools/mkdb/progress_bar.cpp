@@ -22,7 +22,9 @@ void ProgressBar::show(const char* stage, std::uint64_t done, std::uint64_t tota
     }
     lastDraw_ = now;
     drawn_ = true;
-    if (total == 0) {
+    if (total == 0 && done == 0) {
+        std::fprintf(stderr, "\r%-20s ...\033[K", stage);
+    } else if (total == 0) {
         std::fprintf(stderr, "\r%-20s %12llu\033[K", stage, static_cast<unsigned long long>(done));
     } else {
         const int filled = static_cast<int>(done >= total ? kBarWidth : done * kBarWidth / total);

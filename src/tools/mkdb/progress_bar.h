@@ -13,7 +13,8 @@ public:
     ProgressBar();
     ~ProgressBar() { clear(); }
 
-    // total 0: unknown, only the count is shown.
+    // total 0: unknown, only the count is shown (or, with done 0 too, only
+    // the stage).
     void show(const char* stage, std::uint64_t done, std::uint64_t total);
     // Removes the bar so that the next output starts on a clean line.
     void clear();
