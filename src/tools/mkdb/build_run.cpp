@@ -66,6 +66,7 @@ void openInput(const std::string& name, InputFile& input) {
 std::uint64_t readListings(const BuildOptions& options, ListingStore& store, ProgressBar& progress) {
     InputFile input;
     openInput(options.input, input);
+    store.reserveFor(input.size);
     CsvReader reader(input.file);
     std::vector<std::string> fields;
     if (!reader.next(fields)) {

@@ -1,5 +1,7 @@
 #include "tools/mkdb/listing_store.h"
 
+#include <algorithm>
+
 namespace vx::mkdb {
 
 namespace {
@@ -7,6 +9,15 @@ namespace {
 // area code and state in format 3.
 std::size_t townTailLength(int format) { return format == 3 ? 5 : 10; }
 }  // namespace
+
+void ListingStore::reserveFor(std::uint64_t inputBytes) {
+    // A CSV row of a listing is rarely shorter than 64 bytes, a name rarely
+    // more than a quarter of its row.
+    constexpr std::uint64_t kShortRow = 64;
+    const std::uint64_t rows = std::min<std::uint64_t>(inputBytes / kShortRow, kMaxListings);
+    listings_.reserve(static_cast<std::size_t>(rows));
+    nameBytes_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(inputBytes / 4, rows * 31)));
+}
 
 bool ListingStore::add(const InputListing& in) {
     if (listings_.size() >= kMaxListings) {

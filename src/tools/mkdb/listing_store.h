@@ -36,6 +36,11 @@ class ListingStore {
 public:
     explicit ListingStore(int format) : format_(format) {}
 
+    // Makes room for the listings of an input file of this size, so that
+    // millions of listings do not grow the arrays by doubling (which can
+    // leave them almost twice as large as needed).
+    void reserveFor(std::uint64_t inputBytes);
+
     // False when the store is full (kMaxListings).
     bool add(const InputListing& listing);
 
