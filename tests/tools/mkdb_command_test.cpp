@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/temp_dir.h"
+#include "search/records/database_files.h"
+#include "tools/find/database_argument.h"
 
 namespace vx {
 namespace {
@@ -137,6 +139,33 @@ TEST(MkdbCommand, SameInputAndOptionsGiveTheSameBytes) {
         }
         fs::remove_all(dir.file("a"));
         fs::remove_all(dir.file("b"));
+    }
+}
+
+// One listing: every table has a single entry, so every index field of the
+// stored listing is zero bits wide, and the house number takes no byte.
+TEST(MkdbCommand, SingleListingDatabaseOfEachFormat) {
+    for (int format = 1; format <= 3; ++format) {
+        SCOPED_TRACE(format);
+        testing_support::TempDir dir;
+        const std::string zip = format == 3 ? "K1A0B1" : "12345";
+        dir.write("in.csv", std::string(kHeader) + "SMITH JOHN,,MAIN,,,SALEM,NY," + zip + ",518,5551234,R,0,5,\n");
+        const Result result = run(mkdb(dir, format));
+        ASSERT_EQ(result.status, 0) << result.output;
+        auto catalog = find::findDatabase(dir.file("DB.zkt"));
+        ASSERT_TRUE(catalog);
+        auto files = DatabaseFiles::open(catalog->basePath, static_cast<DatabaseFormat>(format));
+        ASSERT_EQ(files->count(), 1);
+        ListingRecord r;
+        r.clear();
+        ASSERT_TRUE(files->decode(0, r));
+        EXPECT_STREQ(r.name, "SMITH JOHN");
+        EXPECT_STREQ(r.street, "MAIN");
+        EXPECT_STREQ(r.city, "SALEM");
+        EXPECT_STREQ(r.zip, zip.c_str());
+        EXPECT_STREQ(r.phone, "5185551234");
+        EXPECT_EQ(r.houseNumber(), 0u);
+        EXPECT_STREQ(r.listingCode, format == 1 ? "" : "R");
     }
 }
 
