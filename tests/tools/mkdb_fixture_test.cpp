@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/temp_dir.h"
+#include "tools/mkdb_listing_text.h"
 #include "search/records/database_files.h"
 #include "tools/find/database_argument.h"
 
@@ -104,11 +105,7 @@ std::unique_ptr<DatabaseFiles> openDatabase(const std::string& base) {
     return DatabaseFiles::open(catalog->basePath, static_cast<DatabaseFormat>(catalog->format));
 }
 
-std::string describe(const ListingRecord& r) {
-    return std::string(r.name) + '|' + std::to_string(r.houseNumber()) + '|' + r.street + '|' + r.suffix + '|' +
-           r.city + '|' + r.state + '|' + r.zip + '|' + r.phone + '|' + r.listingCode + '|' + r.employeeCode +
-           '|' + r.pubYearCode + '|' + r.sicCodes;
-}
+std::string describe(const ListingRecord& r) { return testing_support::describeListing(r); }
 
 std::vector<ListingRecord> decodeAll(DatabaseFiles& files) {
     std::vector<ListingRecord> listings(static_cast<std::size_t>(files.count()));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/temp_dir.h"
+#include "tools/mkdb_listing_text.h"
 #include "search/records/database_files.h"
 #include "tools/find/database_argument.h"
 #include "tools/mkdb/csv_reader.h"
@@ -57,11 +58,7 @@ std::string run(const std::string& command) {
 }
 
 // A listing as one comparable text: the fields the database gives back.
-std::string describe(const ListingRecord& r) {
-    return std::string(r.name) + '|' + std::to_string(r.houseNumber()) + '|' + r.street + '|' + r.suffix + '|' +
-           r.city + '|' + r.state + '|' + r.zip + '|' + r.phone + '|' + r.listingCode + '|' + r.employeeCode +
-           '|' + r.pubYearCode + '|' + r.sicCodes;
-}
+std::string describe(const ListingRecord& r) { return testing_support::describeListing(r); }
 
 std::string describe(const mkdb::InputListing& l, int format) {
     std::string street = l.street;
