@@ -2,6 +2,8 @@
 // file of listings.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -96,5 +98,13 @@ int main(int argc, char** argv) {
     }
     options.input = positional[0];
     options.outputBase = positional[1];
-    return vx::mkdb::runBuild(options);
+    // Running out of memory (or any other surprise) still removes the
+    // half-written files.
+    try {
+        return vx::mkdb::runBuild(options);
+    } catch (const std::bad_alloc&) {
+        vx::mkdb::fail("out of memory");
+    } catch (const std::exception& e) {
+        vx::mkdb::fail(std::string("internal error: ") + e.what());
+    }
 }

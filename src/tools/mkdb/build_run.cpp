@@ -149,7 +149,7 @@ public:
         totals_.bytes += size;
     }
 
-    void write(const ListingStore& store, ProgressBar& progress) {
+    void write(ListingStore& store, ProgressBar& progress) {
         const KeyedFileLayout& layout = options_.layout;
         std::vector<std::uint32_t> recordNumbers;
         progress.show("writing tables", 0, 0);

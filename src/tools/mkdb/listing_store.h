@@ -48,6 +48,9 @@ public:
     const std::vector<StoredListing>& listings() const { return listings_; }
     std::uint32_t count() const { return static_cast<std::uint32_t>(listings_.size()); }
 
+    // Names are needed only to encode the main file; releasing them then
+    // lowers the peak memory of a large build.
+    void releaseNames() { std::string().swap(nameBytes_); }
     std::string_view nameOf(const StoredListing& l) const { return std::string_view(nameBytes_).substr(l.name, l.nameLength); }
 
     // A town's name: its pool text without the zip, area and state behind it.

@@ -94,7 +94,7 @@ void ListingEncoder::encode(const StoredListing& l, std::string& out) const {
     }
 }
 
-KeyedFileParameters writeMainFile(const ListingStore& store, const MainFileTables& tables,
+KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tables,
                                   const std::string& path, const KeyedFileLayout& layout,
                                   std::vector<std::uint32_t>& recordNumbers) {
     const ListingEncoder encoder(store, tables);
@@ -107,6 +107,7 @@ KeyedFileParameters writeMainFile(const ListingStore& store, const MainFileTable
         encoder.encode(l, bytes);
     }
     offsets.push_back(bytes.size());
+    store.releaseNames();
 
     // Sort by the first sixteen bytes first (most comparisons end there),
     // then by the rest; equal records keep their input order, so the same

@@ -39,8 +39,9 @@ private:
 };
 
 // Encodes and sorts all listings, writes the file, and gives every listing
-// (by its place in the store) its record number.
-KeyedFileParameters writeMainFile(const ListingStore& store, const MainFileTables& tables,
+// (by its place in the store) its record number. The store's names are
+// released once encoded.
+KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tables,
                                   const std::string& path, const KeyedFileLayout& layout,
                                   std::vector<std::uint32_t>& recordNumbers);
 
