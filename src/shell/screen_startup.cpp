@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/platform/terminal_console.h"
+#include "search/record_source.h"
 #include "shell/exit_confirmation.h"
 #include "shell/main_screen.h"
 #include "shell/opening_screen.h"
@@ -40,6 +41,9 @@ void runOnTerminal(ShellSession& session) {
     }
     platform::Console& console = *terminal;
     platform::installConsole(std::move(terminal));
+    // Scans look for Escape before every candidate; the console's check is
+    // rate-limited so that costs next to nothing.
+    setEscapeCheck(platform::escapeWaiting);
 
     if (!openScreens(session, console)) exitProgram(0);
     prepareSearchScreen(session);

@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <random>
 #include <string>
@@ -46,26 +48,29 @@ public:
         done_ = true;
         thread_.join();
     }
-    void progress(const std::string& what) {
+    void progress(std::string what) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        current_ = std::move(what);
         ++ticks_;
-        std::snprintf(current_, sizeof current_, "%s", what.c_str());
     }
 
 private:
     static constexpr int kPatienceSeconds = 60;
     std::atomic<bool> done_{false};
-    std::atomic<unsigned> ticks_{0};
-    char current_[200] = {};
+    std::mutex mutex_;
+    unsigned ticks_ = 0;  // guarded by mutex_, as is current_
+    std::string current_;
     std::thread thread_;
 
     void watch() {
-        unsigned seen = ticks_;
+        unsigned seen = 0;
         for (int quiet = 0; !done_; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+            std::lock_guard<std::mutex> lock(mutex_);
             if (ticks_ != seen) {
                 seen = ticks_;
                 quiet = 0;
             } else if (++quiet > kPatienceSeconds * 10) {
-                std::fprintf(stderr, "damaged input: no progress on %s\n", current_);
+                std::fprintf(stderr, "damaged input: no progress on %s\n", current_.c_str());
                 std::abort();
             }
         }
@@ -179,22 +184,24 @@ void exerciseKeyedFile(KeyedRecordFile& file) {
     }
 }
 
+// Where the lengths of the texts go, so that reading them is not optimised
+// away: a text without its NUL would make the sanitizer report the read.
+volatile std::size_t textBytes = 0;
+
 void exerciseTable(StringTable& table) {
     const std::int32_t last = table.lastIndex();
-    std::size_t total = 0;
     for (std::int32_t i = -1; i <= last + 1; ++i) {
-        if (const char* text = table.get(i)) total += std::char_traits<char>::length(text);
-        total += table.entry(i).size();
+        if (const char* text = table.get(i)) textBytes = textBytes + std::strlen(text);
+        textBytes = textBytes + table.entry(i).size();
     }
     for (const std::string& key : kKeys) {
         std::int32_t first, lastFound;
         table.find(key, first, lastFound);
     }
-    EXPECT_GE(total, 0u);
 }
 
 void exerciseIndex(PostingIndex& index, const ListingRecord& q) {
-    BudgetVector<std::int32_t> all = index.collectAll(q);
+    (void)index.collectAll(q);
     index.start(q);
     for (int i = 0; i < 30 && index.next() != -1; ++i) {
     }
@@ -240,11 +247,8 @@ void exerciseIndexes(DatabaseFiles& files) {
     if (SicIndex* sics = files.sicIndex()) exerciseSicIndex(*sics);
 }
 
-// Opens the whole database the way a search does and decodes its listings:
-// every stride-th one, starting at offset, so that successive variants
-// cover them all between them.
-void exerciseDatabase(const DatabaseCopy& copy, const DataFile& damaged, std::int32_t stride,
-                      std::int32_t offset) {
+// Opens the whole database the way a search does and decodes every listing.
+void exerciseDatabase(const DatabaseCopy& copy, const DataFile& damaged) {
     std::unique_ptr<DatabaseFiles> files = DatabaseFiles::open(copy.basePath(), copy.fixture().format);
     ASSERT_NE(files, nullptr);
     {
@@ -252,7 +256,7 @@ void exerciseDatabase(const DatabaseCopy& copy, const DataFile& damaged, std::in
         const std::int32_t count = files->count();
         files->decode(-1, record);
         files->decode(count, record);
-        for (std::int32_t n = offset; n < count; n += stride) files->decode(n, record);
+        for (std::int32_t n = 0; n < count; ++n) files->decode(n, record);
         if (damaged.kind == DataFile::Main) return;
         for (StringTable* table : {files->addresses(), files->areaCodes(), files->towns(),
                                    files->streets(), files->streetTypes(), files->publications(),
@@ -290,12 +294,11 @@ void exerciseIndexFile(const DatabaseCopy& copy, const DataFile& damaged) {
 }
 
 // Every reader that reads the damaged file.
-void exercise(const DatabaseCopy& copy, const DataFile& damaged, int variant) {
+void exercise(const DatabaseCopy& copy, const DataFile& damaged) {
     if (damaged.kind == DataFile::Index) {
         exerciseIndexFile(copy, damaged);
     } else {
-        constexpr std::int32_t kStride = 4;
-        exerciseDatabase(copy, damaged, kStride, variant % kStride);
+        exerciseDatabase(copy, damaged);
     }
     if (damaged.kind == DataFile::Info) return;
 
@@ -341,7 +344,7 @@ std::vector<std::size_t> infoNumbers(const Bytes& bif) {
     std::vector<std::size_t> at;
     if (bif.size() < 4) return at;
     const std::uint32_t records = readU32(bif, 0);
-    for (std::uint32_t i = 0; i + 1 < records && 16 + 8 * i <= bif.size(); ++i) {
+    for (std::uint32_t i = 0; i + 1 < records && 20 + 8 * i <= bif.size(); ++i) {
         std::uint32_t begin = readU32(bif, 8 + 8 * i), end = readU32(bif, 16 + 8 * i);
         if (end == begin + 4 && end <= bif.size()) at.push_back(begin);
     }
@@ -366,7 +369,7 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
             watchdog.progress(std::string(db.base) + file.extension + " " + how);
             SCOPED_TRACE(std::string(db.base) + file.extension + " " + how);
             copy.damage(file, damaged);
-            exercise(copy, file, variants);
+            exercise(copy, file);
             ++variants;
         };
         // Cut short: empty, a byte, a few places inside, a byte short.
@@ -378,7 +381,7 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
         }
         // One to eight bits flipped anywhere; the indexes are read alone, so
         // they can take more variants in the same time.
-        const int flips = file.kind == DataFile::Index ? 3 * budget.flips : budget.flips;
+        const int flips = file.kind == DataFile::Index ? 6 * budget.flips : budget.flips;
         for (int f = 0; f < flips; ++f) {
             Bytes damaged = pristine;
             std::string how = "flipped";
@@ -407,19 +410,20 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
         copy.restore(file);
     }
     EXPECT_GT(variants, 0);
+    ::testing::Test::RecordProperty("variants", variants);
 }
 
 // Split by database so that the parts run side by side.
 TEST(DamagedInput, ResidentialDatabase) {
-    runVariants({"fmt1", "FMT1", DatabaseFormat::Residential}, {4, 100, 200}, 101);
+    runVariants({"fmt1", "FMT1", DatabaseFormat::Residential}, {4, 60, 120}, 101);
 }
 
 TEST(DamagedInput, ZipCodedDatabase) {
-    runVariants({"fmt2", "FMT2", DatabaseFormat::ZipCoded}, {4, 40, 150}, 202);
+    runVariants({"fmt2", "FMT2", DatabaseFormat::ZipCoded}, {4, 22, 90}, 202);
 }
 
 TEST(DamagedInput, PostalCodedDatabase) {
-    runVariants({"fmt3", "FMT3", DatabaseFormat::PostalCoded}, {4, 40, 150}, 303);
+    runVariants({"fmt3", "FMT3", DatabaseFormat::PostalCoded}, {4, 22, 90}, 303);
 }
 
 }  // namespace

@@ -78,9 +78,10 @@ public:
     // (1-255) with high byte 0; an extended key is its PC scan code times 256
     // (F1 is 0x3B00). 0 means "no key".
 
-    // Non-waiting check. When nothing is waiting it idles a few milliseconds
-    // (waking at once when a key arrives), so that a loop polling it does not
-    // spin a processor core.
+    // Non-waiting check. When nothing is waiting it idles briefly (10 ms on a
+    // terminal, 40 ms once nothing has happened for a while; a key ends the
+    // idle at once), so that a loop polling it does not spin a processor
+    // core. Not for per-candidate checks: use escapeWaiting there.
     virtual bool keyWaiting() = 0;
     // With wait false: the next key, or 0 when none is waiting (after the
     // same short idle as keyWaiting, for the same reason).

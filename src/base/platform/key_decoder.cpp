@@ -1,7 +1,6 @@
 #include "base/platform/key_decoder.h"
 
 #include <array>
-#include <cctype>
 #include <vector>
 
 #include "base/platform/terminal_charset.h"
@@ -103,6 +102,11 @@ int letterSpecial(char letter) {
     }
 }
 
+// ASCII only, whatever the locale says about the upper half.
+bool isLower(std::uint8_t c) { return c >= 'a' && c <= 'z'; }
+bool isUpper(std::uint8_t c) { return c >= 'A' && c <= 'Z'; }
+bool isLetter(std::uint8_t c) { return isLower(c) || isUpper(c); }
+
 std::uint16_t ctrlOf(std::uint8_t c) {
     return static_cast<std::uint16_t>(c & 0x1F);
 }
@@ -129,11 +133,11 @@ std::uint16_t characterWithModifiers(long character, int modifierParameter) {
         if (alt) {
             return altKeyCode(c);
         }
-        if (ctrl && std::isalpha(c)) {
+        if (ctrl && isLetter(c)) {
             return ctrlOf(c);
         }
-        if (shift && std::islower(c)) {
-            return static_cast<std::uint16_t>(std::toupper(c));
+        if (shift && isLower(c)) {
+            return static_cast<std::uint16_t>(c - 'a' + 'A');
         }
         return c;
     }
@@ -206,8 +210,8 @@ std::uint16_t altKeyCode(std::uint8_t character) {
         0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
     };
     std::uint8_t scan = 0;
-    if (std::isalpha(character)) {
-        scan = kLetters[std::tolower(character) - 'a'];
+    if (isLetter(character)) {
+        scan = kLetters[(character | 0x20) - 'a'];
     } else if (character >= '1' && character <= '9') {
         scan = static_cast<std::uint8_t>(0x78 + (character - '1'));
     } else {

@@ -26,7 +26,9 @@
 #include "base/platform/clock.h"
 #include "base/platform/key_decoder.h"
 #include "base/platform/terminal_charset.h"
+#include "base/platform/terminal_colours.h"
 #include "base/platform/terminal_guard.h"
+#include "base/platform/terminal_input.h"
 
 namespace vx::platform {
 
@@ -45,35 +47,14 @@ constexpr int kQuietIdleMilliseconds = 40;
 constexpr auto kQuietAfter = Milliseconds(500);
 // The scan's Escape check looks at the terminal at most this often.
 constexpr auto kEscapeLookInterval = Milliseconds(4);
-// A lone ESC is the Escape key when nothing follows within this time.
-constexpr auto kEscapeWait = Milliseconds(25);
 // This many reads of an unchanged clock with no key check between them mean
 // the caller is waiting for the clock.
 constexpr int kSpinningClockReads = 64;
-// Keys beyond this many unread ones are dropped, like a full keyboard buffer.
-constexpr std::size_t kTypeAhead = 64;
 
 // Asks xterm and its kin to send Alt as an ESC prefix and to report
 // modified keys such as Ctrl-Enter; and the bytes that undo both.
 constexpr const char* kKeyModesOn = "\x1b[?1036h\x1b[>4;1m";
 constexpr const char* kKeyModesOff = "\x1b[>4m\x1b[?1036l";
-
-enum class ColourDepth { none, eight, sixteen };
-
-// PC colour order is black, blue, green, cyan, red, magenta, brown, grey;
-// the terminal's swaps blue with red and cyan with brown.
-short terminalColour(int pcColour) {
-    int low = ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2);
-    return static_cast<short>(low | (pcColour & 8));
-}
-
-// Pairs are numbered so that grey on black, the attribute 0x07, is pair 0,
-// the pair curses draws with when none is chosen.
-short pairNumber(int foreground, int background, ColourDepth depth) {
-    int colours = depth == ColourDepth::sixteen ? 16 : 8;
-    int fg = depth == ColourDepth::sixteen ? foreground : foreground & 7;
-    return static_cast<short>(background * colours + (fg ^ 7));
-}
 
 void setUpColourPairs(ColourDepth depth) {
     int colours = depth == ColourDepth::sixteen ? 16 : 8;
@@ -126,8 +107,8 @@ void restoreActiveConsole();
 class TerminalConsole final : public Console {
 public:
     TerminalConsole(int fd, FILE* file, SCREEN* screen, const termios& original, bool utf8)
-        : fd_(fd), file_(file), screen_(screen), original_(original), utf8_(utf8), decoder_(utf8) {
-        addTerminfoKeys(decoder_);
+        : fd_(fd), file_(file), screen_(screen), original_(original), utf8_(utf8), input_(fd, utf8) {
+        addTerminfoKeys(input_.decoder());
         chooseColours();
         std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
         xtermKin_ = term.rfind("linux", 0) != 0;
@@ -166,27 +147,28 @@ public:
     bool keyWaiting() override {
         unchangedClockReads_ = 0;
         pushScreen();
-        if (keys_.empty()) {
-            bool quiet = SteadyClock::now() - lastActivity_ >= kQuietAfter;
+        if (!input_.hasKey()) {
+            auto lastActivity = std::max(lastScreenChange_, input_.lastKeyTime());
+            bool quiet = SteadyClock::now() - lastActivity >= kQuietAfter;
             readInput(quiet ? kQuietIdleMilliseconds : kBusyIdleMilliseconds);
         }
-        return !keys_.empty();
+        return input_.hasKey();
     }
 
     std::uint16_t readKey(bool wait) override {
         if (!wait) {
-            return keyWaiting() ? takeKey() : 0;
+            return keyWaiting() ? input_.takeKey() : 0;
         }
-        while (keys_.empty()) {
+        while (!input_.hasKey()) {
             pushScreen();
             readInput(1000);
         }
-        return takeKey();
+        return input_.takeKey();
     }
 
     bool escapeWaiting() override {
         unchangedClockReads_ = 0;
-        if (keys_.empty()) {
+        if (!input_.hasKey()) {
             auto now = SteadyClock::now();
             if (now - lastLook_ < kEscapeLookInterval) {
                 return false;
@@ -195,7 +177,7 @@ public:
             pushScreen();
             readInput(0);
         }
-        return !keys_.empty() && takeKey() == key::escape;
+        return input_.hasKey() && input_.takeKey() == key::escape;
     }
 
     // Counting reads the clock after every listing, so a read must stay
@@ -259,21 +241,17 @@ public:
     }
 
 private:
-    std::uint16_t takeKey() {
-        std::uint16_t key = keys_.front();
-        keys_.pop_front();
-        return key;
-    }
-
     void writeBytes(const std::string& bytes) {
         std::fflush(file_);
         ssize_t ignored = ::write(fd_, bytes.data(), bytes.size());
         (void)ignored;
     }
 
-    // What a signal handler sends to leave the program's screen.
+    // What a signal handler sends to leave the program's screen. The signal
+    // may have cut an escape sequence short, so CAN first ends any the
+    // terminal is in the middle of.
     std::string restoreBytes() const {
-        std::string bytes = terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmcup");
+        std::string bytes = "\x18" + terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmcup");
         if (xtermKin_) {
             bytes += kKeyModesOff;
         }
@@ -285,9 +263,9 @@ private:
             return;
         }
         assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        if (COLORS >= 16 && COLOR_PAIRS >= 128) {
+        if (COLORS >= 16 && COLOR_PAIRS >= pairCount(ColourDepth::sixteen)) {
             depth_ = ColourDepth::sixteen;
-        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        } else if (COLORS >= 8 && COLOR_PAIRS >= pairCount(ColourDepth::eight)) {
             depth_ = ColourDepth::eight;
         }
         if (depth_ != ColourDepth::none) {
@@ -298,6 +276,7 @@ private:
     void blank() {
         cells_.assign(static_cast<std::size_t>(rows_ * kScreenColumns), Cell{});
         shownValid_ = false;
+        tooSmallShown_ = false;  // the size asked for may have changed with the rows
     }
 
     void readTerminalSize() {
@@ -353,7 +332,7 @@ private:
         tooSmallShown_ = false;
         if (changed) {
             wnoutrefresh(stdscr);
-            lastActivity_ = SteadyClock::now();
+            lastScreenChange_ = SteadyClock::now();
         }
         return changed;
     }
@@ -362,25 +341,13 @@ private:
         wchar_t text[2] = {utf8_ ? static_cast<wchar_t>(cp437ToUnicode(cell.character))
                                  : static_cast<wchar_t>(asciiStandIn(cell.character)),
                            0};
-        int foreground = cell.attribute & 0x0F;
-        int background = (cell.attribute >> 4) & 0x07;
-        attr_t attributes = (cell.attribute & 0x80) ? A_BLINK : A_NORMAL;
-        short pair = 0;
-        if (depth_ == ColourDepth::none) {
-            if (foreground & 8) {
-                attributes |= A_BOLD;
-            }
-            if (background != 0) {
-                attributes |= A_REVERSE;
-            }
-        } else {
-            pair = pairNumber(foreground, background, depth_);
-            if (depth_ == ColourDepth::eight && (foreground & 8)) {
-                attributes |= A_BOLD;
-            }
-        }
+        CellLook look = cellLook(cell.attribute, depth_);
+        attr_t attributes = A_NORMAL;
+        attributes |= look.bold ? A_BOLD : 0;
+        attributes |= look.reverse ? A_REVERSE : 0;
+        attributes |= look.blink ? A_BLINK : 0;
         cchar_t shown;
-        setcchar(&shown, text, attributes, pair, nullptr);
+        setcchar(&shown, text, attributes, look.pair, nullptr);
         mvwadd_wch(stdscr, y, x, &shown);
     }
 
@@ -419,47 +386,12 @@ private:
         refresh();
     }
 
-    // Waits up to timeout milliseconds for bytes, then turns what came into
-    // keys. A partial sequence shortens the wait to what is left of its time.
+    // Reads what the terminal sent, waiting up to timeout milliseconds.
+    // Keys typed while the terminal is too small still count: that way a
+    // blind Alt-F9 can get back from 50 rows to 25.
     void readInput(int timeoutMilliseconds) {
-        if (!pending_.empty()) {
-            auto left = std::chrono::duration_cast<Milliseconds>(pendingSince_ + kEscapeWait - SteadyClock::now());
-            timeoutMilliseconds = std::clamp(static_cast<int>(left.count()) + 1, 0, timeoutMilliseconds);
-        }
-        pollfd terminal{fd_, POLLIN, 0};
-        int ready = ::poll(&terminal, 1, timeoutMilliseconds);
-        if (ready > 0 && (terminal.revents & POLLIN)) {
-            char bytes[256];
-            ssize_t count = ::read(fd_, bytes, sizeof bytes);
-            if (count > 0) {
-                if (pending_.empty()) {
-                    pendingSince_ = SteadyClock::now();
-                }
-                pending_.append(bytes, static_cast<std::size_t>(count));
-            } else if (count == 0) {
-                terminalGone();
-            }
-        } else if (ready > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        if (!input_.read(timeoutMilliseconds)) {
             terminalGone();
-        }
-        decodePending();
-    }
-
-    void decodePending() {
-        while (!pending_.empty()) {
-            bool moreMayFollow = SteadyClock::now() - pendingSince_ < kEscapeWait;
-            DecodedKey decoded = decoder_.decode(pending_, moreMayFollow);
-            if (!decoded.complete) {
-                return;
-            }
-            pending_.erase(0, decoded.length);
-            pendingSince_ = SteadyClock::now();
-            // Keys typed while the terminal is too small still count: that
-            // way a blind Alt-F9 can get back from 50 rows to 25.
-            if (decoded.code != 0 && keys_.size() < kTypeAhead) {
-                keys_.push_back(decoded.code);
-                lastActivity_ = SteadyClock::now();
-            }
         }
     }
 
@@ -479,7 +411,6 @@ private:
     bool xtermKin_ = true;
     bool linuxConsole_ = false;
     ColourDepth depth_ = ColourDepth::none;
-    KeyDecoder decoder_;
 
     int rows_ = kNormalRows;
     int terminalRows_ = 0;
@@ -496,11 +427,9 @@ private:
     int shownX_ = -1;
     int shownY_ = -1;
 
-    std::string pending_;  // bytes not yet decoded
-    SteadyClock::time_point pendingSince_{};
-    std::deque<std::uint16_t> keys_;
+    TerminalInput input_;
     SteadyClock::time_point lastLook_{};
-    SteadyClock::time_point lastActivity_{};
+    SteadyClock::time_point lastScreenChange_{};
     std::uint32_t lastHundredths_ = ~0u;
     int unchangedClockReads_ = 0;
     bool restored_ = false;

@@ -9,24 +9,6 @@
 
 namespace vx {
 
-namespace {
-
-// The bytes of one slot, seen through the table that owns them.
-struct SlotView {
-    const unsigned char* bytes;
-    std::span<const unsigned char> operator()(std::uint32_t offset, std::uint32_t length) const {
-        return {bytes + offset, length};
-    }
-};
-
-// What binarySearch compares a key with: the key's bytes and the table's.
-struct KeyContext {
-    std::span<const unsigned char> key;
-    const unsigned char* bytes;
-};
-
-}  // namespace
-
 std::unique_ptr<MemoryStringTable> MemoryStringTable::load(std::string logicalName,
                                                            const InfoFile& info,
                                                            std::uint16_t fileNumber) {
@@ -78,37 +60,38 @@ void MemoryStringTable::append(std::span<const unsigned char> bytes) {
     slots_.push_back(slot);
 }
 
+std::span<const unsigned char> MemoryStringTable::bytesOf(const Slot& slot) const {
+    return {bytes_.data() + slot.offset, slot.length};
+}
+
 void MemoryStringTable::sortSlots() {
     auto compare = [](const void* a, const void* b, void* context) {
-        const auto* x = static_cast<const Slot*>(a);
-        const auto* y = static_cast<const Slot*>(b);
-        SlotView view{static_cast<const unsigned char*>(context)};
-        return compareRecords(view(x->offset, x->length), view(y->offset, y->length));
+        const auto* table = static_cast<const MemoryStringTable*>(context);
+        return compareRecords(table->bytesOf(*static_cast<const Slot*>(a)),
+                              table->bytesOf(*static_cast<const Slot*>(b)));
     };
-    sortElements(slots_.data(), slots_.size(), sizeof(Slot), compare, bytes_.data());
+    sortElements(slots_.data(), slots_.size(), sizeof(Slot), compare, this);
 }
 
 std::int32_t MemoryStringTable::find(std::string_view key, std::int32_t& first,
                                      std::int32_t& last) {
     first = last = -1;
-    std::span<const unsigned char> wanted(reinterpret_cast<const unsigned char*>(key.data()),
-                                          key.size());
-    auto compare = [](const void* k, const void* element, void*) {
-        const auto* keyContext = static_cast<const KeyContext*>(k);
-        const auto* slot = static_cast<const Slot*>(element);
-        return compareRecords(keyContext->key,
-                              SlotView{keyContext->bytes}(slot->offset, slot->length));
+    const std::span<const unsigned char> wanted(reinterpret_cast<const unsigned char*>(key.data()),
+                                                key.size());
+    // The first entry not below the key: an equal one, or the insertion place.
+    auto compare = [](const void* k, const void* element, void* context) {
+        const auto* table = static_cast<const MemoryStringTable*>(context);
+        return compareRecords(*static_cast<const std::span<const unsigned char>*>(k),
+                              table->bytesOf(*static_cast<const Slot*>(element)));
     };
-    KeyContext context{wanted, bytes_.data()};
-    SearchResult found =
-        binarySearch(&context, slots_.data(), slots_.size(), sizeof(Slot), compare);
+    std::size_t index =
+        binarySearch(&wanted, slots_.data(), slots_.size(), sizeof(Slot), compare, this).index;
 
-    auto beginsWithKey = [&](std::size_t index) {
-        const Slot& slot = slots_[index];
-        return slot.length >= wanted.size() &&
-               std::memcmp(bytes_.data() + slot.offset, wanted.data(), wanted.size()) == 0;
+    auto beginsWithKey = [&](std::size_t i) {
+        std::span<const unsigned char> entry = bytesOf(slots_[i]);
+        return entry.size() >= wanted.size() &&
+               std::equal(wanted.begin(), wanted.end(), entry.begin());
     };
-    std::size_t index = found.index;
     if (index >= slots_.size() || !beginsWithKey(index)) return -1;
     first = static_cast<std::int32_t>(index);
     while (index + 1 < slots_.size() && beginsWithKey(index + 1)) ++index;
@@ -123,8 +106,7 @@ const char* MemoryStringTable::get(std::int32_t index) {
 
 std::span<const unsigned char> MemoryStringTable::entry(std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= slots_.size()) return {};
-    const Slot& slot = slots_[index];
-    return {bytes_.data() + slot.offset, slot.length};
+    return bytesOf(slots_[index]);
 }
 
 std::int32_t MemoryStringTable::lastIndex() const {

@@ -45,6 +45,7 @@ private:
     MemoryStringTable() = default;
     void append(std::span<const unsigned char> bytes);
     void sortSlots();
+    std::span<const unsigned char> bytesOf(const Slot& slot) const;
 
     BudgetVector<unsigned char> bytes_;  // entries back to back, each followed by a NUL
     BudgetVector<Slot> slots_;

@@ -203,6 +203,7 @@ TEST(KeyDecoder, EscapeAloneAfterTheWaitAndAsAltPrefix) {
         {"\x1b" "0", 0x8100, 2},
         {"\x1b\x7f", 0x0E00, 2},  // Alt-Backspace
         {"\x1b!", 0x001B, 1},     // no Alt code: Escape, then '!' on its own
+        {"\x1b\xe9", 0x001B, 1},  // nor for a character of the upper half
         {"\x1b\x1b", 0x001B, 1},  // Escape twice
         {"\x1b[", 0x1A00, 2},     // Alt-[ once nothing more came
         {"\x1bO", 0x1800, 2},     // Alt-O likewise

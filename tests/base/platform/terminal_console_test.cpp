@@ -36,13 +36,14 @@ void drawStatus(Console& screen, const std::string& keys) {
     drawText(screen, 0, 1, "\xBA\xC4\xDF\xDC\x10\x82", 0x1E);
     drawText(screen, 0, 2, "Keys:" + keys, 0x0B);
     drawText(screen, 0, screen.rows() - 1, "Last row", 0x70);
+    drawText(screen, screen.columns() - 1, screen.rows() - 1, "Z", 0x70);  // the corner cell
     screen.setCursorPosition(5, 2);
     screen.setCursorShape(CursorShape::underline);
 }
 
 // The program the pane runs: shows its state and the keys it reads.
 // q ends it normally, t toggles the rows, w watches the clock for three
-// seconds, f makes a fatal exit, c crashes.
+// seconds, e times the Escape check, f makes a fatal exit, c crashes.
 void runConsoleChild() {
     std::unique_ptr<Console> terminal = openTerminalConsole();
     if (!terminal) {
@@ -71,6 +72,19 @@ void runConsoleChild() {
         case 't':
             screen.toggleRows();
             break;
+        case 'e': {
+            // What the scan's Escape check costs per candidate (shown, not judged).
+            auto start = std::chrono::steady_clock::now();
+            int checks = 0;
+            for (; checks < 2000000 && !screen.escapeWaiting(); ++checks) {
+            }
+            auto spent = std::chrono::steady_clock::now() - start;
+            char line[80];
+            std::snprintf(line, sizeof line, "Escape check: %.1f ns",
+                          std::chrono::duration<double, std::nano>(spent).count() / checks);
+            drawText(screen, 0, 4, line, 0x07);
+            break;
+        }
         case 'w': {
             // Watches the clock for three seconds, as the start-up pause does.
             std::uint32_t start = screen.hundredths();
@@ -190,7 +204,9 @@ TEST_F(TerminalConsole, ShowsTheScreenAndDecodesKeysThenExitsCleanly) {
     ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle no"));
     std::string screen = pane.capture();
     EXPECT_NE(screen.find("\u2551\u2500\u2580\u2584\u25BA\u00E9"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("\nLast row"), std::string::npos) << "the 25th row is the pane's last";
+    EXPECT_NE(screen.find("\nLast row" + std::string(71, ' ') + "Z\n"), std::string::npos)
+        << "the 25th row is the pane's last, and its corner cell scrolls nothing";
+    EXPECT_EQ(screen.rfind("Console ready", 0), 0u);
     EXPECT_EQ(pane.format("#{cursor_x},#{cursor_y},#{alternate_on}"), "5,2,1\n");
     EXPECT_NE(pane.tmux("capture-pane -p -e").find("\x1b[93m\x1b[44m"), std::string::npos)
         << "yellow on blue, the attribute 0x1E";
@@ -226,7 +242,9 @@ TEST_F(TerminalConsole, TooSmallAsksToEnlargeAndTallEnablesTheToggle) {
     EXPECT_NE(pane.capture().find("Keys: 0074\n"), std::string::npos);
     pane.tmux("resize-window -x 80 -y 25");
     ASSERT_TRUE(pane.waitFor("Please enlarge the window to 80 x 50."));
-    pane.send("q");  // keys still count while the screen cannot be shown
+    pane.send("t");  // keys still count while the screen cannot be shown
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle no"));
+    pane.send("q");
     pane.expectTerminalGivenBack("0");
 }
 

@@ -162,6 +162,35 @@ TEST(FixtureTables, StateKeysHoldTheStateOfEveryTown) {
     }
 }
 
+TEST(FixtureTables, MissingFilesGiveEmptyTablesAndIndexes) {
+    const Database& db = kDatabases[1];
+    InfoFile info(logicalName(hostPath(db, ".BIF")));
+    const std::string missing = logicalName(hostPath(db, ".NONE"));
+    std::unique_ptr<StringTable> tables[] = {
+        MemoryStringTable::load(missing, info, 2),
+        DiskStringTable::open(missing, info, 2, DiskStringTable::Backing::File),
+        DiskStringTable::open(missing, info, 2, DiskStringTable::Backing::Memory),
+    };
+    for (auto& table : tables) {
+        std::int32_t first, last;
+        EXPECT_EQ(table->lastIndex(), -1);
+        EXPECT_EQ(table->find("", first, last), -1);
+        EXPECT_EQ(table->get(0), nullptr);
+    }
+    ListingRecord query;
+    query.clear();
+    query.setRecordNumber(-1);
+    PhoneIndex phones(openFile(db, info, ".NONE", 8));
+    AddressIndex addresses(openFile(db, info, ".NONE", 9));
+    SicIndex sics(openFile(db, info, ".NONE", 10));
+    for (PostingIndex* index : std::initializer_list<PostingIndex*>{&phones, &addresses, &sics}) {
+        EXPECT_EQ(index->start(query), -1);
+        EXPECT_EQ(index->next(), -1);
+        EXPECT_EQ(index->previous(), -1);
+    }
+    EXPECT_EQ(sics.seekAtLeast(0), -1);
+}
+
 // Record numbers of the dump, to compare with what an index delivers.
 std::vector<std::int32_t> allRecords(std::size_t count) {
     std::vector<std::int32_t> all(count);

@@ -1,0 +1,54 @@
+// The keyboard side of the terminal: bytes read from the terminal, turned
+// into key codes by the key decoder, queued like the PC's keyboard buffer.
+// A partial escape sequence is held for a moment in case the rest is on its
+// way; when nothing follows, what came is decoded on its own (a lone ESC is
+// the Escape key).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "base/platform/key_decoder.h"
+
+namespace vx::platform {
+
+class TerminalInput {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // How long a partial sequence waits for the rest.
+    static constexpr auto kSequenceWait = std::chrono::milliseconds(25);
+    // Keys beyond this many unread ones are dropped, as a full keyboard
+    // buffer drops them.
+    static constexpr std::size_t kTypeAhead = 64;
+
+    // fd: the terminal, read but not owned.
+    TerminalInput(int fd, bool utf8);
+
+    KeyDecoder& decoder() { return decoder_; }
+
+    // Waits up to timeout milliseconds (0: not at all) for bytes, returning
+    // early when they come or when a partial sequence's wait runs out, and
+    // queues the keys they make. False when the terminal has gone away.
+    bool read(int timeoutMilliseconds);
+
+    bool hasKey() const { return !keys_.empty(); }
+    // The oldest queued key; hasKey must hold.
+    std::uint16_t takeKey();
+    // When the last key was queued.
+    Clock::time_point lastKeyTime() const { return lastKeyTime_; }
+
+private:
+    void decodePending();
+
+    int fd_;
+    KeyDecoder decoder_;
+    std::string pending_;  // bytes not yet decoded
+    Clock::time_point pendingSince_{};
+    std::deque<std::uint16_t> keys_;
+    Clock::time_point lastKeyTime_{};
+};
+
+}  // namespace vx::platform

@@ -1,0 +1,89 @@
+// The terminal's key reading, fed through a pipe in place of the terminal.
+#include "base/platform/terminal_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace vx::platform {
+namespace {
+
+class TerminalInputTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(::pipe(ends_), 0); }
+    void TearDown() override {
+        ::close(ends_[0]);
+        if (ends_[1] >= 0) {
+            ::close(ends_[1]);
+        }
+    }
+
+    void type(const std::string& bytes) {
+        ASSERT_EQ(::write(ends_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void hangUp() {
+        ::close(ends_[1]);
+        ends_[1] = -1;
+    }
+    std::vector<std::uint16_t> takeAll(TerminalInput& input) {
+        std::vector<std::uint16_t> keys;
+        while (input.hasKey()) {
+            keys.push_back(input.takeKey());
+        }
+        return keys;
+    }
+
+    int ends_[2] = {-1, -1};
+};
+
+TEST_F(TerminalInputTest, SeveralKeysInOneReadComeOutInOrder) {
+    TerminalInput input(ends_[0], true);
+    EXPECT_TRUE(input.read(0));
+    EXPECT_FALSE(input.hasKey());
+    type("a\x1b[A\x1b[15;5~\xc3\xa9\r");
+    EXPECT_TRUE(input.read(100));
+    EXPECT_EQ(takeAll(input), (std::vector<std::uint16_t>{'a', 0x4800, 0x6200, 0x0082, 0x000D}));
+}
+
+TEST_F(TerminalInputTest, ALoneEscapeWaitsForTheRestThenIsEscape) {
+    TerminalInput input(ends_[0], true);
+    type("\x1b");
+    EXPECT_TRUE(input.read(0));
+    EXPECT_FALSE(input.hasKey()) << "the rest of a sequence may still be coming";
+    // A long wait ends as soon as the sequence's own wait runs out.
+    for (int tries = 0; tries < 100 && !input.hasKey(); ++tries) {
+        EXPECT_TRUE(input.read(1000));
+    }
+    EXPECT_EQ(takeAll(input), std::vector<std::uint16_t>{0x001B});
+}
+
+TEST_F(TerminalInputTest, TheRestOfASequenceArrivingLaterCompletesIt) {
+    TerminalInput input(ends_[0], true);
+    type("\x1b[2");
+    EXPECT_TRUE(input.read(0));
+    EXPECT_FALSE(input.hasKey());
+    type("1;3~\x1bx");
+    EXPECT_TRUE(input.read(0));
+    EXPECT_EQ(takeAll(input), (std::vector<std::uint16_t>{0x7100, 0x2D00}));  // Alt-F10, Alt-X
+}
+
+TEST_F(TerminalInputTest, TypeAheadIsLimitedLikeAKeyboardBuffer) {
+    TerminalInput input(ends_[0], true);
+    type(std::string(100, 'k'));
+    EXPECT_TRUE(input.read(0));
+    EXPECT_EQ(takeAll(input).size(), TerminalInput::kTypeAhead);
+}
+
+TEST_F(TerminalInputTest, ATerminalThatWentAwayIsReported) {
+    TerminalInput input(ends_[0], true);
+    type("q");
+    hangUp();
+    EXPECT_TRUE(input.read(0));
+    EXPECT_EQ(takeAll(input), std::vector<std::uint16_t>{'q'});
+    EXPECT_FALSE(input.read(0));
+}
+
+}  // namespace
+}  // namespace vx::platform
