@@ -218,6 +218,10 @@ void KeyedFileWriter::writeDirectory() {
                 continue;  // code it again as the first of a new entry
             }
             if (previousKey == nullptr) {
+                // maxRecordLength() keeps every descriptor within an entry.
+                if (kEntryHeader + descriptor.size() > layout_.directoryEntrySize) {
+                    fail("internal error: a chunk key of " + path_ + " does not fit a directory entry");
+                }
                 entry.assign(kEntryHeader, 0);
                 inEntry = 0;
             }
