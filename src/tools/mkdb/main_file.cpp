@@ -109,32 +109,38 @@ KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tab
     offsets.push_back(bytes.size());
     store.releaseNames();
 
-    // Sort by the first sixteen bytes first (most comparisons end there),
+    // Sort by the first twelve bytes first (most comparisons end there),
     // then by the rest; equal records keep their input order, so the same
-    // input always gives the same record numbers.
+    // input always gives the same record numbers. An item is 16 bytes.
     struct Item {
-        std::uint64_t head[2];
+        std::uint64_t head;   // bytes 0-7
+        std::uint32_t head2;  // bytes 8-11
         std::uint32_t listing;
     };
     auto record = [&](std::uint32_t i) {
         return std::string_view(bytes).substr(offsets[i], offsets[i + 1] - offsets[i]);
     };
+    auto byteAt = [](std::string_view r, std::size_t k) -> std::uint32_t {
+        return k < r.size() ? static_cast<unsigned char>(r[k]) : 0u;
+    };
     std::vector<Item> items(listings.size());
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const std::string_view r = record(i);
         Item& item = items[i];
-        for (std::size_t k = 0; k < 16; ++k) {
-            const std::uint64_t byte = k < r.size() ? static_cast<unsigned char>(r[k]) : 0u;
-            item.head[k / 8] = (item.head[k / 8] << 8) | byte;
+        for (std::size_t k = 0; k < 8; ++k) {
+            item.head = (item.head << 8) | byteAt(r, k);
+        }
+        for (std::size_t k = 8; k < 12; ++k) {
+            item.head2 = (item.head2 << 8) | byteAt(r, k);
         }
         item.listing = i;
     }
     std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.head[0] != b.head[0]) {
-            return a.head[0] < b.head[0];
+        if (a.head != b.head) {
+            return a.head < b.head;
         }
-        if (a.head[1] != b.head[1]) {
-            return a.head[1] < b.head[1];
+        if (a.head2 != b.head2) {
+            return a.head2 < b.head2;
         }
         const int order = record(a.listing).compare(record(b.listing));
         return order != 0 ? order < 0 : a.listing < b.listing;
