@@ -99,7 +99,16 @@ KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tab
                                   std::vector<std::uint32_t>& recordNumbers) {
     const ListingEncoder encoder(store, tables);
     const auto& listings = store.listings();
+    // Measure first, so that the records' bytes are allocated once: growing
+    // by doubling would, for a while, hold the old and the new copy.
     std::string bytes;
+    std::uint64_t total = 0;
+    for (const StoredListing& l : listings) {
+        encoder.encode(l, bytes);
+        total += bytes.size();
+        bytes.clear();
+    }
+    bytes.reserve(static_cast<std::size_t>(total));
     std::vector<std::uint64_t> offsets;
     offsets.reserve(listings.size() + 1);
     for (const StoredListing& l : listings) {
