@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Builds a database of synthetic listings with vorlaxen-mkdb and, beside
+# it, imports the same CSV into sqlite3 and indexes name and phone; reports
+# time, peak memory and bytes per listing of both.
+#
+# usage: bench/mkdb_vs_sqlite.sh [BUILD_DIR] [COUNT] [FORMAT]
+#   BUILD_DIR  where vorlaxen-gen and vorlaxen-mkdb are (default: build)
+#   COUNT      listings (default: 10000000)
+#   FORMAT     database format 1, 2 or 3 (default: 2)
+#   WORK_DIR   (environment) where to put the files (default: a fresh
+#              directory under TMPDIR; it needs about 3 GB for 10 million)
+set -euo pipefail
+
+bin=${1:-build}
+count=${2:-10000000}
+format=${3:-2}
+
+for program in vorlaxen-gen vorlaxen-mkdb; do
+    if [ ! -x "$bin/$program" ]; then
+        echo "no $bin/$program: build first (make build)" >&2
+        exit 1
+    fi
+done
+have_sqlite=yes
+if ! command -v sqlite3 > /dev/null; then
+    have_sqlite=no
+    echo "sqlite3 is not installed; to compare with it: sudo apt-get install sqlite3" >&2
+fi
+have_time=yes
+if [ ! -x /usr/bin/time ]; then
+    have_time=no
+    echo "/usr/bin/time is not installed, so peak memory is not measured; to measure it: sudo apt-get install time" >&2
+fi
+
+if [ -n "${WORK_DIR:-}" ]; then
+    work=$WORK_DIR
+    mkdir -p "$work"
+else
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+fi
+
+# Runs a command; leaves its wall-clock seconds and peak memory (KiB) in
+# $seconds and $peak_kib.
+measure() {
+    if [ "$have_time" = yes ]; then
+        /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@"
+        read -r seconds peak_kib < "$work/time.txt"
+    else
+        local start end
+        start=$(date +%s.%N)
+        "$@"
+        end=$(date +%s.%N)
+        seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')
+        peak_kib=0
+    fi
+}
+
+bytes_of() { du -cb "$@" | tail -n 1 | cut -f 1; }
+
+report() {  # name seconds peak_kib bytes
+    awk -v name="$1" -v s="$2" -v kib="$3" -v bytes="$4" -v n="$count" 'BEGIN {
+        mem = kib > 0 ? sprintf("%10.1f", kib / 1024) : "         -"
+        printf "%-28s %9.2f %s %14d %10.1f\n", name, s, mem, bytes, bytes / n
+    }'
+}
+
+echo "generating $count listings (format $format) ..." >&2
+measure sh -c "'$bin/vorlaxen-gen' --count $count --seed 1 --format $format > '$work/listings.csv'"
+gen_seconds=$seconds
+csv_bytes=$(bytes_of "$work/listings.csv")
+
+echo "building with vorlaxen-mkdb ..." >&2
+measure "$bin/vorlaxen-mkdb" --format "$format" --title "Benchmark" "$work/listings.csv" "$work/BENCH" > /dev/null
+mkdb_seconds=$seconds
+mkdb_kib=$peak_kib
+mkdb_bytes=$(bytes_of "$work"/BENCH.*)
+
+if [ "$have_sqlite" = yes ]; then
+    echo "importing into sqlite3 and indexing name and phone ..." >&2
+    rm -f "$work/listings.sqlite"
+    cat > "$work/import.sql" <<SQL
+.mode csv
+.import '$work/listings.csv' listings
+CREATE INDEX listings_name ON listings(name);
+CREATE INDEX listings_phone ON listings(area_code, phone);
+SQL
+    measure sqlite3 "$work/listings.sqlite" ".read '$work/import.sql'"
+    sqlite_seconds=$seconds
+    sqlite_kib=$peak_kib
+    sqlite_bytes=$(bytes_of "$work/listings.sqlite")
+fi
+
+echo
+echo "$count listings, format $format; CSV $csv_bytes bytes, generated in $gen_seconds s"
+printf "%-28s %9s %10s %14s %10s\n" "" "seconds" "peak MiB" "bytes" "bytes/listing"
+report "vorlaxen-mkdb (all files)" "$mkdb_seconds" "$mkdb_kib" "$mkdb_bytes"
+if [ "$have_sqlite" = yes ]; then
+    report "sqlite3 import + 2 indexes" "$sqlite_seconds" "$sqlite_kib" "$sqlite_bytes"
+fi

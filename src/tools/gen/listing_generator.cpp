@@ -1,0 +1,266 @@
+#include "tools/gen/listing_generator.h"
+
+#include <algorithm>
+
+#include "tools/gen/word_lists.h"
+
+namespace vx::gen {
+
+namespace {
+
+constexpr std::size_t kMaxName = 31;
+constexpr std::size_t kMaxCity = 15;
+
+std::uint32_t townCountFor(std::uint64_t count) {
+    return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(count / 400, 60, 20000));
+}
+
+// Appends a CSV field, quoted when it holds a separator or a quote.
+void appendField(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\n\r") == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    out.push_back('"');
+    for (char c : text) {
+        if (c == '"') {
+            out.push_back('"');
+        }
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+void appendNumber(std::string& out, std::uint32_t value, int digits) {
+    char text[12];
+    for (int i = digits - 1; i >= 0; --i) {
+        text[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    out.append(text, static_cast<std::size_t>(digits));
+}
+
+void appendDecimal(std::string& out, std::uint32_t value) {
+    char text[12];
+    int n = 0;
+    do {
+        text[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0) {
+        out.push_back(text[--n]);
+    }
+}
+
+template <class T>
+const T& pickFrom(Random& random, std::span<const T> items) {
+    return items[random.below(static_cast<std::uint32_t>(items.size()))];
+}
+
+char letter(Random& random) { return static_cast<char>('A' + random.below(26)); }
+char digit(Random& random) { return static_cast<char>('0' + random.below(10)); }
+
+}  // namespace
+
+ListingGenerator::ListingGenerator(std::uint64_t count, std::uint64_t seed, int format)
+    : random_(seed),
+      format_(format),
+      townPicker_(townCountFor(count), 0.7),
+      surnamePicker_(static_cast<std::uint32_t>(surnames().size()), 0.7),
+      givenPicker_(static_cast<std::uint32_t>(givenNames().size()), 0.6),
+      businessPicker_(static_cast<std::uint32_t>(businessWords().size()), 0.5) {
+    buildCountry(count);
+}
+
+const char* ListingGenerator::header() {
+    return "name,house_number,street,street_type,suffix,city,state,zip,area_code,phone,kind,"
+           "employee_code,pub_year_code,sic_codes\n";
+}
+
+std::string ListingGenerator::makeTownName() {
+    std::string name(pickFrom(random_, townNames()));
+    const std::uint32_t shape = random_.below(10);
+    if (shape < 2) {
+        name = std::string(pickFrom(random_, townPrefixes())) + name;
+    } else if (shape < 4) {
+        name += pickFrom(random_, townSuffixes());
+    }
+    if (name.size() > kMaxCity) {
+        name = std::string(pickFrom(random_, townNames()));
+    }
+    return name.substr(0, kMaxCity);
+}
+
+void ListingGenerator::buildCountry(std::uint64_t count) {
+    const std::uint32_t townCount = townCountFor(count);
+    const std::uint64_t perTown = std::max<std::uint64_t>(count / townCount, 1);
+    const auto regions = format_ == 3 ? provinces() : states();
+    ZipfPicker regionPicker(static_cast<std::uint32_t>(regions.size()), 0.6);
+    const auto types = format_ == 3 ? canadianStreetTypes() : streetTypes();
+
+    towns_.resize(townCount);
+    for (Town& town : towns_) {
+        const Region& region = regions[regionPicker.pick(random_)];
+        town.name = makeTownName();
+        town.state = std::string(region.code);
+        town.area = std::string(pickFrom(random_, region.areaCodes));
+        const std::string_view prefix = pickFrom(random_, region.postalPrefixes);
+        if (format_ == 3) {
+            town.zip = std::string(prefix) + digit(random_) + letter(random_);
+        } else {
+            town.zip = std::string(prefix);
+            appendNumber(town.zip, random_.below(1000), 3);
+        }
+        for (auto& exchange : town.exchanges) {
+            exchange = random_.between(200, 999);
+        }
+        // Bigger towns (low ranks) get more streets; every street carries
+        // a few dozen listings on average.
+        const auto streets = static_cast<std::uint32_t>(
+            std::clamp<std::uint64_t>(perTown / 20, 6, 400) + random_.below(8));
+        town.streets.resize(streets);
+        for (Street& street : town.streets) {
+            street.name = std::string(pickFrom(random_, streetNames()));
+            street.type = std::string(pickFrom(random_, types));
+            if (format_ == 3 && street.type.empty()) {
+                street.type = "ST";
+            }
+            street.postalTail = {digit(random_), letter(random_), digit(random_)};
+        }
+    }
+}
+
+std::string ListingGenerator::residentialName() {
+    std::string name(surnames()[surnamePicker_.pick(random_)]);
+    name += ' ';
+    name += givenNames()[givenPicker_.pick(random_)];
+    const std::uint32_t shape = random_.below(100);
+    if (shape < 55) {
+        name += ' ';
+        name += letter(random_);
+    } else if (shape < 58) {
+        name += " & ";
+        name += givenNames()[givenPicker_.pick(random_)];
+    }
+    return name;
+}
+
+std::string ListingGenerator::businessName(std::uint32_t word) {
+    std::string name;
+    const std::uint32_t shape = random_.below(10);
+    if (shape < 5) {
+        name = std::string(surnames()[surnamePicker_.pick(random_)]) + ' ';
+    } else if (shape < 6) {
+        name = "A-1 ";
+    } else if (shape < 7) {
+        name = std::string(surnames()[surnamePicker_.pick(random_)]) + ", " +
+               std::string(surnames()[surnamePicker_.pick(random_)]) + " & ";
+    } else if (shape < 8) {
+        name = std::string(pickFrom(random_, townNames())) + ' ';
+    }
+    name += businessWords()[word];
+    name += pickFrom(random_, businessTails());
+    return name;
+}
+
+std::uint32_t ListingGenerator::houseNumber() {
+    const std::uint32_t shape = random_.below(1000);
+    if (shape < 70) {
+        return 0;
+    }
+    if (shape < 600) {
+        return random_.between(1, 300);
+    }
+    if (shape < 920) {
+        return random_.between(301, 9999);
+    }
+    if (shape < 965) {
+        return random_.between(10000, 65535);
+    }
+    return random_.between(65536, 16777215);
+}
+
+void ListingGenerator::appendListing(std::string& out) {
+    const bool business = format_ != 1 && random_.below(100) < 15;
+    const std::uint32_t word = businessPicker_.pick(random_);
+
+    std::uint32_t townIndex = townPicker_.pick(random_);
+    std::uint32_t phone = 0;
+    const bool sharesNumber = random_.perMille(5) && lastPhone_ != 0;
+    if (sharesNumber) {
+        townIndex = lastTown_;
+        phone = lastPhone_;
+    }
+    const Town& town = towns_[townIndex];
+    if (!sharesNumber) {
+        phone = town.exchanges[random_.below(3)] * 10000 + random_.below(10000);
+    }
+    lastTown_ = townIndex;
+    lastPhone_ = phone;
+
+    std::string name = business ? businessName(word) : residentialName();
+    if (random_.perMille(5)) {
+        // Now and then a name that fills the whole field.
+        while (name.size() < kMaxName) {
+            name += ' ';
+            name += surnames()[surnamePicker_.pick(random_)];
+        }
+    }
+    if (name.size() > kMaxName) {
+        name.resize(kMaxName);
+        while (name.back() == ' ') {
+            name.pop_back();
+        }
+    }
+
+    const Street& street = town.streets[random_.below(static_cast<std::uint32_t>(town.streets.size()))];
+    const std::uint32_t house = houseNumber();
+
+    appendField(out, name);
+    out.push_back(',');
+    if (house != 0) {
+        appendDecimal(out, house);
+    }
+    out.push_back(',');
+    appendField(out, street.name);
+    out.push_back(',');
+    appendField(out, street.type);
+    out.push_back(',');
+    if (random_.below(100) < 4) {
+        appendField(out, pickFrom(random_, suffixes()));
+    }
+    out.push_back(',');
+    appendField(out, town.name);
+    out.push_back(',');
+    out += town.state;
+    out.push_back(',');
+    out += town.zip;
+    if (format_ == 3) {
+        out += street.postalTail;
+    }
+    out.push_back(',');
+    out += town.area;
+    out.push_back(',');
+    appendNumber(out, phone, 7);
+    out.push_back(',');
+    out.push_back(business ? 'B' : 'R');
+    out.push_back(',');
+    if (business) {
+        // Small firms are the common case: classes 7 and 8 most often.
+        static constexpr char kClasses[] = "12345667778888889999";
+        out.push_back(kClasses[random_.below(sizeof kClasses - 1)]);
+    } else {
+        out.push_back('0');
+    }
+    out.push_back(',');
+    if (format_ != 1) {
+        out.push_back(random_.below(10) < 7 ? '5' : '4');
+    }
+    out.push_back(',');
+    if (business) {
+        out += sicCodes()[word];
+    }
+    out.push_back('\n');
+}
+
+}  // namespace vx::gen

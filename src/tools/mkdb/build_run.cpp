@@ -1,0 +1,260 @@
+#include "tools/mkdb/build_run.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+#include "tools/mkdb/build_failure.h"
+#include "tools/mkdb/csv_reader.h"
+#include "tools/mkdb/info_file_writer.h"
+#include "tools/mkdb/listing_store.h"
+#include "tools/mkdb/main_file.h"
+#include "tools/mkdb/posting_indexes.h"
+#include "tools/mkdb/progress_bar.h"
+#include "tools/mkdb/staging_directory.h"
+#include "tools/mkdb/tables.h"
+
+namespace vx::mkdb {
+
+namespace {
+
+// File numbers under which the information file keeps each file's layout.
+enum FileNumber : std::uint16_t {
+    kMainFile = 0,
+    kAddressTable = 1,  // format 1
+    kAreaTable = 1,     // formats 2 and 3
+    kTownTable = 2,
+    kStreetTable = 3,
+    kTypeTable = 4,
+    kPubTable = 5,
+    kEmployeeTable = 7,
+    kPhoneIndex = 8,
+    kAddressIndex = 9,
+    kSicIndex = 10,
+};
+
+struct Totals {
+    std::uint32_t files = 0;
+    std::uint64_t bytes = 0;
+};
+
+struct InputFile {
+    std::FILE* file = nullptr;
+    std::uint64_t size = 0;  // 0 when unknown (a pipe)
+    ~InputFile() {
+        if (file != nullptr && file != stdin) {
+            std::fclose(file);
+        }
+    }
+};
+
+void openInput(const std::string& name, InputFile& input) {
+    input.file = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+    if (input.file == nullptr) {
+        fail("cannot open " + name + ": " + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(::fileno(input.file), &info) == 0 && S_ISREG(info.st_mode)) {
+        input.size = static_cast<std::uint64_t>(info.st_size);
+    }
+}
+
+// Reads every row; reports each rejected one. Returns the number rejected.
+std::uint64_t readListings(const BuildOptions& options, ListingStore& store, ProgressBar& progress) {
+    InputFile input;
+    openInput(options.input, input);
+    store.reserveFor(input.size);
+    CsvReader reader(input.file);
+    std::vector<std::string> fields;
+    if (!reader.next(fields)) {
+        fail("line 1: " + (reader.error().empty() ? std::string("the input is empty; the header is missing")
+                                                  : reader.error()));
+    }
+    if (const std::string reason = checkHeader(fields); !reason.empty()) {
+        fail("line 1: " + reason);
+    }
+    std::uint64_t rejected = 0;
+    InputListing listing;
+    auto reject = [&](std::uint64_t line, const std::string& reason) {
+        progress.clear();
+        std::fprintf(stderr, "vorlaxen-mkdb: line %llu: %s\n", static_cast<unsigned long long>(line),
+                     reason.c_str());
+        ++rejected;
+    };
+    for (std::uint64_t rows = 0;; ++rows) {
+        if (!reader.next(fields)) {
+            if (reader.error().empty()) {
+                break;
+            }
+            reject(reader.line(), reader.error());
+            continue;
+        }
+        if (fields.size() == 1 && fields[0].empty()) {
+            continue;  // a blank line
+        }
+        const std::string reason = parseListing(fields, store.format(), listing);
+        if (!reason.empty()) {
+            reject(reader.line(), reason);
+        } else if (rejected == 0 || options.skipBad) {
+            if (!store.add(listing)) {
+                fail("line " + std::to_string(reader.line()) + ": too many listings; a database holds at most " +
+                     std::to_string(kMaxListings));
+            }
+        }
+        if ((rows & 0xFFF) == 0) {
+            progress.show("reading listings", input.size != 0 ? reader.bytesRead() : rows, input.size);
+        }
+    }
+    if (std::ferror(input.file)) {
+        fail("cannot read " + options.input + ": " + std::strerror(errno));
+    }
+    return rejected;
+}
+
+class DatabaseWriter {
+public:
+    DatabaseWriter(const BuildOptions& options, StagingDirectory& staging)
+        : options_(options), staging_(staging), tableLayout_(options.layout) {
+        tableLayout_.nibble = false;  // the key coding option is for the main file
+    }
+
+    KeyedFileParameters keyedFile(const std::string& extension, std::uint16_t number,
+                                  const std::vector<std::string>& entries) {
+        KeyedFileWriter writer(staging_.path(extension), tableLayout_);
+        for (const std::string& entry : entries) {
+            writer.add(entry);
+        }
+        return note(number, writer.finish());
+    }
+
+    KeyedFileParameters note(std::uint16_t number, const KeyedFileParameters& p) {
+        for (int i = 0; i < 9; ++i) {
+            info_.setNumber(number, static_cast<std::uint16_t>(i), p.item(i));
+        }
+        ++totals_.files;
+        totals_.bytes += p.fileBytes;
+        return p;
+    }
+
+    void plainFile(const std::string& extension, const void* data, std::size_t size) {
+        const std::string path = staging_.path(extension);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
+            fail("cannot write " + path + ": " + std::strerror(errno));
+        }
+        ++totals_.files;
+        totals_.bytes += size;
+    }
+
+    void write(ListingStore& store, ProgressBar& progress) {
+        const KeyedFileLayout& layout = options_.layout;
+        std::vector<std::uint32_t> recordNumbers;
+        progress.show("writing tables", 0, 0);
+        if (store.format() == 1) {
+            const Table addresses = buildTownTable(store);
+            keyedFile(".ALL", kAddressTable, addresses.entries);
+            progress.show("writing main file", 0, 0);
+            MainFileTables tables;
+            tables.towns = &addresses;
+            note(kMainFile, writeMainFile(store, tables, staging_.path(".MF"), layout, recordNumbers));
+        } else {
+            keyedFile(".ARE", kAreaTable, buildAreaTable(store));
+            const Table towns = buildTownTable(store);
+            keyedFile(".TWN", kTownTable, towns.entries);
+            const Table streets = buildStreetTable(store.streets);
+            keyedFile(".STR", kStreetTable, streets.entries);
+            const Table types = buildStreetTable(store.types);
+            keyedFile(".SUF", kTypeTable, types.entries);
+            const Table pubs = buildCodeTable(store, &StoredListing::pub);
+            keyedFile(".PUB", kPubTable, pubs.entries);
+            const Table employees = buildCodeTable(store, &StoredListing::employee);
+            keyedFile(".EMP", kEmployeeTable, employees.entries);
+            progress.show("writing main file", 0, 0);
+            const MainFileTables tables{&towns, &streets, &types, &pubs, &employees};
+            note(kMainFile, writeMainFile(store, tables, staging_.path(".MF"), layout, recordNumbers));
+            progress.show("writing indexes", 0, 0);
+            note(kPhoneIndex, writePhoneIndex(store, recordNumbers, staging_.path(".PIX"), tableLayout_));
+            note(kAddressIndex, writeAddressIndex(store, recordNumbers, staging_.path(".NIX"), tableLayout_));
+            note(kSicIndex, writeSicIndex(store, recordNumbers, staging_.path(".SIX"), tableLayout_));
+        }
+        const std::vector<unsigned char> info = info_.bytes();
+        plainFile(".BIF", info.data(), info.size());
+        // The catalog file comes last: once it is in place the database is whole.
+        const std::string catalog = options_.title + "\r\n" + std::to_string(store.format()) + "\r\n";
+        plainFile(".zkt", catalog.data(), catalog.size());
+    }
+
+    const Totals& totals() const { return totals_; }
+
+private:
+    const BuildOptions& options_;
+    StagingDirectory& staging_;
+    KeyedFileLayout tableLayout_;
+    InfoFileWriter info_;
+    Totals totals_;
+};
+
+std::string checkTitle(const std::string& title) {
+    if (title.empty()) {
+        return "the title is empty";
+    }
+    if (title.size() > 200) {
+        return "the title is longer than 200 characters";
+    }
+    for (char c : title) {
+        if (static_cast<unsigned char>(c) < 32) {
+            return "the title holds a control character";
+        }
+    }
+    if (title.back() == ' ') {
+        return "the title ends in a blank, which the catalog drops";
+    }
+    return {};
+}
+
+}  // namespace
+
+int runBuild(const BuildOptions& options) {
+    const auto started = std::chrono::steady_clock::now();
+    if (const std::string reason = options.layout.check(); !reason.empty()) {
+        fail(reason);
+    }
+    if (const std::string reason = checkTitle(options.title); !reason.empty()) {
+        fail(reason);
+    }
+    ProgressBar progress;
+    ListingStore store(options.format);
+    const std::uint64_t rejected = readListings(options, store, progress);
+    progress.clear();
+    if (rejected != 0 && !options.skipBad) {
+        fail(std::to_string(rejected) + (rejected == 1 ? " row was" : " rows were") +
+             " rejected; nothing written (--skip-bad builds from the good rows)");
+    }
+    if (store.count() == 0) {
+        fail("no listings to build a database from; nothing written");
+    }
+
+    auto staging = std::make_unique<StagingDirectory>(options.outputBase);
+    StagingDirectory* stagingPointer = staging.get();
+    setFailureCleanup([stagingPointer] { stagingPointer->discard(); });
+    DatabaseWriter writer(options, *staging);
+    writer.write(store, progress);
+    staging->commit();
+    setFailureCleanup(nullptr);
+    progress.clear();
+
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("vorlaxen-mkdb: %u listings, %u files, %llu bytes, %.2f seconds", store.count(),
+                writer.totals().files, static_cast<unsigned long long>(writer.totals().bytes), seconds);
+    if (rejected != 0) {
+        std::printf(", %llu bad rows skipped", static_cast<unsigned long long>(rejected));
+    }
+    std::printf("\n");
+    return 0;
+}
+
+}  // namespace vx::mkdb

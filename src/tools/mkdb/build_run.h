@@ -1,0 +1,24 @@
+// One run of the builder: read and check the listings, then write the
+// database files of the chosen format and its catalog file.
+#pragma once
+
+#include <string>
+
+#include "tools/mkdb/keyed_file_writer.h"
+
+namespace vx::mkdb {
+
+struct BuildOptions {
+    int format = 2;
+    std::string title;
+    std::string input;       // "-" for standard input
+    std::string outputBase;  // the database's files are this plus ".MF", ...
+    bool skipBad = false;
+    KeyedFileLayout layout;
+};
+
+// The exit status: 0 when the database was written. Failures end the
+// program from inside with status 1 (see fail()).
+int runBuild(const BuildOptions& options);
+
+}  // namespace vx::mkdb

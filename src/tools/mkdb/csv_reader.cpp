@@ -1,0 +1,88 @@
+#include "tools/mkdb/csv_reader.h"
+
+namespace vx::mkdb {
+
+namespace {
+constexpr std::size_t kBufferSize = 1 << 20;
+constexpr int kEnd = -1;
+}  // namespace
+
+CsvReader::CsvReader(std::FILE* file) : file_(file), buffer_(kBufferSize) {}
+
+int CsvReader::peek() {
+    if (pos_ == end_) {
+        end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        pos_ = 0;
+        if (end_ == 0) {
+            return kEnd;
+        }
+    }
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+int CsvReader::get() {
+    const int c = peek();
+    if (c != kEnd) {
+        ++pos_;
+        ++consumed_;
+        if (c == '\n') {
+            ++line_;
+        }
+    }
+    return c;
+}
+
+bool CsvReader::next(std::vector<std::string>& fields) {
+    fields.clear();
+    error_.clear();
+    if (peek() == kEnd) {
+        return false;
+    }
+    rowLine_ = line_;
+    fields.emplace_back();
+    for (;;) {
+        std::string& field = fields.back();
+        int c = get();
+        if (c == '"' && field.empty()) {
+            // A quoted field runs to the quote that is not doubled.
+            for (;;) {
+                c = get();
+                if (c == kEnd) {
+                    error_ = "a quoted field is not closed";
+                    return false;
+                }
+                if (c == '"') {
+                    if (peek() != '"') {
+                        break;
+                    }
+                    get();
+                }
+                field.push_back(static_cast<char>(c));
+            }
+            c = get();
+            if (c != ',' && c != '\n' && c != '\r' && c != kEnd) {
+                error_ = "text follows a closing quote";
+                // Skip to the end of the line so that reading can go on.
+                while (c != '\n' && c != kEnd) {
+                    c = get();
+                }
+                return false;
+            }
+        } else {
+            while (c != ',' && c != '\n' && c != '\r' && c != kEnd) {
+                field.push_back(static_cast<char>(c));
+                c = get();
+            }
+        }
+        if (c == ',') {
+            fields.emplace_back();
+            continue;
+        }
+        if (c == '\r' && peek() == '\n') {
+            get();
+        }
+        return true;
+    }
+}
+
+}  // namespace vx::mkdb

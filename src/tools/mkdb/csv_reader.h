@@ -1,0 +1,40 @@
+// Reads comma-separated rows: fields may be quoted, a quoted field may hold
+// commas, doubled quotes and line breaks; lines end in LF or CR LF.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace vx::mkdb {
+
+class CsvReader {
+public:
+    // Reads from an open file that the caller keeps and closes.
+    explicit CsvReader(std::FILE* file);
+
+    // Fills fields with the next row. Returns false at the end of the input
+    // or on a malformed row (then error() says why).
+    bool next(std::vector<std::string>& fields);
+
+    // The line on which the row last returned started, counted from 1.
+    std::uint64_t line() const { return rowLine_; }
+    const std::string& error() const { return error_; }
+    std::uint64_t bytesRead() const { return consumed_; }
+
+private:
+    int peek();
+    int get();
+
+    std::FILE* file_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    std::uint64_t consumed_ = 0;
+    std::uint64_t line_ = 1;
+    std::uint64_t rowLine_ = 0;
+    std::string error_;
+};
+
+}  // namespace vx::mkdb

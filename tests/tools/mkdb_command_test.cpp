@@ -1,0 +1,185 @@
+// vorlaxen-mkdb as a user runs it: bad input names its line and leaves
+// nothing behind, --skip-bad builds from the good rows, and the same input
+// always gives the same bytes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/temp_dir.h"
+#include "search/records/database_files.h"
+#include "tools/find/database_argument.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kHeader[] =
+    "name,house_number,street,street_type,suffix,city,state,zip,area_code,phone,kind,employee_code,"
+    "pub_year_code,sic_codes\n";
+const char kGoodRow[] = "SMITH JOHN A,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,\n";
+const char kGoodBusiness[] = "ACME PLUMBING,40,MAIN,ST,STE 5,SALEM,NY,12345,518,5559876,B,8,5,1711\n";
+
+struct Result {
+    int status;
+    std::string output;  // standard output and standard error together
+};
+
+Result run(const std::string& command) {
+    Result result;
+    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.output.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string mkdb(const testing_support::TempDir& dir, int format, const std::string& options = "") {
+    return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) +
+           " --title Test " + options + " " + dir.file("in.csv") + " " + dir.file("DB");
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct BadInput {
+    const char* label;
+    int format;
+    std::string csv;
+    const char* message;  // what the error output must hold
+};
+
+TEST(MkdbCommand, BadInputNamesTheLineAndWritesNothing) {
+    const BadInput cases[] = {
+        {"missing column", 2, std::string(kHeader) + kGoodRow + "SMITH JANE,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5\n",
+         "line 3: expected 14 fields, found 13"},
+        {"32-character name", 2,
+         std::string(kHeader) + "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,\n" +
+             kGoodRow,
+         "line 2: name is longer than 31 characters"},
+        {"business row for format 1", 1, std::string(kHeader) + kGoodRow + kGoodRow + kGoodBusiness,
+         "line 4: business listing, but a format-1 database holds residential listings only"},
+        {"bad phone", 3,
+         std::string(kHeader) + "TREMBLAY LUC,5,YONGE,RUE,,TORONTO,ON,M5V2T6,416,55512,R,0,4,\n",
+         "line 2: phone must be a 7-digit number from 2000000 to 9999999"},
+        {"wrong header", 2, std::string("name,house,street\n") + kGoodRow, "line 1: the header must be exactly"},
+        {"no input", 2, "", "line 1: the input is empty"},
+        {"only a header", 2, kHeader, "no listings to build a database from"},
+    };
+    for (const BadInput& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing_support::TempDir dir;
+        dir.write("in.csv", c.csv);
+        dir.write("DB.zkt", "Old database\r\n2\r\n");  // a database already there stays as it was
+        const Result result = run(mkdb(dir, c.format));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"DB.zkt", "in.csv"}));
+        EXPECT_EQ(dir.read("DB.zkt"), "Old database\r\n2\r\n");
+    }
+}
+
+TEST(MkdbCommand, EveryRejectedRowIsReported) {
+    testing_support::TempDir dir;
+    dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" +
+                            kGoodRow + "Y,1,MAIN,ST,,SALEM,NY,12345,518,5551234,Q,0,5,\n");
+    const Result result = run(mkdb(dir, 2));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("line 3: zip must be 5 digits"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("line 5: kind must be B or R"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("2 rows were rejected; nothing written"), std::string::npos) << result.output;
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"in.csv"}));
+}
+
+TEST(MkdbCommand, SkipBadBuildsFromTheGoodRowsAndSaysHowManyItSkipped) {
+    testing_support::TempDir dir;
+    dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" +
+                            kGoodBusiness);
+    const Result result = run(mkdb(dir, 2, "--skip-bad"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("line 3: zip must be 5 digits"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("vorlaxen-mkdb: 2 listings, 12 files, "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(", 1 bad rows skipped"), std::string::npos) << result.output;
+    EXPECT_EQ(filesIn(dir.path()),
+              (std::vector<std::string>{"DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX", "DB.PIX", "DB.PUB",
+                                        "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt", "in.csv"}));
+    EXPECT_EQ(dir.read("DB.zkt"), "Test\r\n2\r\n");
+}
+
+TEST(MkdbCommand, SameInputAndOptionsGiveTheSameBytes) {
+    testing_support::TempDir dir;
+    const std::string bin = VX_BIN_DIR;
+    ASSERT_EQ(run(bin + "/vorlaxen-gen --count 3000 --seed 5 --format 3 > " + dir.file("in.csv")).status, 0);
+    for (const char* options : {"", "--block-size 256 --blocks-per-chunk 3 --nibble"}) {
+        SCOPED_TRACE(options);
+        fs::create_directories(dir.file("a"));
+        fs::create_directories(dir.file("b"));
+        for (const char* copy : {"a", "b"}) {
+            const std::string command = bin + "/vorlaxen-mkdb --format 3 --title Same " + options + " " +
+                                        dir.file("in.csv") + " " + dir.file(std::string(copy) + "/DB");
+            ASSERT_EQ(run(command).status, 0);
+        }
+        const auto names = filesIn(dir.file("a"));
+        ASSERT_EQ(names, filesIn(dir.file("b")));
+        for (const std::string& name : names) {
+            EXPECT_EQ(dir.read("a/" + name), dir.read("b/" + name)) << name;
+        }
+        fs::remove_all(dir.file("a"));
+        fs::remove_all(dir.file("b"));
+    }
+}
+
+// One listing: every table has a single entry, so every index field of the
+// stored listing is zero bits wide, and the house number takes no byte.
+TEST(MkdbCommand, SingleListingDatabaseOfEachFormat) {
+    for (int format = 1; format <= 3; ++format) {
+        SCOPED_TRACE(format);
+        testing_support::TempDir dir;
+        const std::string zip = format == 3 ? "K1A0B1" : "12345";
+        dir.write("in.csv", std::string(kHeader) + "SMITH JOHN,,MAIN,,,SALEM,NY," + zip + ",518,5551234,R,0,5,\n");
+        const Result result = run(mkdb(dir, format));
+        ASSERT_EQ(result.status, 0) << result.output;
+        auto catalog = find::findDatabase(dir.file("DB.zkt"));
+        ASSERT_TRUE(catalog);
+        auto files = DatabaseFiles::open(catalog->basePath, static_cast<DatabaseFormat>(format));
+        ASSERT_EQ(files->count(), 1);
+        ListingRecord r;
+        r.clear();
+        ASSERT_TRUE(files->decode(0, r));
+        EXPECT_STREQ(r.name, "SMITH JOHN");
+        EXPECT_STREQ(r.street, "MAIN");
+        EXPECT_STREQ(r.city, "SALEM");
+        EXPECT_STREQ(r.zip, zip.c_str());
+        EXPECT_STREQ(r.phone, "5185551234");
+        EXPECT_EQ(r.houseNumber(), 0u);
+        EXPECT_STREQ(r.listingCode, format == 1 ? "" : "R");
+    }
+}
+
+TEST(MkdbCommand, LayoutThatCannotHoldTheRecordsIsRefused) {
+    testing_support::TempDir dir;
+    dir.write("in.csv", std::string(kHeader) + "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,\n");
+    Result result = run(mkdb(dir, 2, "--block-size 32"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("block size must be from 64 to 1048576 bytes"), std::string::npos);
+    result = run(mkdb(dir, 2, "--block-size 64 --directory-entry-size 40"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("does not fit the blocks"), std::string::npos) << result.output;
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"in.csv"}));
+}
+
+}  // namespace
+}  // namespace vx
