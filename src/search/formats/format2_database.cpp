@@ -162,7 +162,11 @@ int Format2Database::seek(ListingRecord& record, bool decodeIt) {
     }
     if (plan_.activeIndex == ActiveIndex::Phone || plan_.activeIndex == ActiveIndex::Address) {
         // Started with the listing itself as query, the index positions on
-        // exactly that listing.
+        // exactly that listing. The listing is read afresh by its number
+        // first: a caller that keeps only the number (the merged search
+        // does) hands over a record still holding another listing's fields,
+        // and the index would look for that other key.
+        files_->decode(record.recordNumber(), record);
         ListingRecord kept = query_;
         query_ = record;
         bool found = first(record);

@@ -31,6 +31,7 @@ void MergedSource::start(const ListingRecord* query, SearchKind kind) {
 
     delegate_ = -1;
     browseWithoutMember_ = false;
+    lastKnown_.fill(false);
     // Counting's names-only kind is a database shortcut that would leave
     // the merge without the fields it compares.
     SearchKind memberKind = kind == SearchKind::SearchNamesOnly ? SearchKind::Search : kind;
@@ -74,8 +75,13 @@ bool MergedSource::next(ListingRecord& out) {
     // Members holding the current listing, or one before it, move on; so a
     // listing held by several members moves them all and comes out once.
     for (int i = 0; i < memberCount_; ++i) {
-        if (compareListings(lookAhead_[i], current_) <= 0 && !members_[i]->next(lookAhead_[i])) {
-            lookAhead_[i].valid = 0;
+        ListingRecord& ahead = lookAhead_[i];
+        if (compareListings(ahead, current_) > 0) continue;
+        bool held = ahead.valid != 0;
+        if (held) lastListing_[i] = ahead;
+        if (!members_[i]->next(ahead)) {
+            ahead.valid = 0;
+            if (held) lastKnown_[i] = true;
         }
     }
     return pick(Pick::Smallest, out);
@@ -123,17 +129,20 @@ int MergedSource::seek(ListingRecord& record, bool /*decode*/) {
 // out on one side of it: all its listings lie before the record (it ran out
 // moving forward) or after it (moving backward). Left after its end, as the
 // seek leaves it, the first kind would be skipped by a later previous and
-// the second by a later next, and their listings would be lost. So look at
-// its last listing: below the record, the member waits there for previous
-// (next steps it past its end again); above, it waits on its first listing
-// for next (previous steps it before its beginning).
+// the second by a later next, and their listings would be lost. A member
+// that ran out forward waits on its last listing (next steps it past its
+// end again); any other waits on its first listing (previous steps it
+// before its beginning). Its last listing has to be remembered: a scan that
+// stops at the end of a name range cannot find it again by stepping back
+// from the end of the database.
 void MergedSource::placeRunOutMember(int i, const ListingRecord& record) {
     ListingRecord& ahead = lookAhead_[i];
-    if (!members_[i]->previous(ahead)) {
-        ahead.valid = 0;
-        return;
+    if (lastKnown_[i] && compareListings(lastListing_[i], record) <= 0) {
+        ahead = lastListing_[i];
+        members_[i]->seek(ahead, true);
+        if (ahead.valid) return;
     }
-    if (compareListings(ahead, record) > 0 && !members_[i]->first(ahead)) ahead.valid = 0;
+    if (!members_[i]->first(ahead)) ahead.valid = 0;
 }
 
 std::int32_t MergedSource::dateStamp() {

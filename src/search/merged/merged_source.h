@@ -46,6 +46,10 @@ private:
     int memberCount_ = 0;
     // What each member has ready: its position and decoded listing.
     std::array<ListingRecord, kMaxMembers> lookAhead_{};
+    // Each member's last listing of the current search, known once next has
+    // run past it; seek puts a member that ran out forward back on it.
+    std::array<ListingRecord, kMaxMembers> lastListing_{};
+    std::array<bool, kMaxMembers> lastKnown_{};
     ListingRecord current_{};
     SearchKind kind_ = SearchKind::Search;
     // The member serving a street or phone browse alone, or -1.

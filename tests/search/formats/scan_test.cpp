@@ -78,6 +78,28 @@ TEST(DatabaseScan, SeekThenStepForwardAndBackward) {
     checkSeekAndStep(*format3, buildQuery(Form().phone("709")));
 }
 
+// A caller may keep only a listing's number (the merged search does) and
+// hand over a record that still holds another listing's fields: the index
+// still positions on the listing of that number.
+TEST(DatabaseScan, IndexSeekGoesByTheRecordNumber) {
+    auto database = openFormat2();
+    for (SearchFormTexts form : {Form().phone("802"), Form().city("PEORIA")}) {
+        SCOPED_TRACE(form.phone + form.city);
+        std::vector<ListingRecord> forward = deliverAll(*database, buildQuery(form));
+        ASSERT_GE(forward.size(), 3u);
+        for (std::size_t k : {std::size_t{0}, std::size_t{1}, forward.size() - 3}) {
+            // The fields of a listing further on in the index.
+            ListingRecord stale = forward.back();
+            stale.setRecordNumber(forward[k].recordNumber());
+            EXPECT_EQ(database->seek(stale, true), 1);
+            EXPECT_EQ(stale.recordNumber(), forward[k].recordNumber());
+            EXPECT_STREQ(stale.phone, forward[k].phone);
+            ASSERT_TRUE(database->next(stale));
+            EXPECT_EQ(stale.recordNumber(), forward[k + 1].recordNumber());
+        }
+    }
+}
+
 TEST(DatabaseScan, NameScanStepsBackFromItsEnd) {
     auto database = openFormat2();
     std::vector<ListingRecord> forward = deliverAll(*database, buildQuery(Form().name("BOYD")));
