@@ -141,6 +141,20 @@ TEST(VorlaxenFind, EveryFormatWritesTheLayoutAndNothingElse) {
     EXPECT_EQ(galley.out.size(), 81 * listings.size());
 }
 
+// Scripts reading CSV find the header whether or not anything was found.
+TEST(VorlaxenFind, CsvHeaderAlsoWhenNothingIsFound) {
+    const std::vector<std::string> cases[] = {
+        {"--db", kFormat2, "--name", "ZZZZQX", "--format", "csv"},
+        {"--db", kFormat2, "--name", "BOYD", "--browse", "street", "--from", "999", "--format", "csv"},
+        {"--db", kFormat2, "--name", "BOYD", "--max", "0", "--format", "csv"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        ToolResult run = runFindTool(arguments);
+        EXPECT_EQ(run.status, 1) << arguments[3] << " " << arguments[4];
+        EXPECT_EQ(run.out, csvHeader()) << arguments[3] << " " << arguments[4];
+    }
+}
+
 TEST(VorlaxenFind, CountAndMax) {
     SearchFormTexts form;
     form.name = "BO";

@@ -106,7 +106,12 @@ int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors) {
     if (options.browse != BrowseMode::None) {
         ListingRecord from;
         if (!findStartingListing(*source, query, options.browseFrom, from)) {
-            if (options.count) std::fprintf(out, "0\n");
+            // Nothing to browse from: the same output as a search that finds nothing.
+            if (options.count) {
+                std::fprintf(out, "0\n");
+            } else {
+                writeHeader(options.format, out);
+            }
             return 1;
         }
         query = from;
