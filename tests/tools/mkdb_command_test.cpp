@@ -92,6 +92,20 @@ TEST(MkdbCommand, BadInputNamesTheLineAndWritesNothing) {
     }
 }
 
+// The files are moved into place only when all of them can be: a directory
+// that stands in the way of one is found before anything is moved.
+TEST(MkdbCommand, DirectoryInTheWayOfAFileWritesNothing) {
+    testing_support::TempDir dir;
+    dir.write("in.csv", std::string(kHeader) + kGoodRow + kGoodBusiness);
+    dir.write("DB.zkt", "Old database\r\n2\r\n");
+    fs::create_directories(dir.file("DB.MF"));
+    const Result result = run(mkdb(dir, 2));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("DB.MF: it is a directory"), std::string::npos) << result.output;
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"DB.MF", "DB.zkt", "in.csv"}));
+    EXPECT_EQ(dir.read("DB.zkt"), "Old database\r\n2\r\n");
+}
+
 TEST(MkdbCommand, EveryRejectedRowIsReported) {
     testing_support::TempDir dir;
     dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" +

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tools/mkdb/build_failure.h"
@@ -33,6 +34,15 @@ std::string StagingDirectory::path(const std::string& extension) {
 }
 
 void StagingDirectory::commit() {
+    // A move that fails halfway would leave some new files beside the old
+    // ones, so what would make a move fail is looked for first.
+    for (const std::string& extension : extensions_) {
+        const std::string to = directory_ + "/" + baseName_ + extension;
+        struct stat info {};
+        if (::lstat(to.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            fail("cannot replace " + to + ": it is a directory; nothing written");
+        }
+    }
     for (const std::string& extension : extensions_) {
         const std::string from = staging_ + "/" + baseName_ + extension;
         const std::string to = directory_ + "/" + baseName_ + extension;
