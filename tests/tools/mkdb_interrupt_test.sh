@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 # Enough listings for the writing to take a few tenths of a second; the
 # sanitizer build is many times slower, so fewer do there.
 count=300000
-ldd "$bin_dir/vorlaxen-mkdb" 2>/dev/null | grep -q asan && count=50000
+grep -qa __asan_init "$bin_dir/vorlaxen-mkdb" && count=50000
 "$bin_dir/vorlaxen-gen" --count $count --seed 6 --format 2 > "$work/in.csv" || exit 1
 mkdir "$work/out"
 printf 'Old database\r\n2\r\n' > "$work/out/DB.zkt"

@@ -11,7 +11,7 @@ bin_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-if ldd "$bin_dir/vorlaxen-mkdb" 2>/dev/null | grep -q asan; then
+if grep -qa __asan_init "$bin_dir/vorlaxen-mkdb"; then
     echo "skipped: sanitizer build"
     exit 0
 fi
