@@ -49,10 +49,13 @@ fail() {
 screen() { tmx capture-pane -p -t vx; }
 pane_flag() { tmx display-message -p -t vx "#{$1}"; }
 
-# Waits up to 10 s for the fixed text to be on the screen.
+# The waits are generous (20 s) so that a busy machine cannot fail them;
+# each returns as soon as the screen shows what it waits for.
+
+# Waits for the fixed text to be on the screen.
 wait_for() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq 200); do
         screen | grep -qF -- "$1" && return 0
         sleep 0.1
     done
@@ -60,10 +63,10 @@ wait_for() {
     return 1
 }
 
-# Waits up to 10 s for a whole line matching the extended regular expression.
+# Waits for a whole line matching the extended regular expression.
 wait_for_line() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq 200); do
         screen | grep -qxE -- "$1" && return 0
         sleep 0.1
     done
@@ -73,7 +76,7 @@ wait_for_line() {
 
 wait_gone() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq 200); do
         screen | grep -qF -- "$1" || return 0
         sleep 0.1
     done
@@ -95,7 +98,7 @@ start_program() {
     rm -f "$work/pid"
     line "sh -c 'echo \$\$ > $work/pid; exec $program $*'; echo exit-status=\$?"
     local i
-    for i in $(seq 50); do
+    for i in $(seq 200); do
         [ -s "$work/pid" ] && return 0
         sleep 0.1
     done
