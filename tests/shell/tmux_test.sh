@@ -50,7 +50,14 @@ screen() { tmx capture-pane -p -t vx; }
 pane_flag() { tmx display-message -p -t vx "#{$1}"; }
 
 # The waits are generous (20 s) so that a busy machine cannot fail them;
-# each returns as soon as the screen shows what it waits for.
+# each returns as soon as the screen shows what it waits for. A wait that
+# runs out ends the test: every later step depends on the screen it waited
+# for, and going on would only add a long wait per step.
+give_up() {
+    fail "$@"
+    echo "$failures check(s) failed"
+    exit 1
+}
 
 # Waits for the fixed text to be on the screen.
 wait_for() {
@@ -59,8 +66,7 @@ wait_for() {
         screen | grep -qF -- "$1" && return 0
         sleep 0.1
     done
-    fail "waited for: $1"
-    return 1
+    give_up "waited for: $1"
 }
 
 # Waits for a whole line matching the extended regular expression.
@@ -70,8 +76,7 @@ wait_for_line() {
         screen | grep -qxE -- "$1" && return 0
         sleep 0.1
     done
-    fail "waited for a line: $1"
-    return 1
+    give_up "waited for a line: $1"
 }
 
 wait_gone() {
@@ -80,8 +85,7 @@ wait_gone() {
         screen | grep -qF -- "$1" || return 0
         sleep 0.1
     done
-    fail "still showing: $1"
-    return 1
+    give_up "still showing: $1"
 }
 
 keys() { tmx send-keys -t vx "$@"; }
@@ -102,7 +106,7 @@ start_program() {
         [ -s "$work/pid" ] && return 0
         sleep 0.1
     done
-    fail "the program did not start"
+    give_up "the program did not start"
 }
 
 # A usable terminal: no alternate screen, a visible cursor, echo on.
