@@ -6,24 +6,24 @@
 #include "base/memory.h"
 #include "tools/find/dump.h"
 #include "tools/find/find_options.h"
+#include "tools/find/find_search.h"
 
 int main(int argc, char** argv) {
-    vx::initMemory(512u * 1024u * 1024u);
+    vx::initMemory(16000000);
     vx::initFiles();
     std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
-    vx::find::ParsedOptions parsed = vx::find::parseFindOptions(arguments);
-    if (!parsed.options) {
-        std::fprintf(stderr, "vorlaxen-find: %s\n%s", parsed.error.c_str(), vx::find::usageText());
-        return 2;
-    }
+    vx::find::ParsedCommandLine parsed = vx::find::parseFindOptions(arguments);
     int status = 0;
-    switch (parsed.options->action) {
-    case vx::find::Action::Help:
+    if (!parsed.options) {
+        std::fprintf(stderr, "vorlaxen-find: %s\n(vorlaxen-find --help shows the usage)\n",
+                     parsed.error.c_str());
+        status = 2;
+    } else if (parsed.options->help) {
         std::fputs(vx::find::usageText(), stdout);
-        break;
-    case vx::find::Action::Dump:
-        status = vx::find::runDump(parsed.options->database, stdout, stderr);
-        break;
+    } else if (parsed.options->dump) {
+        status = vx::find::runDump(*parsed.options->dump, stdout, stderr);
+    } else {
+        status = vx::find::runSearch(*parsed.options, stdout, stderr);
     }
     vx::shutdownFiles();
     return status;

@@ -5,6 +5,7 @@
 #include "base/byte_stream.h"
 #include "base/logical_names.h"
 #include "base/memory_stream.h"
+#include "search/formats/table_holding.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
 
@@ -57,6 +58,21 @@ std::unique_ptr<StringTable> DatabaseFiles::openDiskTable(std::string_view exten
     return std::make_unique<DiskStringTable>(std::move(file));
 }
 
+std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(std::string_view extension, DatabaseFile number,
+                                                           TableHolding holding) const {
+    if (holding == TableHolding::ByFreeMemory) {
+        std::optional<std::string> name = logicalName(extension);
+        std::unique_ptr<ByteStream> stream = name ? openStream(*name, 0, OpenMode::Read) : nullptr;
+        std::uint32_t fileLength = stream ? stream->length() : 0;
+        stream.reset();
+        std::int32_t entries =
+            KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(number)).recordCount;
+        holding = chooseTableHolding(memoryStatistics().available, fileLength, entries);
+    }
+    if (holding == TableHolding::Whole) return openMemoryTable(extension, number);
+    return openDiskTable(extension, number, holding == TableHolding::MemoryFile);
+}
+
 void DatabaseFiles::openResidentialTables() {
     addresses_ = openDiskTable(".ALL", DatabaseFile::Addresses, false);
     ListingTables tables;
@@ -70,21 +86,10 @@ void DatabaseFiles::openTownTables(TableHolding holding) {
     publications_ = openMemoryTable(".PUB", DatabaseFile::Publications);
     employees_ = openMemoryTable(".EMP", DatabaseFile::Employees);
     // The town and street tables can be large: how they are held depends on
-    // the memory left at this moment.
-    if (holding == TableHolding::ByFreeMemory) {
-        std::uint32_t available = memoryStatistics().available;
-        holding = available >= kTablesInMemory       ? TableHolding::Whole
-                  : available >= kTablesAsMemoryFiles ? TableHolding::MemoryFile
-                                                      : TableHolding::Disk;
-    }
-    if (holding == TableHolding::Whole) {
-        towns_ = openMemoryTable(".TWN", DatabaseFile::Towns);
-        streets_ = openMemoryTable(".STR", DatabaseFile::Streets);
-    } else {
-        bool copy = holding == TableHolding::MemoryFile;
-        towns_ = openDiskTable(".TWN", DatabaseFile::Towns, copy);
-        streets_ = openDiskTable(".STR", DatabaseFile::Streets, copy);
-    }
+    // the memory left at this moment and on their size, unless the caller
+    // fixes it.
+    towns_ = openLargeTable(".TWN", DatabaseFile::Towns, holding);
+    streets_ = openLargeTable(".STR", DatabaseFile::Streets, holding);
     phoneIndex_ = std::make_unique<PhoneIndex>(openKeyed(".PIX", DatabaseFile::PhoneIndex));
     addressIndex_ = std::make_unique<AddressIndex>(openKeyed(".NIX", DatabaseFile::AddressIndex));
     sicIndex_ = std::make_unique<SicIndex>(openKeyed(".SIX", DatabaseFile::SicIndex));

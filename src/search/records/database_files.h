@@ -96,6 +96,9 @@ private:
     std::unique_ptr<StringTable> openMemoryTable(std::string_view extension, DatabaseFile number) const;
     std::unique_ptr<StringTable> openDiskTable(std::string_view extension, DatabaseFile number,
                                                bool inMemoryCopy) const;
+    // The town or street table, held whole, as an in-memory file or on disk.
+    std::unique_ptr<StringTable> openLargeTable(std::string_view extension, DatabaseFile number,
+                                                TableHolding holding) const;
     void openResidentialTables();
     void openTownTables(TableHolding holding);
 

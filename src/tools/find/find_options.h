@@ -1,26 +1,46 @@
-// The command line of vorlaxen-find: one action and its arguments.
+// The command line of vorlaxen-find, read into one plain structure. Nothing
+// here opens a file: reading the line and running the search stay apart.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/query/search_form.h"
 
 namespace vx::find {
 
-enum class Action { Dump, Help };
+enum class OutputFormat : std::uint8_t { Delimited, Galley, Label, Card, Fixed, Csv, Json };
+enum class BrowseMode : std::uint8_t { None, Street, Phone, Name };
 
 struct FindOptions {
-    Action action = Action::Help;
-    std::string database;  // NAME.zkt or the base path beside it, as typed
+    static constexpr std::size_t kMaxDatabases = 5;
+
+    std::vector<std::string> databases;  // --db, in the order given
+    std::optional<std::string> title;    // --title, used without --db
+    SearchFormTexts form;                // the eight form rows
+    BrowseMode browse = BrowseMode::None;
+    std::uint32_t browseFrom = 1;        // --from, counted from 1
+    OutputFormat format = OutputFormat::Delimited;
+    bool count = false;
+    std::optional<std::uint64_t> max;
+    // --dump DATABASE: every listing of one database in record order.
+    std::optional<std::string> dump;
+    bool help = false;
 };
 
-struct ParsedOptions {
-    std::optional<FindOptions> options;  // none when the line is not understood
-    std::string error;                   // what was wrong with it
+struct ParsedCommandLine {
+    std::optional<FindOptions> options;  // nullopt: see error
+    std::string error;                   // a one-line message for standard error
 };
 
-ParsedOptions parseFindOptions(std::span<const char* const> arguments);
+// Reads the arguments after the program name.
+ParsedCommandLine parseFindOptions(std::span<const char* const> arguments);
 
+// The text --help prints.
 const char* usageText();
 
 }  // namespace vx::find

@@ -1,0 +1,36 @@
+// Small texts made from one listing that several layouts share: the
+// telephone number with hyphens, the street with its suffix, the
+// publication year and the employee-size class.
+#pragma once
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "search/listing_record.h"
+
+namespace vx {
+
+// A fixed text field of the record up to its NUL (or its whole width when
+// the NUL is missing), so a damaged record never leads past its field.
+template <std::size_t N>
+std::string_view fieldText(const char (&field)[N]) {
+    return std::string_view(field, strnlen(field, N));
+}
+
+// "AAA-EEE-LLLL" from the ten digits of the phone field.
+std::string phoneText(const ListingRecord& record);
+
+// The street, then one blank and the suffix when there is one.
+std::string streetText(const ListingRecord& record);
+
+// 1988 to 1997 for the publication codes '8', '9', '0' ... '7'; nullopt
+// when the code does not begin with a digit.
+std::optional<unsigned> publicationYear(const ListingRecord& record);
+
+// The seven-character size class ("500-999", "1-5    ", "Unknown");
+// empty for code '0' (no size) and for a code that is not a digit.
+std::string_view employeeSizeText(const ListingRecord& record);
+
+}  // namespace vx

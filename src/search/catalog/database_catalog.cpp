@@ -1,0 +1,60 @@
+#include "search/catalog/database_catalog.h"
+
+#include "base/logical_names.h"
+#include "base/platform/drives.h"
+#include "search/formats/open_database.h"
+
+namespace vx {
+
+DatabaseCatalog::DatabaseCatalog(Opener opener) : opener_(opener ? opener : openDatabase) {}
+
+int DatabaseCatalog::scan() {
+    entries_.clear();
+    for (char drive : useDrives()) scanDrive(drive);
+    return count();
+}
+
+// A drive that is missing or not ready lists no files and adds nothing.
+void DatabaseCatalog::scanDrive(char drive) {
+    for (const std::string& name : platform::listFiles(drive, "*.zkt")) {
+        std::string path = std::string(1, drive) + ":" + name;
+        std::optional<CatalogFile> catalog = readCatalogFile(path);
+        // A catalog file that cannot be read names no usable database, and
+        // offering it would only let the user pick nothing.
+        if (!catalog) continue;
+        // An empty file gives neither a title nor a format: nothing to offer.
+        if (catalog->title.empty() && catalog->format == 0) continue;
+        // An entry without a title would be an invisible line on the
+        // selection screen: it shows the catalog file's path instead.
+        if (catalog->title.empty()) catalog->title = path;
+        entries_.push_back(std::move(*catalog));
+    }
+}
+
+const CatalogFile* DatabaseCatalog::find(int entry) const {
+    if (entry < 0 || entry >= count()) return nullptr;
+    return &entries_[static_cast<std::size_t>(entry)];
+}
+
+std::string DatabaseCatalog::title(int entry) const {
+    const CatalogFile* catalog = find(entry);
+    return catalog ? catalog->title : std::string();
+}
+
+std::uint8_t DatabaseCatalog::format(int entry) const {
+    const CatalogFile* catalog = find(entry);
+    return catalog ? catalog->format : 0;
+}
+
+std::string DatabaseCatalog::basePath(int entry) const {
+    const CatalogFile* catalog = find(entry);
+    return catalog ? catalog->basePath : std::string();
+}
+
+std::unique_ptr<RecordSource> DatabaseCatalog::open(int entry) const {
+    const CatalogFile* catalog = find(entry);
+    if (!catalog) return nullptr;
+    return opener_(catalog->format, catalog->basePath);
+}
+
+}  // namespace vx

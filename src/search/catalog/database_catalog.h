@@ -1,0 +1,47 @@
+// The databases on the drives, found by their catalog files ("*.zkt" in
+// the current directory of every drive of USEDRIVE, in drive order), and
+// the database object for the entry the user picks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/memory.h"
+#include "search/catalog/catalog_file.h"
+#include "search/record_source.h"
+
+namespace vx {
+
+class DatabaseCatalog : public Budgeted {
+public:
+    // Makes the database of a catalog format over the files at basePath;
+    // null for a format it does not know.
+    using Opener = std::unique_ptr<RecordSource> (*)(std::uint8_t format, std::string basePath);
+
+    // A new catalog has no entries until the first scan.
+    explicit DatabaseCatalog(Opener opener = nullptr);
+
+    // Forgets the entries and searches the drives again; gives the count.
+    int scan();
+    int count() const { return static_cast<int>(entries_.size()); }
+
+    // The entry's title, format number and base path (the catalog file's
+    // path without ".zkt"); empty or 0 for a number outside the list.
+    std::string title(int entry) const;
+    std::uint8_t format(int entry) const;
+    std::string basePath(int entry) const;
+
+    // The database of the entry, with its own copy of the base path; null
+    // for an unknown format or a number outside the list.
+    std::unique_ptr<RecordSource> open(int entry) const;
+
+private:
+    const CatalogFile* find(int entry) const;
+    void scanDrive(char drive);
+
+    Opener opener_;
+    BudgetVector<CatalogFile> entries_;
+};
+
+}  // namespace vx

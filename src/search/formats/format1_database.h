@@ -1,0 +1,31 @@
+// Residential databases: the main record file and one address table (.ALL)
+// whose entries pack state, area code, city, zip and street. There is no
+// secondary index; every scan runs in name order.
+#pragma once
+
+#include <string>
+
+#include "search/formats/listing_database.h"
+
+namespace vx {
+
+class Format1Database : public ListingDatabase {
+public:
+    explicit Format1Database(std::string basePath);
+
+    std::uint8_t type() const override { return 1; }
+    void start(const ListingRecord* query, SearchKind kind) override;
+    bool first(ListingRecord& out) override;
+    bool next(ListingRecord& out) override;
+    bool previous(ListingRecord& out) override;
+    int seek(ListingRecord& record, bool decode) override;
+
+protected:
+    Outcome decode(std::span<const unsigned char> record, ListingRecord& out) override;
+
+private:
+    // Without a state, one may follow from the area code or the zip prefix.
+    void inferState();
+};
+
+}  // namespace vx

@@ -1,0 +1,62 @@
+// What the three database formats share: the files of one database, the
+// stored query and kind, the scan plan, the position, and the scan in name
+// order (the order of the main record file).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "search/formats/scan_plan.h"
+#include "search/record_source.h"
+#include "search/records/database_files.h"
+
+namespace vx {
+
+class ListingDatabase : public RecordSource {
+public:
+    ~ListingDatabase() override;
+
+    SearchKind query(ListingRecord& out) const override;
+    std::int32_t dateStamp() override;
+
+    std::int32_t listingCount() const { return count_; }
+    const ScanPlan& plan() const { return plan_; }
+
+protected:
+    // Opens the files of the database at basePath (a DOS path without
+    // extension). Missing files open as empty ones.
+    ListingDatabase(std::string basePath, DatabaseFormat format);
+
+    // Tests one candidate and, on a match, fills out.
+    virtual Outcome decode(std::span<const unsigned char> record, ListingRecord& out) = 0;
+
+    // Reads listing n for the caller's record: sets its recordNumber and
+    // decodes it. A record that cannot be read ends the scan.
+    Outcome examine(std::int32_t n, ListingRecord& out);
+
+    // The scan in name order from the first name not below the stored name.
+    bool firstByName(ListingRecord& out);
+    // Steps forward (+1) or backward (-1) until a match or a stop.
+    bool stepByName(ListingRecord& out, int direction);
+    // Positions on the record's own listing, outside any index. Gives the
+    // position, or with decoding 1 for a delivered listing and 0 otherwise.
+    int seekByNumber(ListingRecord& record, bool decode);
+
+    // The end of the results: false, with the caller's valid flag cleared.
+    static bool endOfResults(ListingRecord& out) {
+        out.valid = 0;
+        return false;
+    }
+
+    std::unique_ptr<DatabaseFiles> files_;
+    ListingCodec& codec_;
+    ListingRecord query_{};
+    SearchKind kind_ = SearchKind::Search;
+    ScanPlan plan_;
+    std::int32_t position_ = 0;
+    std::int32_t count_ = 0;
+};
+
+}  // namespace vx

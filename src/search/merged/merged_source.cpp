@@ -1,0 +1,176 @@
+#include "search/merged/merged_source.h"
+
+#include <limits>
+
+namespace vx {
+
+MergedSource::MergedSource() {
+    for (ListingRecord& record : lookAhead_) record.clear();
+    current_.clear();
+}
+
+MergedSource::~MergedSource() = default;
+
+void MergedSource::add(std::unique_ptr<RecordSource> member) {
+    if (!member || memberCount_ == kMaxMembers) return;  // the unique_ptr destroys it
+    members_[memberCount_++] = std::move(member);
+}
+
+void MergedSource::start(const ListingRecord* query, SearchKind kind) {
+    kind_ = kind;
+    if (query == nullptr) return;
+
+    if (kind == SearchKind::BrowseStreet || kind == SearchKind::BrowsePhone) {
+        std::int32_t member = query->sourceIndex();
+        bool named = member >= 0 && member < memberCount_;
+        delegate_ = named ? member : -1;
+        browseWithoutMember_ = !named;
+        if (named) members_[member]->start(query, kind);
+        return;
+    }
+
+    delegate_ = -1;
+    browseWithoutMember_ = false;
+    // Counting's names-only kind is a database shortcut that would leave
+    // the merge without the fields it compares.
+    SearchKind memberKind = kind == SearchKind::SearchNamesOnly ? SearchKind::Search : kind;
+    for (int i = 0; i < memberCount_; ++i) members_[i]->start(query, memberKind);
+}
+
+SearchKind MergedSource::query(ListingRecord& out) const {
+    if (delegate_ >= 0) return members_[delegate_]->query(out);
+    if (memberCount_ > 0) return members_[0]->query(out);
+    out.clear();
+    return kind_;
+}
+
+bool MergedSource::fromDelegate(bool delivered, ListingRecord& out) const {
+    // The delegate's listings name it as their supplier, so that a browse
+    // started from one of them runs in the same member again.
+    out.setSourceIndex(delegate_);
+    return delivered;
+}
+
+bool MergedSource::first(ListingRecord& out) {
+    if (browseWithoutMember_) {
+        out.valid = 0;
+        return false;
+    }
+    if (delegate_ >= 0) return fromDelegate(members_[delegate_]->first(out), out);
+
+    for (int i = 0; i < memberCount_; ++i) {
+        if (!members_[i]->first(lookAhead_[i])) lookAhead_[i].valid = 0;
+    }
+    return pick(Pick::Smallest, out);
+}
+
+bool MergedSource::next(ListingRecord& out) {
+    if (browseWithoutMember_) {
+        out.valid = 0;
+        return false;
+    }
+    if (delegate_ >= 0) return fromDelegate(members_[delegate_]->next(out), out);
+
+    // Members holding the current listing, or one before it, move on; so a
+    // listing held by several members moves them all and comes out once.
+    for (int i = 0; i < memberCount_; ++i) {
+        if (compareListings(lookAhead_[i], current_) <= 0 && !members_[i]->next(lookAhead_[i])) {
+            lookAhead_[i].valid = 0;
+        }
+    }
+    return pick(Pick::Smallest, out);
+}
+
+bool MergedSource::previous(ListingRecord& out) {
+    if (browseWithoutMember_) {
+        out.valid = 0;
+        return false;
+    }
+    if (delegate_ >= 0) return fromDelegate(members_[delegate_]->previous(out), out);
+
+    for (int i = 0; i < memberCount_; ++i) {
+        if (compareListings(lookAhead_[i], current_) >= 0 &&
+            !members_[i]->previous(lookAhead_[i])) {
+            lookAhead_[i].valid = 0;
+        }
+    }
+    return pick(Pick::Largest, out);
+}
+
+int MergedSource::seek(ListingRecord& record, bool /*decode*/) {
+    if (browseWithoutMember_) return -1;
+    if (delegate_ >= 0) {
+        int result = members_[delegate_]->seek(record, true);
+        record.setSourceIndex(delegate_);
+        return result;
+    }
+
+    // Every member goes back to what it had ready when the record was
+    // delivered.
+    for (int i = 0; i < memberCount_; ++i) {
+        ListingRecord& ahead = lookAhead_[i];
+        std::int32_t position = record.sourcePosition(i);
+        ahead.setRecordNumber(position);
+        ahead.valid = position == -1 ? 0 : 1;
+        members_[i]->seek(ahead, true);
+        if (position == -1) placeRunOutMember(i, record);
+    }
+    current_ = record;
+    return record.recordNumber();
+}
+
+// A member that had nothing ready when the record was delivered had run
+// out on one side of it: all its listings lie before the record (it ran out
+// moving forward) or after it (moving backward). Left after its end, as the
+// seek leaves it, the first kind would be skipped by a later previous and
+// the second by a later next, and their listings would be lost. So look at
+// its last listing: below the record, the member waits there for previous
+// (next steps it past its end again); above, it waits on its first listing
+// for next (previous steps it before its beginning).
+void MergedSource::placeRunOutMember(int i, const ListingRecord& record) {
+    ListingRecord& ahead = lookAhead_[i];
+    if (!members_[i]->previous(ahead)) {
+        ahead.valid = 0;
+        return;
+    }
+    if (compareListings(ahead, record) > 0 && !members_[i]->first(ahead)) ahead.valid = 0;
+}
+
+std::int32_t MergedSource::dateStamp() {
+    // Without a member there is no database that could be out of date.
+    if (memberCount_ == 0) return std::numeric_limits<std::int32_t>::max();
+    return members_[0]->dateStamp();
+}
+
+bool MergedSource::pick(Pick which, ListingRecord& out) {
+    if (memberCount_ == 0) {
+        current_.clear();
+        out = current_;
+        return false;
+    }
+
+    int chosen = 0;
+    for (int i = 1; i < memberCount_; ++i) {
+        const ListingRecord& held = lookAhead_[chosen];
+        const ListingRecord& offered = lookAhead_[i];
+        if (!held.valid) {
+            chosen = i;
+            continue;
+        }
+        if (!offered.valid) continue;
+        int order = compareListings(held, offered);
+        // Ties keep the lower member.
+        if (which == Pick::Smallest ? order > 0 : order < 0) chosen = i;
+    }
+
+    current_ = lookAhead_[chosen];
+    current_.setSourceIndex(chosen);
+    for (int j = 0; j < kMaxMembers; ++j) {
+        bool holds = j < memberCount_ && lookAhead_[j].valid;
+        current_.setSourcePosition(j, holds ? lookAhead_[j].recordNumber() : -1);
+    }
+    out = current_;
+    return current_.valid != 0;
+}
+
+}  // namespace vx

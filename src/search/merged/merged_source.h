@@ -1,0 +1,57 @@
+// Several databases searched as one: the same query runs on every member
+// and their results are merged in listing order, a listing that several
+// members hold being delivered once. Street and phone browses run in the
+// one member that supplied the listing they start from.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "search/record_source.h"
+
+namespace vx {
+
+class MergedSource : public RecordSource {
+public:
+    static constexpr int kMaxMembers = ListingRecord::kMaxSources;
+
+    MergedSource();
+    ~MergedSource() override;
+
+    // Takes the member over; with five members held already the offered
+    // one is destroyed and nothing changes.
+    void add(std::unique_ptr<RecordSource> member);
+    int memberCount() const { return memberCount_; }
+
+    std::uint8_t type() const override { return 3; }
+    void start(const ListingRecord* query, SearchKind kind) override;
+    SearchKind query(ListingRecord& out) const override;
+    bool first(ListingRecord& out) override;
+    bool next(ListingRecord& out) override;
+    bool previous(ListingRecord& out) override;
+    int seek(ListingRecord& record, bool decode) override;
+    std::int32_t dateStamp() override;
+
+private:
+    enum class Pick { Smallest, Largest };
+
+    // Chooses among the members' look-ahead records, makes the choice the
+    // current record and copies it out; false when no member had one.
+    bool pick(Pick which, ListingRecord& out);
+    bool fromDelegate(bool delivered, ListingRecord& out) const;
+    void placeRunOutMember(int member, const ListingRecord& record);
+
+    std::array<std::unique_ptr<RecordSource>, kMaxMembers> members_;
+    int memberCount_ = 0;
+    // What each member has ready: its position and decoded listing.
+    std::array<ListingRecord, kMaxMembers> lookAhead_{};
+    ListingRecord current_{};
+    SearchKind kind_ = SearchKind::Search;
+    // The member serving a street or phone browse alone, or -1.
+    int delegate_ = -1;
+    // A browse started from a listing that names no member delivers nothing.
+    bool browseWithoutMember_ = false;
+};
+
+}  // namespace vx

@@ -1,0 +1,78 @@
+#include "search/query/search_form.h"
+
+#include <cstring>
+
+#include "search/query/address_text.h"
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kCityCharacters = " ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr const char* kStateCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr const char* kZipCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr const char* kPhoneCharacters = "0123456789";
+constexpr const char* kSicCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+char upperCased(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Text fields store the characters 0x20 to 0x7F; an empty allowed set
+// means all of them.
+bool typeable(char c) {
+    auto code = static_cast<unsigned char>(c);
+    return code >= 0x20 && code <= 0x7F;
+}
+
+}  // namespace
+
+FormRowRule formRowRule(FormRow row) {
+    switch (row) {
+    case FormRow::Name: return {28, ""};
+    case FormRow::City: return {13, kCityCharacters};
+    case FormRow::State: return {2, kStateCharacters};
+    case FormRow::Address: return {40, ""};
+    case FormRow::Zip: return {9, kZipCharacters};
+    case FormRow::Phone: return {10, kPhoneCharacters};
+    case FormRow::Limit: return {0, ""};
+    case FormRow::Sic: return {5, kSicCharacters};
+    }
+    return {0, ""};
+}
+
+bool formRowAccepts(FormRow row, char c) {
+    if (row == FormRow::Limit) return false;
+    c = upperCased(c);
+    if (!typeable(c)) return false;
+    const char* allowed = formRowRule(row).allowed;
+    return *allowed == '\0' || std::strchr(allowed, c) != nullptr;
+}
+
+std::optional<std::string> typedFormText(FormRow row, std::string_view text) {
+    std::string typed;
+    typed.reserve(text.size());
+    for (char c : text) {
+        if (!formRowAccepts(row, c)) return std::nullopt;
+        typed.push_back(upperCased(c));
+    }
+    return typed;
+}
+
+ListingRecord buildQuery(const SearchFormTexts& form) {
+    ListingRecord query;
+    query.clear();
+    setField(query.name, form.name);
+    setField(query.city, form.city);
+    setField(query.state, form.state);
+    setField(query.zip, form.zip);
+    setField(query.phone, form.phone);
+    setField(query.sicCodes, form.sic);
+    parseAddressText(form.address, query);
+    switch (form.limit) {
+    case LimitChoice::All: break;
+    case LimitChoice::Business: query.listingCode[0] = 'B'; break;
+    case LimitChoice::Residential: query.listingCode[0] = 'R'; break;
+    }
+    return query;
+}
+
+}  // namespace vx

@@ -1,0 +1,125 @@
+#include "tools/find/find_search.h"
+
+#include <cstdint>
+
+#include "base/strings.h"
+#include "search/catalog/database_catalog.h"
+#include "search/formats/open_database.h"
+#include "search/merged/merged_source.h"
+#include "search/query/search_form.h"
+#include "tools/find/database_argument.h"
+#include "tools/find/listing_output.h"
+
+namespace vx::find {
+
+namespace {
+
+std::unique_ptr<RecordSource> openNamed(const std::string& database, std::FILE* errors) {
+    std::optional<CatalogFile> catalog = findDatabase(database);
+    if (!catalog) {
+        std::fprintf(errors, "vorlaxen-find: no such database: %s\n", database.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<RecordSource> source = openDatabase(catalog->format, catalog->basePath);
+    if (!source) {
+        std::fprintf(errors, "vorlaxen-find: unknown database format %u: %s\n", catalog->format,
+                     database.c_str());
+    }
+    return source;
+}
+
+SearchKind browseKind(BrowseMode mode) {
+    switch (mode) {
+        case BrowseMode::Street: return SearchKind::BrowseStreet;
+        case BrowseMode::Phone: return SearchKind::BrowsePhone;
+        case BrowseMode::None:
+        case BrowseMode::Name: break;
+    }
+    return SearchKind::BrowseFromName;
+}
+
+// Runs the form search and takes its listing number `from` (counted from 1)
+// as the one a browse starts from, as the highlighted listing would be.
+bool findStartingListing(RecordSource& source, const ListingRecord& query, std::uint32_t from,
+                         ListingRecord& listing) {
+    source.start(&query, SearchKind::Search);
+    listing.clear();
+    bool found = source.first(listing);
+    for (std::uint32_t n = 1; found && n < from; ++n) found = source.next(listing);
+    return found;
+}
+
+// The first database on the drives whose title contains the text, found as
+// the selection screen finds them.
+std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* errors) {
+    DatabaseCatalog catalog;
+    int count = catalog.scan();
+    for (int entry = 0; entry < count; ++entry) {
+        if (!findNoCase(catalog.title(entry), text)) continue;
+        std::unique_ptr<RecordSource> source = catalog.open(entry);
+        if (!source) {
+            std::fprintf(errors, "vorlaxen-find: unknown database format %u: %s\n", catalog.format(entry),
+                         catalog.title(entry).c_str());
+        }
+        return source;
+    }
+    std::fprintf(errors, "vorlaxen-find: no database title contains '%s'\n", text.c_str());
+    return nullptr;
+}
+
+// Writes (or, when counting, only counts) what the started source delivers,
+// up to --max listings; gives how many.
+std::uint64_t deliver(RecordSource& source, const FindOptions& options, std::FILE* out) {
+    std::uint64_t limit = options.max.value_or(UINT64_MAX);
+    std::uint64_t delivered = 0;
+    ListingRecord listing;
+    listing.clear();
+    if (!options.count) writeHeader(options.format, out);
+    for (bool found = limit > 0 && source.first(listing); found; found = source.next(listing)) {
+        if (!options.count) writeListing(options.format, listing, out);
+        if (++delivered == limit) break;
+    }
+    return delivered;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordSource> openSources(const FindOptions& options, std::FILE* errors) {
+    if (options.databases.empty()) return openByTitle(options.title.value_or(""), errors);
+    if (options.databases.size() == 1) return openNamed(options.databases.front(), errors);
+    // Several databases are searched as one, as tagging them on the
+    // selection screen does.
+    auto merged = std::make_unique<MergedSource>();
+    for (const std::string& database : options.databases) {
+        std::unique_ptr<RecordSource> member = openNamed(database, errors);
+        if (!member) return nullptr;
+        merged->add(std::move(member));
+    }
+    return merged;
+}
+
+int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors) {
+    std::unique_ptr<RecordSource> source = openSources(options, errors);
+    if (!source) return 2;
+    ListingRecord query = buildQuery(options.form);
+    SearchKind kind = options.count ? SearchKind::SearchNamesOnly : SearchKind::Search;
+    if (options.browse != BrowseMode::None) {
+        ListingRecord from;
+        if (!findStartingListing(*source, query, options.browseFrom, from)) {
+            if (options.count) std::fprintf(out, "0\n");
+            return 1;
+        }
+        query = from;
+        kind = browseKind(options.browse);
+    }
+    source->start(&query, kind);
+    std::uint64_t delivered = deliver(*source, options, out);
+    if (options.count) std::fprintf(out, "%llu\n", static_cast<unsigned long long>(delivered));
+    if (std::fflush(out) != 0) {
+        std::fprintf(errors, "vorlaxen-find: cannot write the output\n");
+        return 2;
+    }
+    return delivered > 0 ? 0 : 1;
+}
+
+}  // namespace vx::find

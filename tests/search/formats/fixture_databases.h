@@ -1,0 +1,79 @@
+// The independent fixture databases, opened as the catalog would open them.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "search/formats/format1_database.h"
+#include "search/formats/format2_database.h"
+#include "search/query/search_form.h"
+
+namespace vx::testing_support {
+
+// The DOS path (drive C is the host root) of a fixture database's base path.
+inline std::string fixtureBase(const std::string& relative) {
+    std::filesystem::path host =
+        std::filesystem::absolute(std::string(VX_SHARED_DIR) + "/fixtures/" + relative).lexically_normal();
+    std::string path = host.string();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return "C:" + path;
+}
+
+inline std::unique_ptr<Format1Database> openFormat1() {
+    return std::make_unique<Format1Database>(fixtureBase("fmt1/FMT1"));
+}
+inline std::unique_ptr<Format2Database> openFormat2() {
+    return std::make_unique<Format2Database>(fixtureBase("fmt2/FMT2"));
+}
+inline std::unique_ptr<Format3Database> openFormat3() {
+    return std::make_unique<Format3Database>(fixtureBase("fmt3/FMT3"));
+}
+
+// A search form filled row by row: Form().name("BOYD").city("ERIE").
+class Form {
+public:
+    Form& name(std::string text) { return set(&SearchFormTexts::name, std::move(text)); }
+    Form& city(std::string text) { return set(&SearchFormTexts::city, std::move(text)); }
+    Form& state(std::string text) { return set(&SearchFormTexts::state, std::move(text)); }
+    Form& address(std::string text) { return set(&SearchFormTexts::address, std::move(text)); }
+    Form& zip(std::string text) { return set(&SearchFormTexts::zip, std::move(text)); }
+    Form& phone(std::string text) { return set(&SearchFormTexts::phone, std::move(text)); }
+    Form& sic(std::string text) { return set(&SearchFormTexts::sic, std::move(text)); }
+    Form& limit(LimitChoice choice) {
+        texts_.limit = choice;
+        return *this;
+    }
+    operator SearchFormTexts() const { return texts_; }
+    operator ListingRecord() const { return buildQuery(texts_); }
+
+private:
+    Form& set(std::string SearchFormTexts::*row, std::string text) {
+        texts_.*row = std::move(text);
+        return *this;
+    }
+    SearchFormTexts texts_;
+};
+
+// Every listing the source delivers after start, forward.
+inline std::vector<ListingRecord> deliverAll(RecordSource& source, const ListingRecord& query,
+                                             SearchKind kind = SearchKind::Search) {
+    source.start(&query, kind);
+    std::vector<ListingRecord> delivered;
+    ListingRecord listing;
+    listing.clear();
+    for (bool found = source.first(listing); found; found = source.next(listing)) {
+        delivered.push_back(listing);
+    }
+    return delivered;
+}
+
+inline std::vector<std::int32_t> recordNumbers(const std::vector<ListingRecord>& listings) {
+    std::vector<std::int32_t> numbers;
+    for (const ListingRecord& listing : listings) numbers.push_back(listing.recordNumber());
+    return numbers;
+}
+
+}  // namespace vx::testing_support

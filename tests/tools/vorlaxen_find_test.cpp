@@ -1,0 +1,171 @@
+// The built vorlaxen-find as a user runs it: usage, exit statuses, every
+// output layout, counting, limits, and picking a database by its title.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/temp_dir.h"
+#include "output/layouts/delimited_ascii.h"
+#include "output/layouts/fixed_length.h"
+#include "output/layouts/galley.h"
+#include "output/layouts/mailing_label.h"
+#include "output/layouts/script_formats.h"
+#include "search/formats/format2_database.h"
+#include "search/query/search_form.h"
+#include "tools/find/database_argument.h"
+#include "tools/run_tool.h"
+
+namespace vx {
+namespace {
+
+using testing_support::fixturesDirectory;
+using testing_support::findProgram;
+using testing_support::runTool;
+using testing_support::ToolResult;
+
+const std::string kFormat2 = fixturesDirectory() + "/fmt2/FMT2.zkt";
+
+ToolResult runFindTool(std::vector<std::string> arguments, const std::string& directory = "") {
+    return runTool(findProgram(), arguments, directory);
+}
+
+TEST(VorlaxenFind, HelpNamesEveryOption) {
+    ToolResult run = runFindTool({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    for (const char* option : {"--db", "--title", "--name", "--city", "--state", "--address", "--zip",
+                               "--phone", "--limit", "--sic", "--browse", "--from", "--format", "--count",
+                               "--max", "--dump", "--help"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(VorlaxenFind, ExitStatusLikeGrep) {
+    testing_support::TempDir scratch;
+    scratch.write("ODD.zkt", "A database of another kind\r\n7\r\n");
+    scratch.write("BARE.zkt", "A catalog without its database files\r\n2\r\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;  // part of standard error; empty: none expected
+    } cases[] = {
+        {{"--db", kFormat2, "--name", "BOYD"}, 0, ""},
+        {{"--db", kFormat2, "--name", "boyd"}, 0, ""},  // upper-cased as the form does
+        {{"--db", kFormat2, "--name", "ZZZZQX"}, 1, ""},
+        {{"--db", kFormat2, "--name", "BOYD", "--limit", "Business", "--format", "JSON"}, 0, ""},
+        {{"--db", kFormat2, "--name", "BOYD", "--max", "0"}, 1, ""},
+        {{"--db", kFormat2, "--name", "BOYD", "--browse", "street", "--from", "999"}, 1, ""},
+        {{"--db", kFormat2, "--limit", "some"}, 2, "--limit takes"},
+        {{"--db", kFormat2, "--format", "pdf"}, 2, "--format takes"},
+        {{"--db", kFormat2, "--browse", "town"}, 2, "--browse takes"},
+        {{"--db", kFormat2, "--from", "0"}, 2, "--from takes"},
+        {{"--db", kFormat2, "--max", "many"}, 2, "--max takes"},
+        {{"--db", kFormat2, "--phone", "212-555"}, 2, "--phone"},
+        {{"--db", kFormat2, "--state", "N1"}, 2, "--state"},
+        {{"--db", kFormat2, "--name"}, 2, "--name needs a value"},
+        {{"--db", kFormat2, "--colour", "red"}, 2, "unknown argument"},
+        {{"--name", "BOYD"}, 2, "no action given"},
+        {{"--db", kFormat2, "--title", "FORMAT"}, 2, "--title is for use without --db"},
+        {{"--db", kFormat2, "--name", "BOYD", "--from", "2"}, 2, "--from goes with --browse"},
+        {{"--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db",
+          kFormat2},
+         2,
+         "at most five"},
+        {{"--db", scratch.file("MISSING")}, 2, "no such database"},
+        {{"--db", scratch.file("ODD.zkt")}, 2, "unknown database format 7"},
+        {{"--db", scratch.file("BARE"), "--city", "ERIE"}, 1, ""},  // missing files: an empty database
+        {{"--title", "no title has this"}, 2, "no database title contains"},
+    };
+    for (const Case& c : cases) {
+        ToolResult run = runFindTool(c.arguments);
+        std::string shown;
+        for (const std::string& a : c.arguments) shown += a + " ";
+        EXPECT_EQ(run.status, c.status) << shown << run.err;
+        if (c.message[0] == 0) {
+            EXPECT_EQ(run.err, "") << shown;
+        } else {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << shown << ": " << run.err;
+            EXPECT_EQ(run.out, "") << shown;
+        }
+    }
+}
+
+// The listings the search delivers, read straight from the database.
+std::vector<ListingRecord> listingsOf(const SearchFormTexts& form) {
+    Format2Database database(find::findDatabase(kFormat2)->basePath);
+    ListingRecord query = buildQuery(form);
+    database.start(&query, SearchKind::Search);
+    std::vector<ListingRecord> listings;
+    ListingRecord listing;
+    listing.clear();
+    for (bool found = database.first(listing); found; found = database.next(listing)) listings.push_back(listing);
+    return listings;
+}
+
+template <class Text>
+std::string text(const Text& t) {
+    return std::string(t.data(), t.size());
+}
+
+TEST(VorlaxenFind, EveryFormatWritesTheLayoutAndNothingElse) {
+    SearchFormTexts form;
+    form.name = "BOYD";
+    std::vector<ListingRecord> listings = listingsOf(form);
+    ASSERT_GE(listings.size(), 3u);
+    struct Case {
+        const char* format;
+        std::string (*layout)(const ListingRecord&);
+        std::string header;
+    } cases[] = {
+        {"delimited", [](const ListingRecord& r) { return text(formatDelimitedAscii(r)); }, ""},
+        {"galley", [](const ListingRecord& r) { return text(formatGalley(r)); }, ""},
+        {"label", [](const ListingRecord& r) { return text(formatMailingLabel(r)); }, ""},
+        {"card", [](const ListingRecord& r) { return text(formatBusinessCard(r)); }, ""},
+        {"fixed", [](const ListingRecord& r) { return text(formatFixedLength(r)); }, ""},
+        {"csv", [](const ListingRecord& r) { return text(formatCsvRecord(r)); }, csvHeader()},
+        {"json", [](const ListingRecord& r) { return text(formatJsonLine(r)); }, ""},
+    };
+    for (const Case& c : cases) {
+        std::string expected = c.header;
+        for (const ListingRecord& listing : listings) expected += c.layout(listing);
+        ToolResult run = runFindTool({"--db", kFormat2, "--name", "BOYD", "--format", c.format});
+        EXPECT_EQ(run.status, 0) << c.format;
+        EXPECT_EQ(run.out, expected) << c.format;
+    }
+    // Spot checks of what the layouts promise.
+    ToolResult fixed = runFindTool({"--db", kFormat2, "--name", "BOYD", "--format", "fixed"});
+    EXPECT_EQ(fixed.out.size(), 142 * listings.size());
+    ToolResult galley = runFindTool({"--db", kFormat2, "--name", "BOYD", "--format", "galley"});
+    EXPECT_EQ(galley.out.size(), 81 * listings.size());
+}
+
+TEST(VorlaxenFind, CountAndMax) {
+    SearchFormTexts form;
+    form.name = "BO";
+    std::size_t all = listingsOf(form).size();
+    ASSERT_GT(all, 3u);
+    ToolResult count = runFindTool({"--db", kFormat2, "--name", "BO", "--count"});
+    EXPECT_EQ(count.status, 0);
+    EXPECT_EQ(count.out, std::to_string(all) + "\n");
+    ToolResult none = runFindTool({"--db", kFormat2, "--name", "ZZZZQX", "--count"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "0\n");
+    ToolResult three = runFindTool({"--db", kFormat2, "--name", "BO", "--max", "3"});
+    EXPECT_EQ(three.status, 0);
+    EXPECT_EQ(std::count(three.out.begin(), three.out.end(), '\n'), 3);
+    ToolResult counted = runFindTool({"--db", kFormat2, "--name", "BO", "--count", "--max", "3"});
+    EXPECT_EQ(counted.out, "3\n");
+}
+
+TEST(VorlaxenFind, TitlePicksTheDatabaseFoundOnTheDrives) {
+    // Drive C's current directory is the working directory.
+    ToolResult run = runFindTool({"--title", "FORMAT 2", "--name", "BOYD"}, fixturesDirectory() + "/fmt2");
+    ToolResult direct = runFindTool({"--db", kFormat2, "--name", "BOYD"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, direct.out);
+}
+
+}  // namespace
+}  // namespace vx
