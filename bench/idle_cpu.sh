@@ -58,11 +58,26 @@ measure() {
         'BEGIN { p = 100 * t / (hz * s); printf "%-16s %5.2f %% of a core over %d s (%s)\n", w, p, s, (p < 1 ? "goal met" : "over the 1 % goal") }'
 }
 
-sleep 3  # the banner and the start-up pause
+# Waits up to 20 s for the text to show in the pane.
+showing() {
+    local i
+    for i in $(seq 200); do
+        tmux_ capture-pane -p | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+if ! showing "Press any key to continue"; then
+    echo "idle_cpu: the opening screen never showed" >&2
+    tmux_ capture-pane -p >&2
+    exit 1
+fi
+sleep 1  # let the first screen's drawing settle
 measure "opening screen"
 tmux_ send-keys Space
-sleep 1
-if tmux_ capture-pane -p | grep -q 'F1=Help'; then
+if showing 'F1=Help'; then
+    sleep 1
     measure "search screen"
 else
     echo "search screen    not reached (no title line after a key)"

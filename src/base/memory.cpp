@@ -38,9 +38,12 @@ BlockHeader* headerOf(const void* block) {
 void* userBytes(void* raw) { return static_cast<unsigned char*>(raw) + kHeaderBytes; }
 
 [[noreturn]] void outOfMemory(std::uint64_t wanted) {
+    // A charge beyond the 32-bit figures is shown as the largest one rather
+    // than wrapped round to a small number that would explain nothing.
+    const std::uint64_t shown = wanted > 0xFFFFFFFFu ? 0xFFFFFFFFu : wanted;
     char message[96];
     std::snprintf(message, sizeof message, "Out of memory: avail(%u) wanted(%u)\n", memoryAvailable,
-                  static_cast<unsigned>(wanted));
+                  static_cast<unsigned>(shown));
     fatalExit(message);
 }
 

@@ -7,7 +7,6 @@ namespace vx {
 ScreenSurface::ScreenSurface(platform::Console& console)
     : Surface(static_cast<std::uint32_t>(console.columns()), static_cast<std::uint32_t>(console.rows())),
       console_(console),
-      canChangeRows_(console.canToggleRows()),
       rowsAtStart_(height_) {
     savedScreen_ = saveRect(0, 0, kFullSize, kFullSize);
     setCursorPos(0, 0);
@@ -95,7 +94,7 @@ void ScreenSurface::restoreRect(SavedBlock block, std::int32_t x, std::int32_t y
 void ScreenSurface::toggleRows() {
     setCursorPos(0, 0);
     setCursorShape(kCursorHidden);
-    if (!canChangeRows_) return;
+    if (!canChangeRows()) return;
     SavedBlock screen = saveRect(0, 0, kFullSize, kFullSize);
     height_ = static_cast<std::uint32_t>(console_.toggleRows());
     restoreRect(std::move(screen), 0, 0);

@@ -32,7 +32,9 @@ public:
     // hidden.
     void toggleRows();
 
-    bool canChangeRows() const { return canChangeRows_; }
+    // Asked of the console each time rather than once at creation: a
+    // terminal can be made tall enough for 50 rows while the program runs.
+    bool canChangeRows() const { return console_.canToggleRows(); }
     std::uint32_t rowsAtStart() const { return rowsAtStart_; }
 
 private:
@@ -40,7 +42,6 @@ private:
     std::int32_t cursorX_ = -1;
     std::int32_t cursorY_ = -1;
     SavedBlock savedScreen_;
-    bool canChangeRows_;
     std::uint32_t rowsAtStart_;
 
     platform::Cell* cellAt(std::int32_t x, std::int32_t y);

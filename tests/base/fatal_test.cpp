@@ -53,5 +53,13 @@ TEST(Fatal, ContainerLargerThanTheBudgetRangeEndsTheProgram) {
         testing::ExitedWithCode(1), "Out of memory");
 }
 
+TEST(Fatal, ChargeBeyondThirtyTwoBitsIsReportedAsTheLargestFigure) {
+    // The message must not wrap a huge request round to a tiny one.
+    EXPECT_EXIT(allocateSized(std::size_t{1} << 34), testing::ExitedWithCode(1),
+                "Out of memory: avail\\([0-9]+\\) wanted\\(4294967295\\)\n");
+    EXPECT_EXIT((BudgetVector<std::uint64_t>().reserve(std::size_t{1} << 31)), testing::ExitedWithCode(1),
+                "wanted\\(4294967295\\)\n");
+}
+
 }  // namespace
 }  // namespace vx

@@ -8,6 +8,7 @@
 
 #include "base/file_stream.h"
 #include "base/logical_names.h"
+#include "base/memory_stream.h"
 #include "temp_dir.h"
 
 namespace vx {
@@ -133,6 +134,28 @@ TEST(FileStream, FailedWriteEndsTheProgram) {
             s.writeU8('x');
         },
         testing::ExitedWithCode(1), "ERROR: Could not write to file: .*ro.txt\n");
+}
+
+TEST(MemoryStream, CopiesTheWholeFileAndLetsItGo) {
+    TempDir dir;
+    std::string contents;
+    for (int i = 0; i < 3000; ++i) contents += static_cast<char>('a' + i % 26);
+    dir.write("table.dat", contents);
+    MemoryStream copy(*makeLogicalName(dir.file("TABLE.DAT")));
+    // The file is read once and closed; the copy serves every read.
+    EXPECT_EQ(reallyOpenFileCount(), 0);
+    ASSERT_EQ(copy.length(), 3000u);
+    unlink(dir.file("table.dat").c_str());
+    std::string out(1500, '\0');
+    copy.setPosition(1400);
+    EXPECT_EQ(copy.readBlock(out.data(), 1500), 1500u);
+    EXPECT_EQ(out, contents.substr(1400, 1500));
+    copy.setPosition(2998);
+    EXPECT_EQ(copy.readU16BE(), (std::uint32_t{'a' + 2998 % 26} << 8) | ('a' + 2999 % 26));
+
+    MemoryStream missing(*makeLogicalName(dir.file("absent.dat")));
+    EXPECT_EQ(missing.length(), 0u);
+    EXPECT_TRUE(missing.atEnd());
 }
 
 }  // namespace

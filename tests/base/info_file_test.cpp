@@ -42,6 +42,24 @@ TEST_F(InfoFileTest, OneEntryFileLoadsAndSavesByteForByte) {
     EXPECT_EQ(dir.read("one.bif"), kOneEntry);
 }
 
+TEST_F(InfoFileTest, FileLargerThanTheStreamBufferLoadsAndSavesByteForByte) {
+    InfoFile made;
+    std::string big;
+    for (int i = 0; i < 9000; ++i) big += static_cast<char>('A' + i % 23);
+    made.setString(3, 1, big);
+    for (std::uint16_t item = 0; item < 600; ++item) made.setNumber(7, item, 1000u * item);
+    const std::string bytes = bytesOf(made.serialize());
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    dir.write("big.bif", bytes);
+
+    InfoFile loaded(logical("big.bif"));
+    ASSERT_EQ(loaded.count(), 601u);
+    EXPECT_EQ(loaded.getString(3, 1), big);
+    EXPECT_EQ(loaded.getNumber(7, 599, 0), 599000u);
+    loaded.save();
+    EXPECT_EQ(dir.read("big.bif"), bytes);
+}
+
 TEST_F(InfoFileTest, PutKeepsTheOrderAndReplaces) {
     InfoFile store;
     store.setNumber(2, 0, 7);

@@ -415,15 +415,15 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
 
 // Split by database so that the parts run side by side.
 TEST(DamagedInput, ResidentialDatabase) {
-    runVariants({"fmt1", "FMT1", DatabaseFormat::Residential}, {4, 60, 120}, 101);
+    runVariants({"fmt1", "FMT1", DatabaseFormat::Residential}, {4, 100, 200}, 101);
 }
 
 TEST(DamagedInput, ZipCodedDatabase) {
-    runVariants({"fmt2", "FMT2", DatabaseFormat::ZipCoded}, {4, 22, 90}, 202);
+    runVariants({"fmt2", "FMT2", DatabaseFormat::ZipCoded}, {4, 40, 160}, 202);
 }
 
 TEST(DamagedInput, PostalCodedDatabase) {
-    runVariants({"fmt3", "FMT3", DatabaseFormat::PostalCoded}, {4, 22, 90}, 303);
+    runVariants({"fmt3", "FMT3", DatabaseFormat::PostalCoded}, {4, 40, 160}, 303);
 }
 
 }  // namespace

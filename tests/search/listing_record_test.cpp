@@ -38,6 +38,9 @@ TEST(CompareListings, OrderOfTheFields) {
         {"street before house", listing("SMITH JOHN", "2120000000", "NEW YORK", "MAIN", 99, ""), 1},
         {"house 0 before 1", listing("SMITH JOHN", "2120000000", "NEW YORK", "MAIN ST", 0, "Z"), 1},
         {"house by number", listing("SMITH JOHN", "2120000000", "NEW YORK", "MAIN ST", 9, "Z"), 1},
+        // House numbers compare by their signed 32-bit difference: one more
+        // than 2^31 above the other sorts before it.
+        {"house by signed difference", listing("SMITH JOHN", "2120000000", "NEW YORK", "MAIN ST", 0x90000000u, "Z"), 1},
         {"suffix before phone", listing("SMITH JOHN", "2120000000", "NEW YORK", "MAIN ST", 10, "APT 2"), -1},
         {"phone last", listing("SMITH JOHN", "2125551235", "NEW YORK", "MAIN ST", 10, "APT 1"), -1},
     };

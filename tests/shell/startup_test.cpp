@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "base/fatal.h"
 
 namespace vx {
 namespace {
@@ -62,6 +65,19 @@ TEST(Startup, NoArgumentsAtAllIsAUsageFailure) {
 TEST(Startup, ExitProgramEndsWithItsStatus) {
     EXPECT_EXIT(exitProgram(0), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(exitProgram(3), testing::ExitedWithCode(3), "");
+}
+
+void sayTerminalRestored() { std::fputs("terminal restored\n", stderr); }
+
+TEST(Startup, ExitProgramGivesTheTerminalBackOnTheWayOut) {
+    // The terminal layer registers its restore as an exit hook; a normal way
+    // out must run it, as a fatal one does.
+    EXPECT_EXIT(
+        {
+            addExitHook(sayTerminalRestored);
+            exitProgram(0);
+        },
+        testing::ExitedWithCode(0), "^terminal restored\n$");
 }
 
 }  // namespace

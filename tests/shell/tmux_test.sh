@@ -49,36 +49,43 @@ fail() {
 screen() { tmx capture-pane -p -t vx; }
 pane_flag() { tmx display-message -p -t vx "#{$1}"; }
 
-# Waits up to 10 s for the fixed text to be on the screen.
+# The waits are generous (20 s) so that a busy machine cannot fail them;
+# each returns as soon as the screen shows what it waits for. A wait that
+# runs out ends the test: every later step depends on the screen it waited
+# for, and going on would only add a long wait per step.
+give_up() {
+    fail "$@"
+    echo "$failures check(s) failed"
+    exit 1
+}
+
+# Waits for the fixed text to be on the screen.
 wait_for() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq 200); do
         screen | grep -qF -- "$1" && return 0
         sleep 0.1
     done
-    fail "waited for: $1"
-    return 1
+    give_up "waited for: $1"
 }
 
-# Waits up to 10 s for a whole line matching the extended regular expression.
+# Waits for a whole line matching the extended regular expression.
 wait_for_line() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq 200); do
         screen | grep -qxE -- "$1" && return 0
         sleep 0.1
     done
-    fail "waited for a line: $1"
-    return 1
+    give_up "waited for a line: $1"
 }
 
 wait_gone() {
     local i
-    for i in $(seq 100); do
+    for i in $(seq 200); do
         screen | grep -qF -- "$1" || return 0
         sleep 0.1
     done
-    fail "still showing: $1"
-    return 1
+    give_up "still showing: $1"
 }
 
 keys() { tmx send-keys -t vx "$@"; }
@@ -95,11 +102,11 @@ start_program() {
     rm -f "$work/pid"
     line "sh -c 'echo \$\$ > $work/pid; exec $program $*'; echo exit-status=\$?"
     local i
-    for i in $(seq 50); do
+    for i in $(seq 200); do
         [ -s "$work/pid" ] && return 0
         sleep 0.1
     done
-    fail "the program did not start"
+    give_up "the program did not start"
 }
 
 # A usable terminal: no alternate screen, a visible cursor, echo on.

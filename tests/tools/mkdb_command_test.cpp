@@ -92,6 +92,47 @@ TEST(MkdbCommand, BadInputNamesTheLineAndWritesNothing) {
     }
 }
 
+// The files are moved into place only when all of them can be: a directory
+// that stands in the way of one is found before anything is moved.
+TEST(MkdbCommand, DirectoryInTheWayOfAFileWritesNothing) {
+    testing_support::TempDir dir;
+    dir.write("in.csv", std::string(kHeader) + kGoodRow + kGoodBusiness);
+    dir.write("DB.zkt", "Old database\r\n2\r\n");
+    fs::create_directories(dir.file("DB.MF"));
+    const Result result = run(mkdb(dir, 2));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("DB.MF: it is a directory"), std::string::npos) << result.output;
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"DB.MF", "DB.zkt", "in.csv"}));
+    EXPECT_EQ(dir.read("DB.zkt"), "Old database\r\n2\r\n");
+}
+
+// The work directory goes beside the output, which here is the current
+// directory, named with or without "./".
+TEST(MkdbCommand, OutputBaseWithoutDirectoryPartBuildsInTheCurrentDirectory) {
+    for (const char* base : {"DB", "./DB"}) {
+        SCOPED_TRACE(base);
+        testing_support::TempDir dir;
+        const std::string inDir =
+            "cd '" + dir.path() + "' && " + VX_BIN_DIR + "/vorlaxen-mkdb --format 2 --title Here ";
+        dir.write("bad.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n");
+        Result result = run(inDir + "bad.csv " + base);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.output.find("line 3: zip must be 5 digits"), std::string::npos) << result.output;
+        EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"bad.csv"}));
+        // A failure while writing, after the work directory was made.
+        dir.write("in.csv", std::string(kHeader) + kGoodRow + kGoodBusiness);
+        result = run(inDir + "--block-size 64 --directory-entry-size 40 in.csv " + base);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.output.find("does not fit the blocks"), std::string::npos) << result.output;
+        EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"bad.csv", "in.csv"}));
+        result = run(inDir + "in.csv " + base);
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(filesIn(dir.path()),
+                  (std::vector<std::string>{"DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX", "DB.PIX", "DB.PUB",
+                                            "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt", "bad.csv", "in.csv"}));
+    }
+}
+
 TEST(MkdbCommand, EveryRejectedRowIsReported) {
     testing_support::TempDir dir;
     dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" +

@@ -171,6 +171,19 @@ TEST_F(SurfaceTest, ToggleRowsWithoutTheCapabilityKeepsTheRowCount) {
     EXPECT_EQ(console->cursorShape(), platform::CursorShape::hidden);
 }
 
+TEST_F(SurfaceTest, ToggleRowsFollowsATerminalMadeTallEnoughLater) {
+    useConsole(25, false);
+    console->setToggleable(true);  // the terminal has grown to 50 rows
+    screen->drawText("kept", 2, 3, 0x0C);
+
+    screen->toggleRows();
+    EXPECT_EQ(screen->height(), 50u);
+    EXPECT_EQ(text(2, 3, 4), "kept");
+
+    screen.reset();
+    EXPECT_EQ(console->rows(), 25);
+}
+
 TEST_F(SurfaceTest, DialogWindowRestoresWhatWasUnderIt) {
     screen->drawBox(0x09, 0, 0, kFullSize, kFullSize);
     screen->drawText("background", 25, 11, 0x03);

@@ -23,6 +23,8 @@ public:
     int rows() const override { return rows_; }
     std::span<Cell> cells() override { return cells_; }
     bool canToggleRows() const override { return toggleable_; }
+    // As when a terminal is resized: whether 50 rows fit from now on.
+    void setToggleable(bool toggleable) { toggleable_ = toggleable; }
     int toggleRows() override;
 
     void setCursorPosition(int x, int y) override;

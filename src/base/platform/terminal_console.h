@@ -8,8 +8,10 @@
 
 namespace vx::platform {
 
-// Takes over the terminal on standard input and output. Null when they are
-// not a terminal that can be used; the caller reports that and ends.
+// Takes over the process's controlling terminal (/dev/tty), whatever
+// standard input and output are: standard output points at the null device
+// by the time the screen is taken over. Null when there is no controlling
+// terminal or curses cannot drive it; the caller reports that and ends.
 std::unique_ptr<Console> openTerminalConsole();
 
 }  // namespace vx::platform

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 namespace vx {
@@ -208,9 +207,12 @@ void ListingCodec::decodeName(const StoredListing& stored, ListingRecord& out) {
 bool ListingCodec::decodeNumber(std::uint32_t storedValue, ListingRecord& out) {
     std::uint32_t number = storedValue + kNumberBase;
     if (number > kLargestNumber) return false;
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%07u", number);
-    std::memcpy(out.phone + 3, digits, 7);
+    // Seven digits written by hand: this runs for every listing a scan
+    // decodes, and a formatted print costs more than the rest of the decode.
+    for (int i = 9; i >= 3; --i) {
+        out.phone[i] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    }
     out.phone[10] = '\0';
     return true;
 }

@@ -240,10 +240,15 @@ int runBuild(const BuildOptions& options) {
     auto staging = std::make_unique<StagingDirectory>(options.outputBase);
     StagingDirectory* stagingPointer = staging.get();
     setFailureCleanup([stagingPointer] { stagingPointer->discard(); });
+    // An exception (out of memory) unwinds past here and destroys the
+    // staging directory before main reports it through fail(); the cleanup
+    // must not point at the destroyed object by then.
+    struct ForgetCleanup {
+        ~ForgetCleanup() { setFailureCleanup(nullptr); }
+    } forgetCleanup;
     DatabaseWriter writer(options, *staging);
     writer.write(store, progress);
     staging->commit();
-    setFailureCleanup(nullptr);
     progress.clear();
 
     const double seconds =

@@ -1,13 +1,70 @@
 #include "tools/mkdb/staging_directory.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tools/mkdb/build_failure.h"
 
 namespace vx::mkdb {
+
+namespace {
+
+// A build stopped by Ctrl-C, a hang-up or a kill must not leave its work
+// directory behind (it can hold hundreds of megabytes). The handler may only
+// use plain memory and system calls, so the paths to remove are kept here
+// as fixed arrays, each complete before the count that makes it visible.
+constexpr int kMaxStagedFiles = 32;
+constexpr std::size_t kMaxPath = 4096;
+char stagedDirectory[kMaxPath];
+char stagedFiles[kMaxStagedFiles][kMaxPath];
+volatile std::sig_atomic_t stagedFileCount = 0;
+volatile std::sig_atomic_t removeOnSignal = 0;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void removeStagedFilesAndStop(int signal) {
+    if (removeOnSignal != 0) {
+        for (int i = 0; i < stagedFileCount; ++i) {
+            ::unlink(stagedFiles[i]);
+        }
+        ::rmdir(stagedDirectory);
+    }
+    // End by the signal itself, so that the caller sees how the program ended.
+    std::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void catchStopSignals() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    for (int signal : kStopSignals) {
+        struct sigaction previous {};
+        // A signal ignored by whoever started the build (nohup, a background
+        // job) stays ignored.
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = removeStagedFilesAndStop;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void copyPath(char* to, const std::string& from) {
+    const std::size_t n = std::min(from.size(), kMaxPath - 1);
+    std::memcpy(to, from.data(), n);
+    to[n] = '\0';
+}
+
+}  // namespace
 
 StagingDirectory::StagingDirectory(const std::string& outputBase) {
     const std::size_t slash = outputBase.rfind('/');
@@ -23,16 +80,35 @@ StagingDirectory::StagingDirectory(const std::string& outputBase) {
         fail("cannot create a work directory in " + directory_ + ": " + std::strerror(errno));
     }
     staging_ = buffer.data();
+    removeOnSignal = 0;
+    copyPath(stagedDirectory, staging_);
+    stagedFileCount = 0;
+    removeOnSignal = 1;
+    catchStopSignals();
 }
 
 StagingDirectory::~StagingDirectory() { discard(); }
 
 std::string StagingDirectory::path(const std::string& extension) {
     extensions_.push_back(extension);
-    return staging_ + "/" + baseName_ + extension;
+    std::string path = staging_ + "/" + baseName_ + extension;
+    if (stagedFileCount < kMaxStagedFiles && path.size() < kMaxPath) {
+        copyPath(stagedFiles[stagedFileCount], path);
+        stagedFileCount = stagedFileCount + 1;
+    }
+    return path;
 }
 
 void StagingDirectory::commit() {
+    // A move that fails halfway would leave some new files beside the old
+    // ones, so what would make a move fail is looked for first.
+    for (const std::string& extension : extensions_) {
+        const std::string to = directory_ + "/" + baseName_ + extension;
+        struct stat info {};
+        if (::lstat(to.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            fail("cannot replace " + to + ": it is a directory; nothing written");
+        }
+    }
     for (const std::string& extension : extensions_) {
         const std::string from = staging_ + "/" + baseName_ + extension;
         const std::string to = directory_ + "/" + baseName_ + extension;
@@ -42,6 +118,7 @@ void StagingDirectory::commit() {
     }
     extensions_.clear();
     ::rmdir(staging_.c_str());
+    removeOnSignal = 0;
     staging_.clear();
 }
 
@@ -54,6 +131,7 @@ void StagingDirectory::discard() {
     }
     extensions_.clear();
     ::rmdir(staging_.c_str());
+    removeOnSignal = 0;
     staging_.clear();
 }
 

@@ -162,9 +162,10 @@ public:
     std::string format(const std::string& name) const { return tmux("display-message -p " + shellQuote(name)); }
     void send(const std::string& keys) const { tmux("send-keys " + keys); }
 
-    // Waits up to five seconds for the text to show in the pane.
+    // Waits up to twenty seconds for the text to show in the pane: a busy
+    // machine may take long to start the child, and a pass costs nothing.
     bool waitFor(const std::string& text) const {
-        for (int i = 0; i < 250; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             if (capture().find(text) != std::string::npos) {
                 return true;
             }

@@ -230,6 +230,8 @@ TEST(ListingCodec, StreetsJoinNameAndType) {
         {0, 1, inlineText("ELM"), "ELM AVE"},
         {1, 0, inlineText("WAY"), "MAIN WAY"},
         {0, 0, inlineText("BROADWAY") + inlineText("X"), "BROADWAY X"},
+        // Longer than the field: cut to 31 characters, NUL at the end.
+        {0, 0, inlineText(std::string(28, 'S')) + inlineText("BLVD"), "SSSSSSSSSSSSSSSSSSSSSSSSSSSS BL"},
     };
     for (const Case& c : cases) {
         ListingRest rest;

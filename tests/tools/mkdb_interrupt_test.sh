@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# vorlaxen-mkdb stopped by a signal while it writes: the half-written files
+# and their work directory are removed, the database already there stays as
+# it was, and the program ends by that signal.
+set -u
+bin_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Enough listings for the writing to take a few tenths of a second; the
+# sanitizer build is many times slower, so fewer do there.
+count=300000
+grep -qa __asan_init "$bin_dir/vorlaxen-mkdb" && count=50000
+"$bin_dir/vorlaxen-gen" --count $count --seed 6 --format 2 > "$work/in.csv" || exit 1
+mkdir "$work/out"
+printf 'Old database\r\n2\r\n' > "$work/out/DB.zkt"
+
+failures=0
+for signal in TERM HUP; do
+    "$bin_dir/vorlaxen-mkdb" --format 2 --title New "$work/in.csv" "$work/out/DB" > /dev/null 2>&1 &
+    pid=$!
+    # The work directory appears once the input is read; then it is writing.
+    for _ in $(seq 1 3000); do
+        compgen -G "$work/out/.DB.mkdb-*" > /dev/null && break
+        sleep 0.005
+    done
+    kill -s "$signal" "$pid" 2>/dev/null
+    wait "$pid"
+    status=$?
+    listing=$(ls -A "$work/out" | tr '\n' ' ')
+    if [ "$status" = 0 ]; then
+        echo "SIG$signal: the build ended before it could be stopped; cannot check"
+        failures=$((failures + 1))
+    elif [ "$listing" != "DB.zkt " ] || [ "$(cat "$work/out/DB.zkt")" != "$(printf 'Old database\r\n2\r\n')" ]; then
+        echo "SIG$signal: status $status, left in the output directory: $listing"
+        failures=$((failures + 1))
+    elif [ "$status" -le 128 ]; then
+        echo "SIG$signal: status $status, not ended by the signal"
+        failures=$((failures + 1))
+    fi
+    rm -rf "$work/out"/DB.[A-Z]* "$work/out"/.DB.mkdb-*
+done
+[ "$failures" = 0 ] && echo "a stopped build leaves nothing behind"
+[ "$failures" = 0 ]
