@@ -9,6 +9,8 @@ namespace {
 constexpr int kMaxHooks = 32;
 ExitHook hooks[kMaxHooks];
 int hookCount = 0;
+bool messageOnStandardOutput = true;
+int fatalStatus = 1;
 
 }  // namespace
 
@@ -25,15 +27,22 @@ void runExitHooks() {
     }
 }
 
+void useToolFatalExit(int status) {
+    messageOnStandardOutput = false;
+    fatalStatus = status;
+}
+
 void fatalExit(const char* message) {
-    std::fputs(message, stdout);
-    std::fflush(stdout);
+    if (messageOnStandardOutput) {
+        std::fputs(message, stdout);
+        std::fflush(stdout);
+    }
     runExitHooks();
     std::fputs(message, stderr);
     // Files being written keep what was put into them; nothing else runs,
     // since the program may have stopped half-way through changing its state.
     std::fflush(nullptr);
-    std::_Exit(1);
+    std::_Exit(fatalStatus);
 }
 
 }  // namespace vx

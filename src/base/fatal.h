@@ -14,4 +14,10 @@ void runExitHooks();
 
 [[noreturn]] void fatalExit(const char* message);
 
+// For command-line tools whose standard output carries data (listings, CSV):
+// a fatal exit then writes its message to standard error only and ends with
+// the given status, so a script never mistakes it for output or for "nothing
+// found". The full-screen program keeps the usual form.
+void useToolFatalExit(int status);
+
 }  // namespace vx

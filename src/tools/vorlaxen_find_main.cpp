@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <span>
 
+#include "base/fatal.h"
 #include "base/logical_names.h"
 #include "base/memory.h"
 #include "tools/find/dump.h"
@@ -9,6 +10,9 @@
 #include "tools/find/find_search.h"
 
 int main(int argc, char** argv) {
+    // A memory or write failure is a database error to scripts (status 2),
+    // and its message must not land among the listings on standard output.
+    vx::useToolFatalExit(2);
     vx::initMemory(16000000);
     vx::initFiles();
     std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));

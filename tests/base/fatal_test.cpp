@@ -34,6 +34,17 @@ TEST(Fatal, MessageGoesToStandardOutputFirst) {
         testing::ExitedWithCode(1), "^gone\ngone\n$");
 }
 
+TEST(Fatal, ToolFormKeepsStandardOutputCleanAndUsesItsStatus) {
+    EXPECT_EXIT(
+        {
+            std::fflush(stdout);
+            dup2(2, 1);
+            useToolFatalExit(2);
+            fatalExit("gone\n");
+        },
+        testing::ExitedWithCode(2), "^gone\n$");
+}
+
 TEST(Fatal, HooksRunOnlyOnce) {
     EXPECT_EXIT(
         {
