@@ -78,6 +78,10 @@ struct StoredListing {
     std::span<const unsigned char> bits;
     std::uint32_t houseNumber = 0;
     std::span<const unsigned char> rest;
+    // The last eight bytes of the bit field (all of it when shorter) as one
+    // big-endian number, kept with bits by parse: the fields packed into
+    // them come out with a shift and a mask.
+    std::uint64_t tailBits = 0;
 
     // False when the record is too short for its bit field and house number.
     bool parse(std::span<const unsigned char> record, const ListingLayout& layout);
