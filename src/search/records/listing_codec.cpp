@@ -111,6 +111,24 @@ std::string_view takeTerminated(std::span<const unsigned char>& bytes) {
     return all.substr(0, end);
 }
 
+// The last eight bytes of data, of which only the last count (at most
+// eight) are wanted, as one big-endian number. With eight bytes to read
+// this is one load, whatever count is.
+std::uint64_t lastEightBytes(std::span<const unsigned char> data, std::size_t count) {
+    std::uint64_t value = 0;
+    if (data.size() < 8) {
+        for (unsigned char byte : data.last(std::min(count, data.size()))) value = (value << 8) | byte;
+        return value;
+    }
+    // Spelt out so that the compiler makes it one load and a byte swap.
+    const unsigned char* p = data.data() + data.size() - 8;
+    value = std::uint64_t{p[0]} << 56 | std::uint64_t{p[1]} << 48 | std::uint64_t{p[2]} << 40 |
+            std::uint64_t{p[3]} << 32 | std::uint64_t{p[4]} << 24 | std::uint64_t{p[5]} << 16 |
+            std::uint64_t{p[6]} << 8 | std::uint64_t{p[7]};
+    if (count < 8) value &= (std::uint64_t{1} << (8 * count)) - 1;
+    return value;
+}
+
 // A one-character code field from the first character of a table entry.
 void setCode(char (&field)[2], const char* text) {
     field[0] = text[0];
@@ -160,8 +178,11 @@ void ListingLayout::place(std::span<const ListingField> order) {
     bytes_ = (total + 7) / 8;
     std::uint32_t at = 8 * bytes_ - total + 1;
     for (ListingField field : order) {
-        offset_[index(field)] = at;
-        at += width_[index(field)];
+        const std::size_t i = index(field);
+        offset_[i] = at;
+        at += width_[i];
+        shift_[i] = 8 * bytes_ - at;
+        mask_[i] = static_cast<std::uint32_t>((std::uint64_t{1} << width_[i]) - 1);
     }
 }
 
@@ -170,10 +191,7 @@ bool StoredListing::parse(std::span<const unsigned char> record, const ListingLa
     name = record.first(nameLength);
     if (record.size() - nameLength < layout.bytes()) return false;
     bits = record.subspan(nameLength, layout.bytes());
-    tailBits = 0;
-    for (unsigned char byte : bits.last(std::min<std::size_t>(bits.size(), 8))) {
-        tailBits = (tailBits << 8) | byte;
-    }
+    tailBits = lastEightBytes(record.first(nameLength + layout.bytes()), layout.bytes());
     std::span<const unsigned char> after = record.subspan(nameLength + layout.bytes());
     std::uint32_t houseBytes = field(layout, ListingField::HouseBytes);
     if (after.size() < houseBytes) return false;
@@ -183,26 +201,19 @@ bool StoredListing::parse(std::span<const unsigned char> record, const ListingLa
     return true;
 }
 
-std::uint32_t StoredListing::field(const ListingLayout& layout, ListingField which) const {
-    std::uint32_t width = layout.width(which);
+// A field of a bit field longer than eight bytes, or of one that parse has
+// not set: only the bytes the field touches, at most five, with missing
+// bytes read as zero.
+std::uint32_t StoredListing::fieldFromBytes(std::uint32_t width, std::uint32_t offset) const {
     if (width == 0) return 0;
-    const std::uint32_t offset = layout.offset(which);
     const std::uint32_t end = offset + width;  // the bit after the field
-    const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
-    const std::size_t totalBits = 8 * bits.size();
-    if (end <= totalBits && totalBits - offset <= 64) {
-        return static_cast<std::uint32_t>((tailBits >> (totalBits - end)) & mask);
-    }
-    // A field further from the end (bit fields of more than eight bytes),
-    // or a bit field too short for it: only the bytes the field touches, at
-    // most five, with missing bytes read as zero.
     const std::size_t lastByte = (end - 1) / 8;
     std::uint64_t value = 0;
     for (std::size_t i = offset / 8; i <= lastByte; ++i) {
         value = (value << 8) | (i < bits.size() ? bits[i] : 0u);
     }
     value >>= 8 * (lastByte + 1) - end;
-    return static_cast<std::uint32_t>(value & mask);
+    return static_cast<std::uint32_t>(value & ((std::uint64_t{1} << width) - 1));
 }
 
 bool ListingRest::split(std::span<const unsigned char> rest, DatabaseFormat format, bool streetInline,
