@@ -57,12 +57,14 @@ static_assert(sizeof(ListingRecord) == 175, "the listing record is 175 bytes wit
 static_assert(offsetof(ListingRecord, houseNumberBytes) == 142);
 static_assert(offsetof(ListingRecord, valid) == 174);
 
-// Copies text into a fixed field, cut to fit, NUL-terminated.
+// Copies text into a fixed field, cut to fit, NUL-terminated. The whole
+// field is cleared first: a clear of fixed size is a few stores, cheaper
+// than clearing just the part after the text.
 template <std::size_t N>
 void setField(char (&field)[N], std::string_view text) {
     std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    std::memset(field, 0, N);
     if (n > 0) std::memcpy(field, text.data(), n);  // an empty view may have no data
-    std::memset(field + n, 0, N - n);
 }
 
 // The listing sort order: name, area code, city, street, house number,

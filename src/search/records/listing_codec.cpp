@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace vx {
@@ -10,6 +11,17 @@ namespace {
 
 constexpr std::uint32_t kNumberBase = 2000000;
 constexpr std::uint32_t kLargestNumber = 9999999;
+
+// "00" to "99" back to back.
+constexpr auto kDigitPairTable = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+constexpr const char* kDigitPairs = kDigitPairTable.data();
 
 // The 40 symbols of packed address texts.
 constexpr char symbolCharacter(std::uint32_t symbol) {
@@ -25,18 +37,53 @@ std::string_view asText(std::span<const unsigned char> bytes) {
     return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-// An entry's text: its bytes up to the first NUL (or all of them).
-std::string_view entryText(StringTable* table, std::uint32_t index) {
-    if (table == nullptr || index > 0x7FFFFFFFu) return {};
+// An entry's text, its bytes up to the first NUL (or all of them), from one
+// call on the table. False when the table has no such entry. An entry that
+// is there but does not read (a damaged record of a table on disk) gives an
+// empty text.
+bool lookUp(StringTable* table, std::uint32_t index, std::string_view& text) {
+    if (table == nullptr || index > 0x7FFFFFFFu) return false;
     std::span<const unsigned char> bytes = table->entry(static_cast<std::int32_t>(index));
-    if (bytes.data() == nullptr) return {};
-    std::string_view text = asText(bytes);
-    return text.substr(0, std::min(text.find('\0'), text.size()));
+    if (bytes.data() == nullptr) {
+        text = {};
+        return static_cast<std::int32_t>(index) <= table->lastIndex();
+    }
+    text = asText(bytes);
+    text = text.substr(0, std::min(text.find('\0'), text.size()));
+    return true;
 }
 
-bool hasEntry(StringTable* table, std::uint32_t index) {
-    return table != nullptr && index <= 0x7FFFFFFFu &&
-           static_cast<std::int32_t>(index) <= table->lastIndex();
+// The table's NUL-terminated entry, or null when it has no such entry.
+const char* entryOrNull(StringTable* table, std::uint32_t index) {
+    if (table == nullptr || index > 0x7FFFFFFFu) return nullptr;
+    return table->get(static_cast<std::int32_t>(index));
+}
+
+constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+
+// Bytes at the front of the eight, in memory order, whose top bit is set;
+// the word has at least one byte with a clear top bit.
+std::size_t leadingMarkedBytes(std::uint64_t word) {
+    std::uint64_t clear = ~word & kTopBits;
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<std::size_t>(std::countr_zero(clear)) / 8;
+    } else {
+        return static_cast<std::size_t>(std::countl_zero(clear)) / 8;
+    }
+}
+
+// Length of the name at the front of a stored listing: the run of bytes with
+// their top bit set. Whole words are tested while eight bytes remain.
+std::size_t nameLengthOf(std::span<const unsigned char> record) {
+    std::size_t n = 0;
+    while (n + 8 <= record.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, record.data() + n, sizeof word);
+        if ((word & kTopBits) != kTopBits) return n + leadingMarkedBytes(word);
+        n += 8;
+    }
+    while (n < record.size() && (record[n] & 0x80)) ++n;
+    return n;
 }
 
 // A text stored with the top bit set on its last character, cleared into
@@ -64,9 +111,28 @@ std::string_view takeTerminated(std::span<const unsigned char>& bytes) {
     return all.substr(0, end);
 }
 
-template <std::size_t N>
-void setCode(char (&field)[N], std::string_view text) {
-    setField(field, text.substr(0, 1));
+// The last eight bytes of data, of which only the last count (at most
+// eight) are wanted, as one big-endian number. With eight bytes to read
+// this is one load, whatever count is.
+std::uint64_t lastEightBytes(std::span<const unsigned char> data, std::size_t count) {
+    std::uint64_t value = 0;
+    if (data.size() < 8) {
+        for (unsigned char byte : data.last(std::min(count, data.size()))) value = (value << 8) | byte;
+        return value;
+    }
+    // Spelt out so that the compiler makes it one load and a byte swap.
+    const unsigned char* p = data.data() + data.size() - 8;
+    value = std::uint64_t{p[0]} << 56 | std::uint64_t{p[1]} << 48 | std::uint64_t{p[2]} << 40 |
+            std::uint64_t{p[3]} << 32 | std::uint64_t{p[4]} << 24 | std::uint64_t{p[5]} << 16 |
+            std::uint64_t{p[6]} << 8 | std::uint64_t{p[7]};
+    if (count < 8) value &= (std::uint64_t{1} << (8 * count)) - 1;
+    return value;
+}
+
+// A one-character code field from the first character of a table entry.
+void setCode(char (&field)[2], const char* text) {
+    field[0] = text[0];
+    field[1] = '\0';
 }
 
 }  // namespace
@@ -112,17 +178,20 @@ void ListingLayout::place(std::span<const ListingField> order) {
     bytes_ = (total + 7) / 8;
     std::uint32_t at = 8 * bytes_ - total + 1;
     for (ListingField field : order) {
-        offset_[index(field)] = at;
-        at += width_[index(field)];
+        const std::size_t i = index(field);
+        offset_[i] = at;
+        at += width_[i];
+        shift_[i] = 8 * bytes_ - at;
+        mask_[i] = static_cast<std::uint32_t>((std::uint64_t{1} << width_[i]) - 1);
     }
 }
 
 bool StoredListing::parse(std::span<const unsigned char> record, const ListingLayout& layout) {
-    std::size_t nameLength = 0;
-    while (nameLength < record.size() && (record[nameLength] & 0x80)) ++nameLength;
+    const std::size_t nameLength = nameLengthOf(record);
     name = record.first(nameLength);
     if (record.size() - nameLength < layout.bytes()) return false;
     bits = record.subspan(nameLength, layout.bytes());
+    tailBits = lastEightBytes(record.first(nameLength + layout.bytes()), layout.bytes());
     std::span<const unsigned char> after = record.subspan(nameLength + layout.bytes());
     std::uint32_t houseBytes = field(layout, ListingField::HouseBytes);
     if (after.size() < houseBytes) return false;
@@ -132,19 +201,19 @@ bool StoredListing::parse(std::span<const unsigned char> record, const ListingLa
     return true;
 }
 
-std::uint32_t StoredListing::field(const ListingLayout& layout, ListingField which) const {
-    std::uint32_t width = layout.width(which);
+// A field of a bit field longer than eight bytes, or of one that parse has
+// not set: only the bytes the field touches, at most five, with missing
+// bytes read as zero.
+std::uint32_t StoredListing::fieldFromBytes(std::uint32_t width, std::uint32_t offset) const {
     if (width == 0) return 0;
-    std::uint32_t offset = layout.offset(which);
-    // Up to eight bytes from the field's first byte, inside the bit field.
-    std::size_t first = offset / 8;
+    const std::uint32_t end = offset + width;  // the bit after the field
+    const std::size_t lastByte = (end - 1) / 8;
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        value <<= 8;
-        if (first + i < bits.size()) value |= bits[first + i];
+    for (std::size_t i = offset / 8; i <= lastByte; ++i) {
+        value = (value << 8) | (i < bits.size() ? bits[i] : 0u);
     }
-    value <<= offset % 8;
-    return static_cast<std::uint32_t>(value >> (64 - width));
+    value >>= 8 * (lastByte + 1) - end;
+    return static_cast<std::uint32_t>(value & ((std::uint64_t{1} << width) - 1));
 }
 
 bool ListingRest::split(std::span<const unsigned char> rest, DatabaseFormat format, bool streetInline,
@@ -199,20 +268,26 @@ ListingCodec::ListingCodec(DatabaseFormat format, const ListingTables& tables)
 }
 
 void ListingCodec::decodeName(const StoredListing& stored, ListingRecord& out) {
+    // Copied whole, then the top bits cleared over the fixed-size field: the
+    // padding is zero either way, and fixed sizes let the compiler use wide
+    // stores instead of a loop per character.
     std::size_t n = std::min(stored.name.size(), sizeof out.name - 1);
-    for (std::size_t i = 0; i < n; ++i) out.name[i] = static_cast<char>(stored.name[i] & 0x7F);
-    std::memset(out.name + n, 0, sizeof out.name - n);
+    std::memset(out.name, 0, sizeof out.name);
+    if (n != 0) std::memcpy(out.name, stored.name.data(), n);
+    for (char& c : out.name) c = static_cast<char>(c & 0x7F);
 }
 
 bool ListingCodec::decodeNumber(std::uint32_t storedValue, ListingRecord& out) {
     std::uint32_t number = storedValue + kNumberBase;
     if (number > kLargestNumber) return false;
-    // Seven digits written by hand: this runs for every listing a scan
-    // decodes, and a formatted print costs more than the rest of the decode.
-    for (int i = 9; i >= 3; --i) {
-        out.phone[i] = static_cast<char>('0' + number % 10);
-        number /= 10;
+    // Seven digits written by hand, two at a time: this runs for every
+    // listing a scan decodes, and a formatted print costs more than the rest
+    // of the decode.
+    for (int i = 8; i >= 4; i -= 2) {
+        std::memcpy(out.phone + i, kDigitPairs + 2 * (number % 100), 2);
+        number /= 100;
     }
+    out.phone[3] = static_cast<char>('0' + number);
     out.phone[10] = '\0';
     return true;
 }
@@ -237,8 +312,8 @@ bool ListingCodec::decodeAddress(std::uint32_t addressIndex, ListingRecord& out)
 }
 
 bool ListingCodec::decodeTown(std::uint32_t townIndex, ListingRecord& out) {
-    if (!hasEntry(tables_.towns, townIndex)) return false;
-    std::string_view town = entryText(tables_.towns, townIndex);
+    std::string_view town;
+    if (!lookUp(tables_.towns, townIndex, town)) return false;
     // The town name is followed by [zip (5),] area code (3) and state (2).
     std::size_t codes = format_ == DatabaseFormat::ZipCoded ? 10 : 5;
     if (town.size() < codes) return false;
@@ -255,30 +330,28 @@ bool ListingCodec::decodeTown(std::uint32_t townIndex, ListingRecord& out) {
 
 bool ListingCodec::decodeStreet(std::uint32_t streetIndex, std::uint32_t typeIndex, const ListingRest& rest,
                                 ListingRecord& out) {
-    if ((streetIndex != 0 && !hasEntry(tables_.streets, streetIndex)) ||
-        (typeIndex != 0 && !hasEntry(tables_.streetTypes, typeIndex))) {
-        return false;
-    }
-    std::string_view name = streetIndex == 0 ? rest.inlineStreet : entryText(tables_.streets, streetIndex);
-    std::string_view type = typeIndex == 0 ? rest.inlineType : entryText(tables_.streetTypes, typeIndex);
-    char street[sizeof out.street * 2 + 2];
-    std::size_t n = std::min(name.size(), sizeof out.street);
-    std::copy_n(name.data(), n, street);
-    if (!name.empty() && !type.empty()) street[n++] = ' ';
-    std::size_t t = std::min(type.size(), sizeof out.street);
-    std::copy_n(type.data(), t, street + n);
-    setField(out.street, std::string_view(street, n + t));
+    std::string_view name = rest.inlineStreet;
+    std::string_view type = rest.inlineType;
+    if (streetIndex != 0 && !lookUp(tables_.streets, streetIndex, name)) return false;
+    if (typeIndex != 0 && !lookUp(tables_.streetTypes, typeIndex, type)) return false;
+    // Joined straight into the field and cut to it: a name that fills the
+    // field leaves no room for the blank or the type.
+    constexpr std::size_t kRoom = sizeof out.street - 1;
+    std::memset(out.street, 0, sizeof out.street);
+    std::size_t n = std::min(name.size(), kRoom);
+    if (n != 0) std::memcpy(out.street, name.data(), n);
+    if (!name.empty() && !type.empty() && n < kRoom) out.street[n++] = ' ';
+    std::size_t t = std::min(type.size(), kRoom - n);
+    if (t != 0) std::memcpy(out.street + n, type.data(), t);
     return true;
 }
 
 const char* ListingCodec::employeeText(std::uint32_t employeeIndex) {
-    if (!hasEntry(tables_.employees, employeeIndex)) return nullptr;
-    return tables_.employees->get(static_cast<std::int32_t>(employeeIndex));
+    return entryOrNull(tables_.employees, employeeIndex);
 }
 
 const char* ListingCodec::publicationText(std::uint32_t publicationIndex) {
-    if (!hasEntry(tables_.publications, publicationIndex)) return nullptr;
-    return tables_.publications->get(static_cast<std::int32_t>(publicationIndex));
+    return entryOrNull(tables_.publications, publicationIndex);
 }
 
 bool ListingCodec::decode(std::span<const unsigned char> record, ListingRecord& out) {
@@ -307,7 +380,7 @@ bool ListingCodec::decodeWithTowns(const StoredListing& stored, ListingRecord& o
     if (employee == nullptr || publication == nullptr) return false;
     const bool residential = employee[0] == '0';
     setCode(out.employeeCode, employee);
-    setField(out.listingCode, residential ? "R" : "B");
+    setCode(out.listingCode, residential ? "R" : "B");
     bool digit = publication[0] >= '0' && publication[0] <= '9';
     setCode(out.pubYearCode, format_ == DatabaseFormat::ZipCoded && !digit ? "4" : publication);
 

@@ -62,6 +62,10 @@ public:
     std::uint32_t width(ListingField field) const { return width_[index(field)]; }
     // Bit offset from the first bit of the bit field.
     std::uint32_t offset(ListingField field) const { return offset_[index(field)]; }
+    // Bits between the field's last bit and the end of the bit field.
+    std::uint32_t shiftFromEnd(ListingField field) const { return shift_[index(field)]; }
+    // The field's value bits: width ones.
+    std::uint32_t mask(ListingField field) const { return mask_[index(field)]; }
 
 private:
     static std::size_t index(ListingField field) { return static_cast<std::size_t>(field); }
@@ -69,6 +73,8 @@ private:
 
     std::uint32_t width_[static_cast<std::size_t>(ListingField::Count)] = {};
     std::uint32_t offset_[static_cast<std::size_t>(ListingField::Count)] = {};
+    std::uint32_t shift_[static_cast<std::size_t>(ListingField::Count)] = {};
+    std::uint32_t mask_[static_cast<std::size_t>(ListingField::Count)] = {};
     std::uint32_t bytes_ = 0;
 };
 
@@ -78,10 +84,25 @@ struct StoredListing {
     std::span<const unsigned char> bits;
     std::uint32_t houseNumber = 0;
     std::span<const unsigned char> rest;
+    // The last eight bytes of the bit field (all of it when shorter) as one
+    // big-endian number, kept with bits by parse: the fields packed into
+    // them come out with a shift and a mask.
+    std::uint64_t tailBits = 0;
 
     // False when the record is too short for its bit field and house number.
     bool parse(std::span<const unsigned char> record, const ListingLayout& layout);
-    std::uint32_t field(const ListingLayout& layout, ListingField which) const;
+
+    // Inline: a decode reads every field, and a scan reads some of them for
+    // every candidate.
+    std::uint32_t field(const ListingLayout& layout, ListingField which) const {
+        if (bits.size() == layout.bytes() && layout.bytes() <= 8) {
+            return static_cast<std::uint32_t>(tailBits >> layout.shiftFromEnd(which)) & layout.mask(which);
+        }
+        return fieldFromBytes(layout.width(which), layout.offset(which));
+    }
+
+private:
+    std::uint32_t fieldFromBytes(std::uint32_t width, std::uint32_t offset) const;
 };
 
 // The texts of the rest of a format 2 or 3 listing. Inline texts have their

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -156,11 +158,70 @@ TEST(StoredListing, FieldValuesAndHouseNumbers) {
     }
 }
 
+// Names are scanned eight bytes at a time: lengths around the word size,
+// a name running to the end of the record, and names longer than the field.
+TEST(StoredListing, NamesOfLengthsAroundAWord) {
+    ListingLayout layout = ListingLayout::withTowns(3, 3, 3, 3, 3);
+    for (std::size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 30, 31, 32, 33, 47}) {
+        std::string name;
+        for (std::size_t i = 0; i < length; ++i) name.push_back(static_cast<char>('A' + i % 26));
+        Bytes record = storeListing(layout, name, {{ListingField::Phone, 5}}, 0, 0, plain("R"));
+        StoredListing stored;
+        ASSERT_TRUE(stored.parse(record, layout)) << length;
+        EXPECT_EQ(stored.name.size(), length);
+        EXPECT_EQ(stored.field(layout, ListingField::Phone), 5u) << length;
+        ListingRecord r;
+        std::memset(&r, 0x55, sizeof r);
+        ListingCodec::decodeName(stored, r);
+        // Cut to 31 characters, the rest of the field zero.
+        std::string expected = name.substr(0, 31);
+        expected.resize(sizeof r.name, '\0');
+        EXPECT_EQ(std::string(r.name, sizeof r.name), expected) << length;
+
+        // Nothing but the name: no bit field follows.
+        Bytes onlyName(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_FALSE(stored.parse(onlyName, layout)) << length;
+        EXPECT_EQ(stored.name.size(), length);
+    }
+}
+
+// Bit fields longer than eight bytes: the fields near the end and those
+// further in, including ones that straddle the eighth byte from the end.
+TEST(StoredListing, FieldsOfAWideBitField) {
+    // Five 31-bit indexes, 2 + 23 bits and the clear bit: 181 bits, 23 bytes.
+    const std::int32_t large = 0x7FFFFFFF;
+    ListingLayout layout = ListingLayout::withTowns(large, large, large, large, large);
+    ASSERT_EQ(layout.bytes(), 23u);
+    struct Case {
+        std::uint32_t town, street, type, publication, employee, phone;
+    } cases[] = {
+        {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFF},
+        {1, 0x40000000, 0x2AAAAAAA, 0x55555555, 0x12345678, 7999999},
+        {0x7FFFFFFE, 0, 1, 0, 0x40000001, 0},
+    };
+    for (const Case& c : cases) {
+        std::map<ListingField, std::uint32_t> fields{{ListingField::Town, c.town},
+                                                     {ListingField::Street, c.street},
+                                                     {ListingField::StreetType, c.type},
+                                                     {ListingField::Publication, c.publication},
+                                                     {ListingField::Employee, c.employee},
+                                                     {ListingField::Phone, c.phone}};
+        Bytes record = storeListing(layout, "WIDE", fields, 0x0102, 2, plain("R"));
+        StoredListing stored;
+        ASSERT_TRUE(stored.parse(record, layout));
+        for (auto [field, value] : fields) {
+            EXPECT_EQ(stored.field(layout, field), value) << static_cast<int>(field);
+        }
+        EXPECT_EQ(stored.field(layout, ListingField::HouseBytes), 2u);
+        EXPECT_EQ(stored.houseNumber, 0x0102u);
+    }
+}
+
 TEST(ListingCodec, NumbersAreStoredMinusTwoMillion) {
     struct Case {
         std::uint32_t stored;
         const char* phone;  // with area code 212
-    } cases[] = {{0, "2122000000"}, {1234567, "2123234567"}, {7999999, "2129999999"}};
+    } cases[] = {{0, "2122000000"}, {1234567, "2123234567"}, {7999999, "2129999999"}, {5090909, "2127090909"}};
     for (const Case& c : cases) {
         ListingRecord r;
         r.clear();
@@ -232,6 +293,11 @@ TEST(ListingCodec, StreetsJoinNameAndType) {
         {0, 0, inlineText("BROADWAY") + inlineText("X"), "BROADWAY X"},
         // Longer than the field: cut to 31 characters, NUL at the end.
         {0, 0, inlineText(std::string(28, 'S')) + inlineText("BLVD"), "SSSSSSSSSSSSSSSSSSSSSSSSSSSS BL"},
+        // A name that fills the field leaves no room for the blank; one a
+        // character shorter keeps the blank and drops the type.
+        {0, 1, inlineText(std::string(31, 'N')), "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
+        {0, 1, inlineText(std::string(30, 'N')), "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN "},
+        {0, 0, inlineText(std::string(40, 'N')) + inlineText("ST"), "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"},
     };
     for (const Case& c : cases) {
         ListingRest rest;
