@@ -97,6 +97,24 @@ std::optional<T> choose(const Choice<T> (&choices)[N], std::string_view word) {
     return std::nullopt;
 }
 
+// Takes the choice the value names into target; otherwise gives the message
+// that lists the words the option takes ("--limit takes all, business or
+// residential").
+template <class T, std::size_t N>
+std::string takeChoice(std::string_view option, const Choice<T> (&choices)[N], std::string_view value,
+                       T& target) {
+    if (std::optional<T> chosen = choose(choices, value)) {
+        target = *chosen;
+        return {};
+    }
+    std::string message = std::string(option) + " takes ";
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) message += i + 1 == N ? " or " : ", ";
+        message += choices[i].word;
+    }
+    return message;
+}
+
 const RowOption* rowOption(std::string_view option) {
     for (const RowOption& row : kRowOptions) {
         if (option == row.option) return &row;
@@ -133,21 +151,15 @@ std::string takeValue(std::string_view option, std::string_view value, FindOptio
     } else if (option == "--title") {
         options.title = std::string(value);
     } else if (option == "--limit") {
-        std::optional<LimitChoice> limit = choose(kLimits, value);
-        if (!limit) return "--limit takes all, business or residential";
-        options.form.limit = *limit;
+        return takeChoice(option, kLimits, value, options.form.limit);
     } else if (option == "--browse") {
-        std::optional<BrowseMode> browse = choose(kBrowses, value);
-        if (!browse) return "--browse takes street, phone or name";
-        options.browse = *browse;
+        return takeChoice(option, kBrowses, value, options.browse);
     } else if (option == "--from") {
         std::optional<std::uint64_t> from = number(value);
         if (!from || *from == 0 || *from > 0xFFFFFFFFu) return "--from takes a number from 1 on";
         options.browseFrom = static_cast<std::uint32_t>(*from);
     } else if (option == "--format") {
-        std::optional<OutputFormat> format = choose(kFormats, value);
-        if (!format) return "--format takes delimited, galley, label, card, fixed, csv or json";
-        options.format = *format;
+        return takeChoice(option, kFormats, value, options.format);
     } else if (option == "--max") {
         std::optional<std::uint64_t> max = number(value);
         if (!max) return "--max takes a number";
