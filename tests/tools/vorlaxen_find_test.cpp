@@ -175,6 +175,24 @@ TEST(VorlaxenFind, CountAndMax) {
     EXPECT_EQ(counted.out, "3\n");
 }
 
+// Output that cannot be written is an error, whether it fails on the last
+// flush or while a larger output is still being written.
+TEST(VorlaxenFind, FailedWriteEndsWithStatusTwo) {
+    const std::vector<std::string> cases[] = {
+        {"--name", "BOYD"},
+        {"--name", "A", "--format", "json"},  // several buffers' worth
+        {"--name", "BO", "--count"},
+        {"--name", "BOYD", "--browse", "street", "--from", "999", "--format", "csv"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        std::string command = "exec '" + findProgram() + "' --db '" + kFormat2 + "'";
+        for (const std::string& argument : arguments) command += " '" + argument + "'";
+        ToolResult run = runTool("/bin/sh", {"-c", command + " >/dev/full"});
+        EXPECT_EQ(run.status, 2) << command;
+        EXPECT_NE(run.err.find("cannot write the output"), std::string::npos) << command << ": " << run.err;
+    }
+}
+
 TEST(VorlaxenFind, TitlePicksTheDatabaseFoundOnTheDrives) {
     // Drive C's current directory is the working directory.
     ToolResult run = runFindTool({"--title", "FORMAT 2", "--name", "BOYD"}, fixturesDirectory() + "/fmt2");

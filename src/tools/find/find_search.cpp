@@ -82,6 +82,18 @@ std::uint64_t deliver(RecordSource& source, const FindOptions& options, std::FIL
     return delivered;
 }
 
+// Ends the output. Output that could not be written is an error (status 2),
+// never "found" or "nothing found". A write that failed while the buffer was
+// emptied earlier leaves only the error flag behind, so the last flush alone
+// can succeed.
+int finishOutput(std::uint64_t delivered, std::FILE* out, std::FILE* errors) {
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fprintf(errors, "vorlaxen-find: cannot write the output\n");
+        return 2;
+    }
+    return delivered > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 std::unique_ptr<RecordSource> openSources(const FindOptions& options, std::FILE* errors) {
@@ -112,7 +124,7 @@ int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors) {
             } else {
                 writeHeader(options.format, out);
             }
-            return 1;
+            return finishOutput(0, out, errors);
         }
         query = from;
         kind = browseKind(options.browse);
@@ -120,11 +132,7 @@ int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors) {
     source->start(&query, kind);
     std::uint64_t delivered = deliver(*source, options, out);
     if (options.count) std::fprintf(out, "%llu\n", static_cast<unsigned long long>(delivered));
-    if (std::fflush(out) != 0) {
-        std::fprintf(errors, "vorlaxen-find: cannot write the output\n");
-        return 2;
-    }
-    return delivered > 0 ? 0 : 1;
+    return finishOutput(delivered, out, errors);
 }
 
 }  // namespace vx::find
