@@ -48,20 +48,6 @@ void Format1Database::inferState() {
     }
 }
 
-bool Format1Database::first(ListingRecord& out) { return firstByName(out); }
-
-bool Format1Database::next(ListingRecord& out) { return stepByName(out, +1); }
-
-bool Format1Database::previous(ListingRecord& out) { return stepByName(out, -1); }
-
-int Format1Database::seek(ListingRecord& record, bool decodeIt) {
-    if (record.valid == 0) {
-        position_ = count_;
-        return count_;
-    }
-    return seekByNumber(record, decodeIt);
-}
-
 // Criteria are tested cheapest first: the name, then bit-field values, then
 // the address entry.
 Outcome Format1Database::decode(std::span<const unsigned char> record, ListingRecord& out) {

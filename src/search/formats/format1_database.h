@@ -15,10 +15,6 @@ public:
 
     std::uint8_t type() const override { return 1; }
     void start(const ListingRecord* query, SearchKind kind) override;
-    bool first(ListingRecord& out) override;
-    bool next(ListingRecord& out) override;
-    bool previous(ListingRecord& out) override;
-    int seek(ListingRecord& record, bool decode) override;
 
 protected:
     Outcome decode(std::span<const unsigned char> record, ListingRecord& out) override;

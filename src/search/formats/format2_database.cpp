@@ -156,10 +156,7 @@ bool Format2Database::stepByIndex(ListingRecord& out, int direction) {
 }
 
 int Format2Database::seek(ListingRecord& record, bool decodeIt) {
-    if (record.valid == 0) {
-        position_ = count_;
-        return count_;
-    }
+    if (record.valid == 0) return ListingDatabase::seek(record, decodeIt);
     if (plan_.activeIndex == ActiveIndex::Phone || plan_.activeIndex == ActiveIndex::Address) {
         // Started with the listing itself as query, the index positions on
         // exactly that listing. The listing is read afresh by its number
@@ -174,7 +171,7 @@ int Format2Database::seek(ListingRecord& record, bool decodeIt) {
         return found ? 1 : 0;
     }
     if (plan_.activeIndex == ActiveIndex::Sic) files_->sicIndex()->seekAtLeast(record.recordNumber());
-    return seekByNumber(record, decodeIt);
+    return ListingDatabase::seek(record, decodeIt);
 }
 
 // Criteria are tested cheapest first: the name, then bit-field values and

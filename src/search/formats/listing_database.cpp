@@ -62,7 +62,11 @@ bool ListingDatabase::stepByName(ListingRecord& out, int direction) {
     }
 }
 
-int ListingDatabase::seekByNumber(ListingRecord& record, bool decodeIt) {
+int ListingDatabase::seek(ListingRecord& record, bool decodeIt) {
+    if (record.valid == 0) {
+        position_ = count_;
+        return count_;
+    }
     position_ = record.recordNumber();
     KeyedRecordFile& main = files_->mainFile();
     if (main.read(position_) < 0 || !decodeIt) return position_;

@@ -21,6 +21,16 @@ public:
     SearchKind query(ListingRecord& out) const override;
     std::int32_t dateStamp() override;
 
+    // The scan in name order. A format with secondary indexes scans one of
+    // them instead when its query picks one.
+    bool first(ListingRecord& out) override { return firstByName(out); }
+    bool next(ListingRecord& out) override { return stepByName(out, +1); }
+    bool previous(ListingRecord& out) override { return stepByName(out, -1); }
+    // Positions on the record's own listing, outside any index, or after
+    // the last listing for an invalid record. Gives the position, or with
+    // decoding 1 for a delivered listing and 0 otherwise.
+    int seek(ListingRecord& record, bool decode) override;
+
     std::int32_t listingCount() const { return count_; }
     const ScanPlan& plan() const { return plan_; }
 
@@ -40,9 +50,6 @@ protected:
     bool firstByName(ListingRecord& out);
     // Steps forward (+1) or backward (-1) until a match or a stop.
     bool stepByName(ListingRecord& out, int direction);
-    // Positions on the record's own listing, outside any index. Gives the
-    // position, or with decoding 1 for a delivered listing and 0 otherwise.
-    int seekByNumber(ListingRecord& record, bool decode);
 
     // The end of the results: false, with the caller's valid flag cleared.
     static bool endOfResults(ListingRecord& out) {
