@@ -119,10 +119,10 @@ std::uint16_t characterWithModifiers(long character, int modifierParameter) {
     bool ctrl = bits & kCtrl;
     bool shift = bits & kShift;
     switch (character) {
-    case 13: return alt ? 0x1C00 : ctrl ? key::ctrlEnter : key::enter;
-    case 9: return alt ? 0xA500 : ctrl ? 0x9400 : shift ? key::shiftTab : key::tab;
-    case 27: return alt ? 0x0100 : key::escape;
-    case 8: case 127: return alt ? 0x0E00 : ctrl ? 0x007F : key::backspace;
+    case 13: return alt ? 0x1C00 : ctrl ? key::kCtrlEnter : key::kEnter;
+    case 9: return alt ? 0xA500 : ctrl ? 0x9400 : shift ? key::kShiftTab : key::kTab;
+    case 27: return alt ? 0x0100 : key::kEscape;
+    case 8: case 127: return alt ? 0x0E00 : ctrl ? 0x007F : key::kBackspace;
     default: break;
     }
     if (character < 0x20 || character > 0x10FFFF) {
@@ -171,7 +171,7 @@ bool parseParameters(std::string_view text, std::vector<long>& numbers) {
 // The fixed sequences no template covers.
 void addBuiltInSequences(KeyDecoder& decoder) {
     // The Linux console's F1 to F5.
-    decoder.addSequence("\x1b[[A", key::f1);
+    decoder.addSequence("\x1b[[A", key::kF1);
     decoder.addSequence("\x1b[[B", 0x3C00);
     decoder.addSequence("\x1b[[C", 0x3D00);
     decoder.addSequence("\x1b[[D", 0x3E00);
@@ -186,7 +186,7 @@ void addBuiltInSequences(KeyDecoder& decoder) {
         decoder.addSequence(bytes, code);
     }
     // Keypad keys in application mode.
-    decoder.addSequence("\x1bOM", key::enter);
+    decoder.addSequence("\x1bOM", key::kEnter);
     decoder.addSequence("\x1bOX", '=');
     const char keypad[] = "*+,-./0123456789";
     for (int i = 0; keypad[i] != 0; ++i) {
@@ -276,14 +276,14 @@ DecodedKey KeyDecoder::decode(std::string_view bytes, bool moreMayFollow) const 
     }
     switch (first) {
     case 0x00: return {true, 0x0300, 1};  // Ctrl-@, as the PC reports Ctrl-2
-    case 0x7F: return {true, key::backspace, 1};
+    case 0x7F: return {true, key::kBackspace, 1};
     default: return {true, first, 1};
     }
 }
 
 DecodedKey KeyDecoder::decodeEscape(std::string_view bytes, bool moreMayFollow) const {
     if (bytes.size() == 1) {
-        return moreMayFollow ? DecodedKey{} : DecodedKey{true, key::escape, 1};
+        return moreMayFollow ? DecodedKey{} : DecodedKey{true, key::kEscape, 1};
     }
     std::uint16_t tableCode = 0;
     bool longerPossible = false;
@@ -315,13 +315,13 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view bytes, bool moreMayFollow) 
             }
             return {true, inner.code, inner.length + 1};
         }
-        return {true, key::escape, 1};
+        return {true, key::kEscape, 1};
     }
     std::uint16_t alt = altKeyCode(static_cast<std::uint8_t>(second));
     if (alt != 0) {
         return {true, alt, 2};
     }
-    return {true, key::escape, 1};
+    return {true, key::kEscape, 1};
 }
 
 DecodedKey KeyDecoder::decodeControlSequence(std::string_view bytes, bool moreMayFollow) const {
@@ -376,7 +376,7 @@ DecodedKey KeyDecoder::decodeControlSequence(std::string_view bytes, bool moreMa
     case 'u':
         return {true, characterWithModifiers(p[0], modifier(1)), length};
     case 'Z':
-        return {true, key::shiftTab, length};
+        return {true, key::kShiftTab, length};
     default: {
         int special = letterSpecial(final);
         return {true, special == NoSpecial ? std::uint16_t{0} : specialCode(special, modifier(1)), length};

@@ -87,10 +87,10 @@ void addTerminfoKeys(KeyDecoder& decoder) {
     const std::pair<const char*, std::uint16_t> keys[] = {
         {"kf1", 0x3B00}, {"kf2", 0x3C00}, {"kf3", 0x3D00}, {"kf4", 0x3E00}, {"kf5", 0x3F00},
         {"kf6", 0x4000}, {"kf7", 0x4100}, {"kf8", 0x4200}, {"kf9", 0x4300}, {"kf10", 0x4400},
-        {"kf11", 0x8500}, {"kf12", 0x8600}, {"khome", key::home}, {"kend", key::end},
-        {"kpp", key::pageUp}, {"knp", key::pageDown}, {"kich1", key::insert}, {"kdch1", key::del},
-        {"kcuu1", key::up}, {"kcud1", key::down}, {"kcub1", key::left}, {"kcuf1", key::right},
-        {"kcbt", key::shiftTab},
+        {"kf11", 0x8500}, {"kf12", 0x8600}, {"khome", key::kHome}, {"kend", key::kEnd},
+        {"kpp", key::kPageUp}, {"knp", key::kPageDown}, {"kich1", key::kInsert}, {"kdch1", key::kDelete},
+        {"kcuu1", key::kUp}, {"kcud1", key::kDown}, {"kcub1", key::kLeft}, {"kcuf1", key::kRight},
+        {"kcbt", key::kShiftTab},
     };
     for (const auto& [name, code] : keys) {
         std::string bytes = terminfoString(name);
@@ -177,7 +177,7 @@ public:
             pushScreen();
             readInput(0);
         }
-        return input_.hasKey() && input_.takeKey() == key::escape;
+        return input_.hasKey() && input_.takeKey() == key::kEscape;
     }
 
     // Counting reads the clock after every listing, so a read must stay
