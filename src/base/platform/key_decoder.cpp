@@ -46,7 +46,11 @@ constexpr std::array<SpecialKey, SpecialCount> kSpecialKeys = {{
 }};
 
 // Alt outranks Ctrl, which outranks Shift, as far as the PC has codes.
+// NoSpecial has no code (0).
 std::uint16_t specialCode(int special, int modifierParameter) {
+    if (special == NoSpecial) {
+        return 0;
+    }
     const SpecialKey& k = kSpecialKeys[static_cast<std::size_t>(special)];
     int bits = modifierParameter > 1 ? modifierParameter - 1 : 0;
     std::uint8_t scan = k.plain;
@@ -111,6 +115,13 @@ std::uint16_t ctrlOf(std::uint8_t c) {
     return static_cast<std::uint16_t>(c & 0x1F);
 }
 
+// The key of a typed character: its code page 437 byte, or 0 when the code
+// page lacks it.
+std::uint16_t typedCharacter(char32_t codePoint) {
+    int mapped = unicodeToCp437(codePoint);
+    return mapped < 0 ? 0 : static_cast<std::uint16_t>(mapped);
+}
+
 // A character key with xterm modifiers, as sent by the modify-other-keys
 // form `ESC [ 27 ; m ; c ~` and the `ESC [ c ; m u` form.
 std::uint16_t characterWithModifiers(long character, int modifierParameter) {
@@ -141,8 +152,7 @@ std::uint16_t characterWithModifiers(long character, int modifierParameter) {
         }
         return c;
     }
-    int mapped = unicodeToCp437(static_cast<char32_t>(character));
-    return mapped < 0 ? 0 : static_cast<std::uint16_t>(mapped);
+    return typedCharacter(static_cast<char32_t>(character));
 }
 
 // The numbers of a control sequence's parameter string ("15;5" -> 15, 5);
@@ -166,6 +176,19 @@ bool parseParameters(std::string_view text, std::vector<long>& numbers) {
         }
     }
     return true;
+}
+
+// The bytes end inside an ESC [ or ESC O sequence. While more may come the
+// caller waits; once nothing more came, ESC and the introducer alone were
+// Alt and that character, and a longer broken sequence is dropped.
+DecodedKey cutShort(std::string_view bytes, bool moreMayFollow) {
+    if (moreMayFollow) {
+        return {};
+    }
+    if (bytes.size() == 2) {
+        return {true, altKeyCode(static_cast<std::uint8_t>(bytes[1])), 2};
+    }
+    return {true, 0, bytes.size()};
 }
 
 // The fixed sequences no template covers.
@@ -340,15 +363,7 @@ DecodedKey KeyDecoder::decodeControlSequence(std::string_view bytes, bool moreMa
         }
     }
     if (at >= bytes.size()) {
-        if (moreMayFollow) {
-            return {};
-        }
-        // Nothing more came: "ESC [" alone was Alt-[; a broken sequence is
-        // dropped.
-        if (bytes.size() == 2) {
-            return {true, altKeyCode('['), 2};
-        }
-        return {true, 0, bytes.size()};
+        return cutShort(bytes, moreMayFollow);
     }
     char final = bytes[at];
     std::size_t length = at + 1;
@@ -365,22 +380,18 @@ DecodedKey KeyDecoder::decodeControlSequence(std::string_view bytes, bool moreMa
         if (p[0] == 27 && p.size() >= 3) {
             return {true, characterWithModifiers(p[2], modifier(1)), length};
         }
-        int special = tildeSpecial(static_cast<int>(p[0]));
-        return {true, special == NoSpecial ? std::uint16_t{0} : specialCode(special, modifier(1)), length};
+        return {true, specialCode(tildeSpecial(static_cast<int>(p[0])), modifier(1)), length};
     }
     case '^': case '$': case '@': {
-        int special = tildeSpecial(static_cast<int>(p[0]));
         int bits = final == '^' ? kCtrl : final == '$' ? kShift : kCtrl | kShift;
-        return {true, special == NoSpecial ? std::uint16_t{0} : specialCode(special, 1 + bits), length};
+        return {true, specialCode(tildeSpecial(static_cast<int>(p[0])), 1 + bits), length};
     }
     case 'u':
         return {true, characterWithModifiers(p[0], modifier(1)), length};
     case 'Z':
         return {true, key::kShiftTab, length};
-    default: {
-        int special = letterSpecial(final);
-        return {true, special == NoSpecial ? std::uint16_t{0} : specialCode(special, modifier(1)), length};
-    }
+    default:
+        return {true, specialCode(letterSpecial(final), modifier(1)), length};
     }
 }
 
@@ -391,26 +402,18 @@ DecodedKey KeyDecoder::decodeSingleShift(std::string_view bytes, bool moreMayFol
         ++at;
     }
     if (at >= bytes.size()) {
-        if (moreMayFollow) {
-            return {};
-        }
-        if (bytes.size() == 2) {
-            return {true, altKeyCode('O'), 2};
-        }
-        return {true, 0, bytes.size()};
+        return cutShort(bytes, moreMayFollow);
     }
     std::vector<long> p;
     parseParameters(bytes.substr(2, at - 2), p);
-    int special = letterSpecial(bytes[at]);
     int modifierParameter = p.back() > 1 ? static_cast<int>(p.back()) : 1;
-    return {true, special == NoSpecial ? std::uint16_t{0} : specialCode(special, modifierParameter), at + 1};
+    return {true, specialCode(letterSpecial(bytes[at]), modifierParameter), at + 1};
 }
 
 DecodedKey KeyDecoder::decodeHighByte(std::string_view bytes, bool moreMayFollow) const {
     auto lead = static_cast<std::uint8_t>(bytes[0]);
     if (!utf8_) {
-        int mapped = unicodeToCp437(lead);  // Latin-1 bytes are their code points
-        return {true, mapped < 0 ? std::uint16_t{0} : static_cast<std::uint16_t>(mapped), 1};
+        return {true, typedCharacter(lead), 1};  // Latin-1 bytes are their code points
     }
     std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
     if (length == 0 || lead >= 0xF8) {
@@ -427,8 +430,7 @@ DecodedKey KeyDecoder::decodeHighByte(std::string_view bytes, bool moreMayFollow
         }
         codePoint = (codePoint << 6) | (next & 0x3F);
     }
-    int mapped = unicodeToCp437(codePoint);
-    return {true, mapped < 0 ? std::uint16_t{0} : static_cast<std::uint16_t>(mapped), length};
+    return {true, typedCharacter(codePoint), length};
 }
 
 }  // namespace vx::platform
