@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <curses.h>
@@ -110,10 +111,9 @@ public:
         : fd_(fd), file_(file), screen_(screen), original_(original), utf8_(utf8), input_(fd, utf8) {
         addTerminfoKeys(input_.decoder());
         chooseColours();
-        std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
-        xtermKin_ = term.rfind("linux", 0) != 0;
-        linuxConsole_ = !xtermKin_;
-        if (xtermKin_) {
+        const char* term = std::getenv("TERM");
+        linuxConsole_ = term != nullptr && std::string_view(term).starts_with("linux");
+        if (xtermKin()) {
             writeBytes(kKeyModesOn);
         }
         armTerminalGuard(fd_, original_, restoreBytes());
@@ -234,13 +234,16 @@ public:
         set_term(screen_);
         curs_set(1);
         endwin();
-        if (xtermKin_) {
+        if (xtermKin()) {
             writeBytes(kKeyModesOff);
         }
         ::tcsetattr(fd_, TCSAFLUSH, &original_);
     }
 
 private:
+    // Every terminal but the Linux console is taken for xterm or its kin.
+    bool xtermKin() const { return !linuxConsole_; }
+
     void writeBytes(const std::string& bytes) {
         std::fflush(file_);
         ssize_t ignored = ::write(fd_, bytes.data(), bytes.size());
@@ -252,7 +255,7 @@ private:
     // terminal is in the middle of.
     std::string restoreBytes() const {
         std::string bytes = "\x18" + terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmcup");
-        if (xtermKin_) {
+        if (xtermKin()) {
             bytes += kKeyModesOff;
         }
         return bytes;
@@ -408,7 +411,6 @@ private:
     SCREEN* screen_;
     termios original_;
     bool utf8_;
-    bool xtermKin_ = true;
     bool linuxConsole_ = false;
     ColourDepth depth_ = ColourDepth::none;
 
