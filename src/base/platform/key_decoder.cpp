@@ -325,7 +325,12 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view bytes, bool moreMayFollow) 
         return decodeSingleShift(bytes, moreMayFollow);
     }
     if (second == kEsc) {
-        // ESC before a special key's sequence: that key with Alt.
+        // ESC before a special key's sequence: that key with Alt. A third ESC
+        // means the first stands alone; deciding that here also keeps a long
+        // run of ESC bytes from nesting one decode per byte.
+        if (bytes.size() > 2 && bytes[2] == kEsc) {
+            return {true, key::kEscape, 1};
+        }
         DecodedKey inner = decode(bytes.substr(1), moreMayFollow);
         if (!inner.complete) {
             return {};

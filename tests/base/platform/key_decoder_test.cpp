@@ -212,6 +212,21 @@ TEST(KeyDecoder, EscapeAloneAfterTheWaitAndAsAltPrefix) {
     }
 }
 
+// Only one ESC can stand before a special key's sequence, so in a run of
+// them (a paste, a key held down) each but the last two is Escape at once,
+// however long the run.
+TEST(KeyDecoder, ARunOfEscapesIsEscapeByEscape) {
+    KeyDecoder decoder;
+    expectDecodes(decoder, {"\x1b\x1b\x1b[A", 0x001B, 1});
+    const std::string run(200000, '\x1b');
+    for (bool moreMayFollow : {true, false}) {
+        DecodedKey decoded = decoder.decode(run, moreMayFollow);
+        EXPECT_TRUE(decoded.complete);
+        EXPECT_EQ(decoded.code, 0x001B);
+        EXPECT_EQ(decoded.length, 1u);
+    }
+}
+
 TEST(KeyDecoder, ControlBytesAndUtf8Characters) {
     const Case cases[] = {
         {"\x01", 0x0001, 1},          // Ctrl-A
