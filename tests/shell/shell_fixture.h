@@ -11,6 +11,7 @@
 
 #include "base/platform/headless_console.h"
 #include "base/platform/drives.h"
+#include "shell/main_screen.h"
 #include "shell/shell_session.h"
 
 namespace vx::test {
@@ -31,10 +32,7 @@ protected:
     }
     void TearDown() override {
         session.settings.reset();
-        session.listWindow.reset();
-        session.formWindow.reset();
-        session.panelWindow.reset();
-        session.screen.reset();
+        closeMainScreen(session);
         platform::installConsole(nullptr);
         std::filesystem::remove_all(directory);
     }
