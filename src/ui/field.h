@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/memory.h"
-#include "ui/key_codes.h"
+#include "base/platform/console_keys.h"
 #include "ui/surface.h"
 
 namespace vx {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/key_codes.h"
+#include "base/platform/console_keys.h"
 
 namespace vx {
 

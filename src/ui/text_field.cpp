@@ -27,11 +27,12 @@ void TextField::fill(std::string_view text) {
     cursor_ = scroll_ = 0;
 }
 
-std::uint32_t TextField::endOfText() const {
+std::uint32_t TextField::textLength() const {
     std::size_t last = buffer_.find_last_not_of(' ');
-    std::uint32_t end = last == BudgetString::npos ? 0 : static_cast<std::uint32_t>(last + 1);
-    return std::min(end, maxLength_ - 1);
+    return last == BudgetString::npos ? 0 : static_cast<std::uint32_t>(last + 1);
 }
+
+std::uint32_t TextField::endOfText() const { return std::min(textLength(), maxLength_ - 1); }
 
 void TextField::drawVisible(Attribute attribute) {
     std::uint32_t count = std::min(visibleWidth_, maxLength_ - std::min(scroll_, maxLength_));
@@ -40,8 +41,7 @@ void TextField::drawVisible(Attribute attribute) {
         return;
     }
     // Asterisks up to the last non-space character, spaces after it.
-    std::size_t last = buffer_.find_last_not_of(' ');
-    std::size_t shown = last == BudgetString::npos ? 0 : last + 1;
+    const std::uint32_t shown = textLength();
     BudgetString hidden(count, ' ');
     for (std::uint32_t i = 0; i < count; ++i)
         if (scroll_ + i < shown) hidden[i] = '*';
@@ -119,8 +119,7 @@ void TextField::deleteAtCursor() {
 }
 
 std::string TextField::getText() const {
-    std::size_t last = buffer_.find_last_not_of(' ');
-    return last == BudgetString::npos ? std::string() : std::string(buffer_.data(), last + 1);
+    return std::string(buffer_.data(), textLength());
 }
 
 void TextField::setText(std::string_view text) {

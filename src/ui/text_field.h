@@ -54,6 +54,9 @@ private:
     bool typeCharacter(KeyCode& key);
     void deleteAtCursor();
     void fill(std::string_view text);
+    // The text without its padding: up to the last non-space character.
+    std::uint32_t textLength() const;
+    // Where End puts the cursor: after the text, within the buffer.
     std::uint32_t endOfText() const;
     void drawVisible(Attribute attribute);
 };

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "base/info_file.h"
 #include "base/logical_names.h"
 #include "base/platform/drives.h"
+#include "base/temp_dir.h"
 #include "output/settings/program_settings.h"
 #include "output/settings/settings_path.h"
 
@@ -21,14 +20,6 @@ namespace fs = std::filesystem;
 // A fresh directory for one test, removed afterwards.
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory = fs::temp_directory_path() /
-                    ("vx-settings-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-    void TearDown() override { fs::remove_all(directory); }
 
     std::string programDirectory() const { return platform::dosPathOfHost(directory.string()) + "\\"; }
     std::string settingsName() const {
@@ -39,7 +30,8 @@ protected:
     }
     InfoFile savedFile() const { return InfoFile(settingsName()); }
 
-    fs::path directory;
+    testing_support::TempDir temp;
+    fs::path directory{temp.path()};
 };
 
 TEST_F(SettingsTest, FirstRunWithoutAFileGivesTheDefaults) {

@@ -7,7 +7,7 @@
 #include "shell/screen_startup.h"
 #include "shell/shell_fixture.h"
 #include "shell/shutdown.h"
-#include "ui/key_codes.h"
+#include "base/platform/console_keys.h"
 
 namespace vx::test {
 namespace {

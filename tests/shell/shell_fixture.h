@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,8 @@
 
 #include "base/platform/headless_console.h"
 #include "base/platform/drives.h"
+#include "base/temp_dir.h"
+#include "shell/main_screen.h"
 #include "shell/shell_session.h"
 
 namespace vx::test {
@@ -18,11 +19,6 @@ namespace vx::test {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory = std::filesystem::temp_directory_path() /
-                    ("vx-shell-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
         session.programDirectory = platform::dosPathOfHost(directory.string()) + "\\";
 
         auto made = std::make_unique<platform::HeadlessConsole>(25, true);
@@ -31,12 +27,8 @@ protected:
     }
     void TearDown() override {
         session.settings.reset();
-        session.listWindow.reset();
-        session.formWindow.reset();
-        session.panelWindow.reset();
-        session.screen.reset();
+        closeMainScreen(session);
         platform::installConsole(nullptr);
-        std::filesystem::remove_all(directory);
     }
 
     void writeFile(const std::string& name, const std::string& contents) {
@@ -52,7 +44,8 @@ protected:
     }
     bool shows(std::string_view what) const { return console->find(what).first >= 0; }
 
-    std::filesystem::path directory;
+    testing_support::TempDir temp;
+    std::filesystem::path directory{temp.path()};
     ShellSession session;
     platform::HeadlessConsole* console = nullptr;
 };

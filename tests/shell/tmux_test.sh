@@ -59,34 +59,27 @@ give_up() {
     exit 1
 }
 
+# Runs the check (a command) every 0.1 s until it succeeds; after 20 s the
+# test gives up with the message.
+wait_until() {
+    local message=$1 i
+    shift
+    for i in $(seq 200); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    give_up "$message"
+}
+
+shows() { screen | grep -qF -- "$1"; }
+shows_line() { screen | grep -qxE -- "$1"; }
+hides() { ! shows "$1"; }
+
 # Waits for the fixed text to be on the screen.
-wait_for() {
-    local i
-    for i in $(seq 200); do
-        screen | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    give_up "waited for: $1"
-}
-
+wait_for() { wait_until "waited for: $1" shows "$1"; }
 # Waits for a whole line matching the extended regular expression.
-wait_for_line() {
-    local i
-    for i in $(seq 200); do
-        screen | grep -qxE -- "$1" && return 0
-        sleep 0.1
-    done
-    give_up "waited for a line: $1"
-}
-
-wait_gone() {
-    local i
-    for i in $(seq 200); do
-        screen | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    give_up "still showing: $1"
-}
+wait_for_line() { wait_until "waited for a line: $1" shows_line "$1"; }
+wait_gone() { wait_until "still showing: $1" hides "$1"; }
 
 keys() { tmx send-keys -t vx "$@"; }
 line() { tmx send-keys -t vx -l "$1"; tmx send-keys -t vx Enter; }
@@ -101,12 +94,7 @@ expect_running() {
 start_program() {
     rm -f "$work/pid"
     line "sh -c 'echo \$\$ > $work/pid; exec $program $*'; echo exit-status=\$?"
-    local i
-    for i in $(seq 200); do
-        [ -s "$work/pid" ] && return 0
-        sleep 0.1
-    done
-    give_up "the program did not start"
+    wait_until "the program did not start" test -s "$work/pid"
 }
 
 # A usable terminal: no alternate screen, a visible cursor, echo on.

@@ -76,7 +76,7 @@ public:
     //
     // Key codes are 16 bits: an ordinary key is its code page 437 character
     // (1-255) with high byte 0; an extended key is its PC scan code times 256
-    // (F1 is 0x3B00). 0 means "no key".
+    // (F1 is 0x3B00). 0 means "no key". console_keys.h names them.
 
     // Non-waiting check. When nothing is waiting it idles briefly (10 ms on a
     // terminal, 40 ms once nothing has happened for a while; a key ends the

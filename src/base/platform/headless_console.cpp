@@ -1,12 +1,9 @@
 #include "base/platform/headless_console.h"
 
 #include "base/fatal.h"
+#include "base/platform/console_keys.h"
 
 namespace vx::platform {
-
-namespace {
-constexpr std::uint16_t kEscape = 0x001B;
-}
 
 HeadlessConsole::HeadlessConsole(int rows, bool toggleable)
     : rows_(rows == kTallRows ? kTallRows : kNormalRows), toggleable_(toggleable) {
@@ -52,7 +49,7 @@ std::uint16_t HeadlessConsole::readKey(bool wait) {
 }
 
 bool HeadlessConsole::escapeWaiting() {
-    return readKey(false) == kEscape;
+    return readKey(false) == key::kEscape;
 }
 
 std::uint32_t HeadlessConsole::hundredths() {

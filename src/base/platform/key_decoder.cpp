@@ -46,7 +46,11 @@ constexpr std::array<SpecialKey, SpecialCount> kSpecialKeys = {{
 }};
 
 // Alt outranks Ctrl, which outranks Shift, as far as the PC has codes.
+// NoSpecial has no code (0).
 std::uint16_t specialCode(int special, int modifierParameter) {
+    if (special == NoSpecial) {
+        return 0;
+    }
     const SpecialKey& k = kSpecialKeys[static_cast<std::size_t>(special)];
     int bits = modifierParameter > 1 ? modifierParameter - 1 : 0;
     std::uint8_t scan = k.plain;
@@ -111,6 +115,13 @@ std::uint16_t ctrlOf(std::uint8_t c) {
     return static_cast<std::uint16_t>(c & 0x1F);
 }
 
+// The key of a typed character: its code page 437 byte, or 0 when the code
+// page lacks it.
+std::uint16_t typedCharacter(char32_t codePoint) {
+    int mapped = unicodeToCp437(codePoint);
+    return mapped < 0 ? 0 : static_cast<std::uint16_t>(mapped);
+}
+
 // A character key with xterm modifiers, as sent by the modify-other-keys
 // form `ESC [ 27 ; m ; c ~` and the `ESC [ c ; m u` form.
 std::uint16_t characterWithModifiers(long character, int modifierParameter) {
@@ -119,10 +130,10 @@ std::uint16_t characterWithModifiers(long character, int modifierParameter) {
     bool ctrl = bits & kCtrl;
     bool shift = bits & kShift;
     switch (character) {
-    case 13: return alt ? 0x1C00 : ctrl ? key::ctrlEnter : key::enter;
-    case 9: return alt ? 0xA500 : ctrl ? 0x9400 : shift ? key::shiftTab : key::tab;
-    case 27: return alt ? 0x0100 : key::escape;
-    case 8: case 127: return alt ? 0x0E00 : ctrl ? 0x007F : key::backspace;
+    case 13: return alt ? 0x1C00 : ctrl ? key::kCtrlEnter : key::kEnter;
+    case 9: return alt ? 0xA500 : ctrl ? 0x9400 : shift ? key::kShiftTab : key::kTab;
+    case 27: return alt ? 0x0100 : key::kEscape;
+    case 8: case 127: return alt ? 0x0E00 : ctrl ? 0x007F : key::kBackspace;
     default: break;
     }
     if (character < 0x20 || character > 0x10FFFF) {
@@ -141,8 +152,7 @@ std::uint16_t characterWithModifiers(long character, int modifierParameter) {
         }
         return c;
     }
-    int mapped = unicodeToCp437(static_cast<char32_t>(character));
-    return mapped < 0 ? 0 : static_cast<std::uint16_t>(mapped);
+    return typedCharacter(static_cast<char32_t>(character));
 }
 
 // The numbers of a control sequence's parameter string ("15;5" -> 15, 5);
@@ -168,10 +178,23 @@ bool parseParameters(std::string_view text, std::vector<long>& numbers) {
     return true;
 }
 
+// The bytes end inside an ESC [ or ESC O sequence. While more may come the
+// caller waits; once nothing more came, ESC and the introducer alone were
+// Alt and that character, and a longer broken sequence is dropped.
+DecodedKey cutShort(std::string_view bytes, bool moreMayFollow) {
+    if (moreMayFollow) {
+        return {};
+    }
+    if (bytes.size() == 2) {
+        return {true, altKeyCode(static_cast<std::uint8_t>(bytes[1])), 2};
+    }
+    return {true, 0, bytes.size()};
+}
+
 // The fixed sequences no template covers.
 void addBuiltInSequences(KeyDecoder& decoder) {
     // The Linux console's F1 to F5.
-    decoder.addSequence("\x1b[[A", key::f1);
+    decoder.addSequence("\x1b[[A", key::kF1);
     decoder.addSequence("\x1b[[B", 0x3C00);
     decoder.addSequence("\x1b[[C", 0x3D00);
     decoder.addSequence("\x1b[[D", 0x3E00);
@@ -186,7 +209,7 @@ void addBuiltInSequences(KeyDecoder& decoder) {
         decoder.addSequence(bytes, code);
     }
     // Keypad keys in application mode.
-    decoder.addSequence("\x1bOM", key::enter);
+    decoder.addSequence("\x1bOM", key::kEnter);
     decoder.addSequence("\x1bOX", '=');
     const char keypad[] = "*+,-./0123456789";
     for (int i = 0; keypad[i] != 0; ++i) {
@@ -276,14 +299,14 @@ DecodedKey KeyDecoder::decode(std::string_view bytes, bool moreMayFollow) const 
     }
     switch (first) {
     case 0x00: return {true, 0x0300, 1};  // Ctrl-@, as the PC reports Ctrl-2
-    case 0x7F: return {true, key::backspace, 1};
+    case 0x7F: return {true, key::kBackspace, 1};
     default: return {true, first, 1};
     }
 }
 
 DecodedKey KeyDecoder::decodeEscape(std::string_view bytes, bool moreMayFollow) const {
     if (bytes.size() == 1) {
-        return moreMayFollow ? DecodedKey{} : DecodedKey{true, key::escape, 1};
+        return moreMayFollow ? DecodedKey{} : DecodedKey{true, key::kEscape, 1};
     }
     std::uint16_t tableCode = 0;
     bool longerPossible = false;
@@ -302,7 +325,12 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view bytes, bool moreMayFollow) 
         return decodeSingleShift(bytes, moreMayFollow);
     }
     if (second == kEsc) {
-        // ESC before a special key's sequence: that key with Alt.
+        // ESC before a special key's sequence: that key with Alt. A third ESC
+        // means the first stands alone; deciding that here also keeps a long
+        // run of ESC bytes from nesting one decode per byte.
+        if (bytes.size() > 2 && bytes[2] == kEsc) {
+            return {true, key::kEscape, 1};
+        }
         DecodedKey inner = decode(bytes.substr(1), moreMayFollow);
         if (!inner.complete) {
             return {};
@@ -315,13 +343,13 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view bytes, bool moreMayFollow) 
             }
             return {true, inner.code, inner.length + 1};
         }
-        return {true, key::escape, 1};
+        return {true, key::kEscape, 1};
     }
     std::uint16_t alt = altKeyCode(static_cast<std::uint8_t>(second));
     if (alt != 0) {
         return {true, alt, 2};
     }
-    return {true, key::escape, 1};
+    return {true, key::kEscape, 1};
 }
 
 DecodedKey KeyDecoder::decodeControlSequence(std::string_view bytes, bool moreMayFollow) const {
@@ -340,15 +368,7 @@ DecodedKey KeyDecoder::decodeControlSequence(std::string_view bytes, bool moreMa
         }
     }
     if (at >= bytes.size()) {
-        if (moreMayFollow) {
-            return {};
-        }
-        // Nothing more came: "ESC [" alone was Alt-[; a broken sequence is
-        // dropped.
-        if (bytes.size() == 2) {
-            return {true, altKeyCode('['), 2};
-        }
-        return {true, 0, bytes.size()};
+        return cutShort(bytes, moreMayFollow);
     }
     char final = bytes[at];
     std::size_t length = at + 1;
@@ -365,22 +385,18 @@ DecodedKey KeyDecoder::decodeControlSequence(std::string_view bytes, bool moreMa
         if (p[0] == 27 && p.size() >= 3) {
             return {true, characterWithModifiers(p[2], modifier(1)), length};
         }
-        int special = tildeSpecial(static_cast<int>(p[0]));
-        return {true, special == NoSpecial ? std::uint16_t{0} : specialCode(special, modifier(1)), length};
+        return {true, specialCode(tildeSpecial(static_cast<int>(p[0])), modifier(1)), length};
     }
     case '^': case '$': case '@': {
-        int special = tildeSpecial(static_cast<int>(p[0]));
         int bits = final == '^' ? kCtrl : final == '$' ? kShift : kCtrl | kShift;
-        return {true, special == NoSpecial ? std::uint16_t{0} : specialCode(special, 1 + bits), length};
+        return {true, specialCode(tildeSpecial(static_cast<int>(p[0])), 1 + bits), length};
     }
     case 'u':
         return {true, characterWithModifiers(p[0], modifier(1)), length};
     case 'Z':
-        return {true, key::shiftTab, length};
-    default: {
-        int special = letterSpecial(final);
-        return {true, special == NoSpecial ? std::uint16_t{0} : specialCode(special, modifier(1)), length};
-    }
+        return {true, key::kShiftTab, length};
+    default:
+        return {true, specialCode(letterSpecial(final), modifier(1)), length};
     }
 }
 
@@ -391,26 +407,18 @@ DecodedKey KeyDecoder::decodeSingleShift(std::string_view bytes, bool moreMayFol
         ++at;
     }
     if (at >= bytes.size()) {
-        if (moreMayFollow) {
-            return {};
-        }
-        if (bytes.size() == 2) {
-            return {true, altKeyCode('O'), 2};
-        }
-        return {true, 0, bytes.size()};
+        return cutShort(bytes, moreMayFollow);
     }
     std::vector<long> p;
     parseParameters(bytes.substr(2, at - 2), p);
-    int special = letterSpecial(bytes[at]);
     int modifierParameter = p.back() > 1 ? static_cast<int>(p.back()) : 1;
-    return {true, special == NoSpecial ? std::uint16_t{0} : specialCode(special, modifierParameter), at + 1};
+    return {true, specialCode(letterSpecial(bytes[at]), modifierParameter), at + 1};
 }
 
 DecodedKey KeyDecoder::decodeHighByte(std::string_view bytes, bool moreMayFollow) const {
     auto lead = static_cast<std::uint8_t>(bytes[0]);
     if (!utf8_) {
-        int mapped = unicodeToCp437(lead);  // Latin-1 bytes are their code points
-        return {true, mapped < 0 ? std::uint16_t{0} : static_cast<std::uint16_t>(mapped), 1};
+        return {true, typedCharacter(lead), 1};  // Latin-1 bytes are their code points
     }
     std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
     if (length == 0 || lead >= 0xF8) {
@@ -427,8 +435,7 @@ DecodedKey KeyDecoder::decodeHighByte(std::string_view bytes, bool moreMayFollow
         }
         codePoint = (codePoint << 6) | (next & 0x3F);
     }
-    int mapped = unicodeToCp437(codePoint);
-    return {true, mapped < 0 ? std::uint16_t{0} : static_cast<std::uint16_t>(mapped), length};
+    return {true, typedCharacter(codePoint), length};
 }
 
 }  // namespace vx::platform

@@ -16,28 +16,9 @@
 #include <string>
 #include <string_view>
 
-namespace vx::platform {
+#include "base/platform/console_keys.h"
 
-// The extended keys by name, for the decoder's tables and its tests.
-namespace key {
-inline constexpr std::uint16_t backspace = 0x0008;
-inline constexpr std::uint16_t tab = 0x0009;
-inline constexpr std::uint16_t ctrlEnter = 0x000A;
-inline constexpr std::uint16_t enter = 0x000D;
-inline constexpr std::uint16_t escape = 0x001B;
-inline constexpr std::uint16_t shiftTab = 0x0F00;
-inline constexpr std::uint16_t f1 = 0x3B00;  // F1 to F10 follow in order
-inline constexpr std::uint16_t home = 0x4700;
-inline constexpr std::uint16_t up = 0x4800;
-inline constexpr std::uint16_t pageUp = 0x4900;
-inline constexpr std::uint16_t left = 0x4B00;
-inline constexpr std::uint16_t right = 0x4D00;
-inline constexpr std::uint16_t end = 0x4F00;
-inline constexpr std::uint16_t down = 0x5000;
-inline constexpr std::uint16_t pageDown = 0x5100;
-inline constexpr std::uint16_t insert = 0x5200;
-inline constexpr std::uint16_t del = 0x5300;
-}  // namespace key
+namespace vx::platform {
 
 struct DecodedKey {
     // False when the bytes are the start of a sequence that may still be

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <curses.h>
@@ -87,10 +88,10 @@ void addTerminfoKeys(KeyDecoder& decoder) {
     const std::pair<const char*, std::uint16_t> keys[] = {
         {"kf1", 0x3B00}, {"kf2", 0x3C00}, {"kf3", 0x3D00}, {"kf4", 0x3E00}, {"kf5", 0x3F00},
         {"kf6", 0x4000}, {"kf7", 0x4100}, {"kf8", 0x4200}, {"kf9", 0x4300}, {"kf10", 0x4400},
-        {"kf11", 0x8500}, {"kf12", 0x8600}, {"khome", key::home}, {"kend", key::end},
-        {"kpp", key::pageUp}, {"knp", key::pageDown}, {"kich1", key::insert}, {"kdch1", key::del},
-        {"kcuu1", key::up}, {"kcud1", key::down}, {"kcub1", key::left}, {"kcuf1", key::right},
-        {"kcbt", key::shiftTab},
+        {"kf11", 0x8500}, {"kf12", 0x8600}, {"khome", key::kHome}, {"kend", key::kEnd},
+        {"kpp", key::kPageUp}, {"knp", key::kPageDown}, {"kich1", key::kInsert}, {"kdch1", key::kDelete},
+        {"kcuu1", key::kUp}, {"kcud1", key::kDown}, {"kcub1", key::kLeft}, {"kcuf1", key::kRight},
+        {"kcbt", key::kShiftTab},
     };
     for (const auto& [name, code] : keys) {
         std::string bytes = terminfoString(name);
@@ -110,10 +111,9 @@ public:
         : fd_(fd), file_(file), screen_(screen), original_(original), utf8_(utf8), input_(fd, utf8) {
         addTerminfoKeys(input_.decoder());
         chooseColours();
-        std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
-        xtermKin_ = term.rfind("linux", 0) != 0;
-        linuxConsole_ = !xtermKin_;
-        if (xtermKin_) {
+        const char* term = std::getenv("TERM");
+        linuxConsole_ = term != nullptr && std::string_view(term).starts_with("linux");
+        if (xtermKin()) {
             writeBytes(kKeyModesOn);
         }
         armTerminalGuard(fd_, original_, restoreBytes());
@@ -177,7 +177,7 @@ public:
             pushScreen();
             readInput(0);
         }
-        return input_.hasKey() && input_.takeKey() == key::escape;
+        return input_.hasKey() && input_.takeKey() == key::kEscape;
     }
 
     // Counting reads the clock after every listing, so a read must stay
@@ -234,13 +234,16 @@ public:
         set_term(screen_);
         curs_set(1);
         endwin();
-        if (xtermKin_) {
+        if (xtermKin()) {
             writeBytes(kKeyModesOff);
         }
         ::tcsetattr(fd_, TCSAFLUSH, &original_);
     }
 
 private:
+    // Every terminal but the Linux console is taken for xterm or its kin.
+    bool xtermKin() const { return !linuxConsole_; }
+
     void writeBytes(const std::string& bytes) {
         std::fflush(file_);
         ssize_t ignored = ::write(fd_, bytes.data(), bytes.size());
@@ -252,7 +255,7 @@ private:
     // terminal is in the middle of.
     std::string restoreBytes() const {
         std::string bytes = "\x18" + terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmcup");
-        if (xtermKin_) {
+        if (xtermKin()) {
             bytes += kKeyModesOff;
         }
         return bytes;
@@ -408,7 +411,6 @@ private:
     SCREEN* screen_;
     termios original_;
     bool utf8_;
-    bool xtermKin_ = true;
     bool linuxConsole_ = false;
     ColourDepth depth_ = ColourDepth::none;
 

@@ -43,9 +43,10 @@ FamilyBytes commonBytes() {
     };
 }
 
-// xterm's modifier forms, shared by xterm, its kin and tmux.
-void addXtermModifiedKeys(FamilyBytes& bytes) {
+// xterm's F1 to F5 and its modifier forms, shared by xterm, its kin and tmux.
+void addXtermFunctionKeys(FamilyBytes& bytes) {
     bytes.insert({
+        {"F1", "\x1bOP"}, {"F2", "\x1bOQ"}, {"F3", "\x1bOR"}, {"F4", "\x1bOS"}, {"F5", "\x1b[15~"},
         {"Ctrl-F5", "\x1b[15;5~"},  {"Alt-F1", "\x1b[1;3P"},    {"Alt-F2", "\x1b[1;3Q"},
         {"Alt-F3", "\x1b[1;3R"},    {"Alt-F4", "\x1b[1;3S"},    {"Alt-F5", "\x1b[15;3~"},
         {"Alt-F9", "\x1b[20;3~"},   {"Alt-F10", "\x1b[21;3~"},  {"Ctrl-Right", "\x1b[1;5C"},
@@ -57,10 +58,9 @@ FamilyBytes xtermBytes() {
     FamilyBytes bytes = commonBytes();
     bytes.insert({
         {"Home", "\x1b[H"}, {"End", "\x1b[F"}, {"Up", "\x1b[A"}, {"Down", "\x1b[B"},
-        {"Left", "\x1b[D"}, {"Right", "\x1b[C"}, {"F1", "\x1bOP"}, {"F2", "\x1bOQ"},
-        {"F3", "\x1bOR"}, {"F4", "\x1bOS"}, {"F5", "\x1b[15~"},
+        {"Left", "\x1b[D"}, {"Right", "\x1b[C"},
     });
-    addXtermModifiedKeys(bytes);
+    addXtermFunctionKeys(bytes);
     return bytes;
 }
 
@@ -69,10 +69,9 @@ FamilyBytes tmuxBytes() {
     FamilyBytes bytes = commonBytes();
     bytes.insert({
         {"Home", "\x1b[1~"}, {"End", "\x1b[4~"}, {"Up", "\x1bOA"}, {"Down", "\x1bOB"},
-        {"Left", "\x1bOD"}, {"Right", "\x1bOC"}, {"F1", "\x1bOP"}, {"F2", "\x1bOQ"},
-        {"F3", "\x1bOR"}, {"F4", "\x1bOS"}, {"F5", "\x1b[15~"},
+        {"Left", "\x1bOD"}, {"Right", "\x1bOC"},
     });
-    addXtermModifiedKeys(bytes);
+    addXtermFunctionKeys(bytes);
     return bytes;
 }
 
@@ -210,6 +209,21 @@ TEST(KeyDecoder, EscapeAloneAfterTheWaitAndAsAltPrefix) {
     };
     for (const Case& c : cases) {
         expectDecodes(decoder, c);
+    }
+}
+
+// Only one ESC can stand before a special key's sequence, so in a run of
+// them (a paste, a key held down) each but the last two is Escape at once,
+// however long the run.
+TEST(KeyDecoder, ARunOfEscapesIsEscapeByEscape) {
+    KeyDecoder decoder;
+    expectDecodes(decoder, {"\x1b\x1b\x1b[A", 0x001B, 1});
+    const std::string run(200000, '\x1b');
+    for (bool moreMayFollow : {true, false}) {
+        DecodedKey decoded = decoder.decode(run, moreMayFollow);
+        EXPECT_TRUE(decoded.complete);
+        EXPECT_EQ(decoded.code, 0x001B);
+        EXPECT_EQ(decoded.length, 1u);
     }
 }
 

@@ -1,5 +1,7 @@
 // Key codes: an ordinary key is its character (high byte 0), an extended key
 // is the keyboard's scan code times 256, and 0 means no key was waiting.
+// The console's key decoder produces them and the screens act on them, so
+// both name them from this one list.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,7 @@ inline constexpr KeyCode kShiftTab = 0x0F00;
 inline constexpr KeyCode kAltY = 0x1500;
 inline constexpr KeyCode kAltZ = 0x2C00;
 inline constexpr KeyCode kAltX = 0x2D00;
-inline constexpr KeyCode kF1 = 0x3B00;
+inline constexpr KeyCode kF1 = 0x3B00;  // F1 to F10 follow in order
 inline constexpr KeyCode kF2 = 0x3C00;
 inline constexpr KeyCode kF3 = 0x3D00;
 inline constexpr KeyCode kF4 = 0x3E00;
