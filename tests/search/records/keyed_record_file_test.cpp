@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/memory_stream.h"
-#include "search/records/keyed_file_builder.h"
+#include "search/keyed_file_builder.h"
 
 namespace vx {
 namespace {
