@@ -26,6 +26,7 @@ std::unique_ptr<DatabaseFiles> DatabaseFiles::open(std::string_view basePath, Da
     } else {
         files->openTownTables(holding);
     }
+    files->codec_ = ListingCodec(format, files->listingTables());
     return files;
 }
 
@@ -75,9 +76,6 @@ std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(std::string_view exte
 
 void DatabaseFiles::openResidentialTables() {
     addresses_ = openDiskTable(".ALL", DatabaseFile::Addresses, false);
-    ListingTables tables;
-    tables.addresses = addresses_.get();
-    codec_ = ListingCodec(format_, tables);
 }
 
 void DatabaseFiles::openTownTables(TableHolding holding) {
@@ -93,14 +91,17 @@ void DatabaseFiles::openTownTables(TableHolding holding) {
     phoneIndex_ = std::make_unique<PhoneIndex>(openKeyed(".PIX", DatabaseFile::PhoneIndex));
     addressIndex_ = std::make_unique<AddressIndex>(openKeyed(".NIX", DatabaseFile::AddressIndex));
     sicIndex_ = std::make_unique<SicIndex>(openKeyed(".SIX", DatabaseFile::SicIndex));
+}
 
+ListingTables DatabaseFiles::listingTables() const {
     ListingTables tables;
+    tables.addresses = addresses_.get();
     tables.towns = towns_.get();
     tables.streets = streets_.get();
     tables.streetTypes = streetTypes_.get();
     tables.publications = publications_.get();
     tables.employees = employees_.get();
-    codec_ = ListingCodec(format_, tables);
+    return tables;
 }
 
 bool DatabaseFiles::decode(std::int32_t n, ListingRecord& out) {

@@ -101,6 +101,8 @@ private:
                                                 TableHolding holding) const;
     void openResidentialTables();
     void openTownTables(TableHolding holding);
+    // The tables the codec reads, null where the format has none.
+    ListingTables listingTables() const;
 
     std::string basePath_;
     DatabaseFormat format_;

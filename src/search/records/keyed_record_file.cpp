@@ -177,18 +177,21 @@ bool KeyedRecordFile::open(std::unique_ptr<ByteStream> stream, const Parameters&
         std::uint64_t(std::uint32_t(p.directoryOffset)) +
         std::uint64_t(std::uint32_t(p.directoryEntries)) * std::uint32_t(p.directoryEntrySize);
     if (p.recordCount == 0) return true;  // a valid, empty file
+    const std::int64_t chunks =
+        p.blocksPerChunk > 0 ? (std::int64_t(p.blockCount) + p.blocksPerChunk - 1) / p.blocksPerChunk : 0;
     // Every size must be positive and every part must lie inside the file;
-    // a record takes at least one byte of a block.
+    // a record takes at least one byte of a block. Every directory entry
+    // describes at least one chunk, so more entries than chunks is damage:
+    // refused here, before a directory that size is taken into memory.
     bool fits = p.recordCount > 0 && p.blocksPerChunk > 0 && p.directoryEntries > 0 &&
                 p.directoryEntrySize >= 2 && p.blockCount > 0 && p.blockSize >= 2 &&
                 p.directoryOffset >= 0 && dataSize <= fileLength && directoryEnd <= fileLength &&
-                std::uint64_t(p.recordCount) <= dataSize;
+                std::uint64_t(p.recordCount) <= dataSize && p.directoryEntries <= chunks;
     if (!fits) return false;
 
     stream_ = std::move(stream);
     parameters_ = p;
-    chunkCount_ = static_cast<std::int32_t>((std::int64_t(p.blockCount) + p.blocksPerChunk - 1) /
-                                            p.blocksPerChunk);
+    chunkCount_ = static_cast<std::int32_t>(chunks);
     directory_.resize(static_cast<std::size_t>(directoryEnd - std::uint32_t(p.directoryOffset)));
     stream_->setPosition(static_cast<std::uint32_t>(p.directoryOffset));
     std::uint32_t wanted = static_cast<std::uint32_t>(directory_.size());

@@ -42,16 +42,18 @@ std::int32_t DiskStringTable::find(std::string_view key, std::int32_t& first, st
 }
 
 const char* DiskStringTable::get(std::int32_t index) {
-    return entry(index).data() ? reinterpret_cast<const char*>(current_.data()) : nullptr;
-}
-
-std::span<const unsigned char> DiskStringTable::entry(std::int32_t index) {
-    if (index < 0 || file_->read(index) != index) return {};
+    std::span<const unsigned char> record = entry(index);
+    if (record.data() == nullptr) return nullptr;
     // The copy adds the NUL that get promises even for an entry without one.
-    std::span<const unsigned char> record = file_->record();
     current_.assign(record.begin(), record.end());
     current_.push_back(0);
-    return {current_.data(), record.size()};
+    return reinterpret_cast<const char*>(current_.data());
+}
+
+// The record as the file rebuilt it: no copy, since entry adds no NUL.
+std::span<const unsigned char> DiskStringTable::entry(std::int32_t index) {
+    if (index < 0 || file_->read(index) != index) return {};
+    return file_->record();
 }
 
 std::int32_t DiskStringTable::lastIndex() const { return file_->count() - 1; }

@@ -36,7 +36,7 @@ public:
 
 private:
     std::unique_ptr<KeyedRecordFile> file_;
-    BudgetVector<unsigned char> current_;  // the last entry read, with a NUL after it
+    BudgetVector<unsigned char> current_;  // the last entry get gave, with a NUL after it
 };
 
 }  // namespace vx

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "output/layouts/listing_codes.h"
+#include "output/layouts/listing_texts.h"
 
 namespace vx {
 namespace {
@@ -60,16 +61,23 @@ TEST(DelimitedAscii, EmptyAndUnknownValues) {
     }
 }
 
+ListingRecord withCodes(char code) {
+    ListingRecord r;
+    r.clear();
+    r.pubYearCode[0] = r.employeeCode[0] = code;
+    return r;
+}
+
 TEST(ListingCodes, EveryCode) {
-    const int years[] = {1990, 1991, 1992, 1993, 1994, 1995, 1996, 1997, 1988, 1989};
+    const unsigned years[] = {1990, 1991, 1992, 1993, 1994, 1995, 1996, 1997, 1988, 1989};
     for (char code = '0'; code <= '9'; ++code) {
-        EXPECT_EQ(publicationYear(code), years[code - '0']);
-        EXPECT_EQ(employeeSizeText(code).size(), code == '0' ? 0u : 7u);
+        EXPECT_EQ(publicationYear(withCodes(code)), years[code - '0']);
+        EXPECT_EQ(employeeSizeText(withCodes(code)).size(), code == '0' ? 0u : 7u);
     }
-    EXPECT_EQ(publicationYear('A'), 0);
-    EXPECT_EQ(publicationYear('\0'), 0);
-    EXPECT_EQ(employeeSizeText('5'), "20-49  ");
-    EXPECT_EQ(employeeSizeText('*'), "");
+    EXPECT_EQ(publicationYear(withCodes('A')), std::nullopt);
+    EXPECT_EQ(publicationYear(withCodes('\0')), std::nullopt);
+    EXPECT_EQ(employeeSizeText(withCodes('5')), "20-49  ");
+    EXPECT_EQ(employeeSizeText(withCodes('*')), "");
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/memory_stream.h"
-#include "search/records/keyed_file_builder.h"
+#include "search/keyed_file_builder.h"
 
 namespace vx {
 namespace {
@@ -247,6 +248,37 @@ TEST(KeyedRecordFile, EmptyAndUnfitFilesAnswerNothing) {
     KeyedRecordFile noStream;
     EXPECT_FALSE(noStream.open(nullptr, built.parameters));
     EXPECT_EQ(noStream.find("", 0), -1);
+}
+
+// A stream that claims a length without holding the bytes: reads give zeros.
+class ClaimedLengthStream : public ByteStream {
+public:
+    explicit ClaimedLengthStream(std::uint32_t length) : ByteStream(0) { setLength(length); }
+    std::uint32_t readAt(void* destination, std::uint32_t, std::uint32_t count) override {
+        std::memset(destination, 0, count);
+        return count;
+    }
+    std::uint32_t writeAt(const void*, std::uint32_t, std::uint32_t) override { return 0; }
+};
+
+// Damaged parameters claiming a directory larger than the memory budget but
+// still inside a large file: the file is refused before the directory is
+// taken into memory, rather than ending the program as out of memory.
+TEST(KeyedRecordFile, MoreEntriesThanChunksIsRefusedBeforeReading) {
+    const std::uint32_t fileLength = 600u << 20;
+    ASSERT_GT(fileLength, memoryStatistics().available);
+    KeyedRecordFile::Parameters p;
+    p.directoryOffset = 0;
+    p.blocksPerChunk = 1;
+    p.directoryEntrySize = 4;
+    p.directoryEntries = static_cast<std::int32_t>(fileLength / 4);
+    p.recordCount = 1;
+    p.blockCount = 1;
+    p.blockSize = 64;
+    KeyedRecordFile file;
+    EXPECT_FALSE(file.open(std::make_unique<ClaimedLengthStream>(fileLength), p));
+    EXPECT_EQ(file.count(), 0);
+    EXPECT_EQ(file.read(0), -1);
 }
 
 // Damaged blocks: a count larger than the records written, and lengths

@@ -204,6 +204,29 @@ std::vector<std::int32_t> sorted(const BudgetVector<std::int32_t>& postings) {
     return copy;
 }
 
+// Record numbers of the dump grouped by key, in record order; keysOf gives
+// the keys one listing files under.
+template <class KeysOf>
+std::map<std::string, std::vector<std::int32_t>> recordsByKey(const std::vector<Listing>& listings,
+                                                              KeysOf keysOf) {
+    std::map<std::string, std::vector<std::int32_t>> groups;
+    for (std::size_t r = 0; r < listings.size(); ++r) {
+        for (const std::string& key : keysOf(listings[r])) groups[key].push_back(static_cast<std::int32_t>(r));
+    }
+    return groups;
+}
+
+std::vector<std::string> townOf(const Listing& listing) { return {listing.city}; }
+
+std::vector<std::string> sicCodesOf(const Listing& listing) {
+    std::vector<std::string> codes;
+    std::stringstream list(listing.sic);
+    for (std::string code; std::getline(list, code, ',');) {
+        if (!code.empty()) codes.push_back(code);
+    }
+    return codes;
+}
+
 ListingRecord emptyQuery() {
     ListingRecord query;
     query.clear();
@@ -267,11 +290,7 @@ TEST(FixtureIndexes, AddressIndexDeliversEachTownAndPositionsOnEveryListing) {
         AddressIndex index(openFile(db, info, ".NIX", 9));
 
         EXPECT_EQ(sorted(index.collectAll(emptyQuery())), allRecords(listings.size()));
-        std::map<std::string, std::vector<std::int32_t>> byTown;
-        for (std::size_t r = 0; r < listings.size(); ++r) {
-            byTown[listings[r].city].push_back(static_cast<std::int32_t>(r));
-        }
-        for (const auto& [town, records] : byTown) {
+        for (const auto& [town, records] : recordsByKey(listings, townOf)) {
             ListingRecord query = emptyQuery();
             setField(query.city, town);
             std::set<std::int32_t> delivered;
@@ -301,13 +320,7 @@ TEST(FixtureIndexes, SicIndexDeliversTheListingsOfEachCodeInOrder) {
         const std::vector<Listing> listings = readDump(db);
         SicIndex index(openFile(db, info, ".SIX", 10));
 
-        std::map<std::string, std::vector<std::int32_t>> byCode;
-        for (std::size_t r = 0; r < listings.size(); ++r) {
-            std::stringstream codes(listings[r].sic);
-            for (std::string code; std::getline(codes, code, ',');) {
-                if (!code.empty()) byCode[code].push_back(static_cast<std::int32_t>(r));
-            }
-        }
+        const auto byCode = recordsByKey(listings, sicCodesOf);
         ASSERT_FALSE(byCode.empty());
         for (const auto& [code, records] : byCode) {
             ListingRecord query = emptyQuery();

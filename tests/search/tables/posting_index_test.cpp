@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "keyed_file_builder.h"
+#include "search/keyed_file_builder.h"
 #include "search/tables/address_index.h"
 #include "search/tables/phone_index.h"
 #include "search/tables/sic_index.h"
@@ -14,9 +14,9 @@
 namespace vx {
 namespace {
 
-using testing::BitWriter;
-using testing::Bytes;
-using testing::KeyedFileBuilder;
+using test::BitWriter;
+using Bytes = std::string;  // entry bytes; may hold NULs
+using test::KeyedFileBuilder;
 
 ListingRecord query() {
     ListingRecord q;

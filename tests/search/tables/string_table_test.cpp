@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "keyed_file_builder.h"
+#include "search/keyed_file_builder.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
 
 namespace vx {
 namespace {
 
-using testing::KeyedFileBuilder;
+using test::KeyedFileBuilder;
 
 // Every way of holding a table must answer alike.
 struct Holder {

@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/info_file.h"
+#include "base/memory_stream.h"
 #include "search/records/keyed_record_file.h"
 
 namespace vx::test {
@@ -97,6 +103,7 @@ inline BuiltKeyedFile buildKeyedFile(const std::vector<Bytes>& records, const Ke
         if (full) {
             blocks.push_back(Block{static_cast<std::uint32_t>(i), {}, 0});
             coded = detail::codeRecord(nullptr, records[i], shape.nibble);
+            if (2 + coded.size() > shape.blockSize) throw std::runtime_error("record longer than a block");
         }
         blocks.back().bytes.insert(blocks.back().bytes.end(), coded.begin(), coded.end());
         ++blocks.back().count;
@@ -152,5 +159,73 @@ inline BuiltKeyedFile buildKeyedFile(const std::vector<Bytes>& records, const Ke
     p.nibbleCoding = shape.nibble;
     return built;
 }
+
+// A small keyed file for the table and index tests, kept under file number
+// kFileNumber of an information file: records given as text (which may hold
+// NULs) and sorted here, byte key coding, one directory entry.
+class KeyedFileBuilder {
+public:
+    static constexpr std::uint16_t kFileNumber = 3;
+
+    explicit KeyedFileBuilder(std::vector<std::string> records, std::uint32_t blockSize = 256,
+                              std::uint32_t recordsPerBlock = 8, std::uint32_t blocksPerChunk = 2)
+        : records_(std::move(records)) {
+        std::sort(records_.begin(), records_.end(), [](const std::string& a, const std::string& b) {
+            return std::lexicographical_compare(
+                a.begin(), a.end(), b.begin(), b.end(),
+                [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
+        });
+        std::vector<Bytes> sorted;
+        for (const std::string& record : records_) sorted.push_back(bytesOf(record));
+        KeyedFileShape shape;
+        shape.blockSize = blockSize;
+        shape.blocksPerChunk = blocksPerChunk;
+        shape.chunksPerEntry = std::numeric_limits<std::uint16_t>::max();
+        shape.recordsPerBlock = recordsPerBlock;
+        built_ = buildKeyedFile(sorted, shape);
+        const KeyedRecordFile::Parameters& p = built_.parameters;
+        const std::int32_t items[9] = {p.directoryOffset,    p.blocksPerChunk, p.unused,
+                                       p.directoryEntries,   p.directoryEntrySize,
+                                       p.recordCount,        p.blockCount,     p.blockSize,
+                                       p.nibbleCoding ? 1 : 0};
+        for (std::uint16_t i = 0; i < 9; ++i) {
+            info_.setNumber(kFileNumber, i, static_cast<std::uint32_t>(items[i]));
+        }
+    }
+
+    const std::vector<std::string>& records() const { return records_; }
+    const Bytes& bytes() const { return built_.bytes; }
+    const InfoFile& info() const { return info_; }
+
+    std::unique_ptr<KeyedRecordFile> open() const {
+        auto file = std::make_unique<KeyedRecordFile>();
+        file->open(std::make_unique<MemoryStream>(std::span<const unsigned char>(built_.bytes)), info_,
+                   kFileNumber);
+        return file;
+    }
+
+private:
+    std::vector<std::string> records_;
+    BuiltKeyedFile built_;
+    InfoFile info_;
+};
+
+// Writes bit fields most significant bit first; the last byte is padded
+// with zero bits.
+class BitWriter {
+public:
+    void put(std::uint32_t value, std::uint32_t width) {
+        for (std::uint32_t i = width; i-- > 0;) {
+            if (bits_ % 8 == 0) bytes_.push_back('\0');
+            if ((value >> i) & 1) bytes_.back() = static_cast<char>(bytes_.back() | (0x80 >> (bits_ % 8)));
+            ++bits_;
+        }
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+    std::uint32_t bits_ = 0;
+};
 
 }  // namespace vx::test
