@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
-#include "output/layouts/listing_codes.h"
-
 namespace vx {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
 
 std::string phoneText(const ListingRecord& record) {
     std::string_view digits = fieldText(record.phone);
@@ -28,16 +32,21 @@ std::string streetText(const ListingRecord& record) {
     return text;
 }
 
-// The code tables themselves live with the listing codes, which the
-// delimited layout reads one code at a time.
 std::optional<unsigned> publicationYear(const ListingRecord& record) {
-    int year = publicationYear(record.pubYearCode[0]);
-    if (year == 0) return std::nullopt;
-    return static_cast<unsigned>(year);
+    char code = record.pubYearCode[0];
+    if (!isDigit(code)) return std::nullopt;
+    // '8' and '9' are the last years of the eighties; '0' to '7' follow.
+    unsigned digit = static_cast<unsigned>(code - '0');
+    return digit >= 8 ? 1980 + digit : 1990 + digit;
 }
 
 std::string_view employeeSizeText(const ListingRecord& record) {
-    return employeeSizeText(record.employeeCode[0]);
+    static constexpr std::string_view kSizes[10] = {
+        "",        "1000+  ", "500-999", "100-499", "50-99  ",
+        "20-49  ", "10-19  ", "6-9    ", "1-5    ", "Unknown",
+    };
+    char code = record.employeeCode[0];
+    return isDigit(code) ? kSizes[code - '0'] : std::string_view{};
 }
 
 }  // namespace vx
