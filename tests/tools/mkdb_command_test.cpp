@@ -80,6 +80,20 @@ TEST(MkdbCommand, BadInputNamesTheLineAndWritesNothing) {
     }
 }
 
+// A failed read ends the input as the end of the file would; it must be
+// told as what it is, not as an empty input.
+TEST(MkdbCommand, InputThatCannotBeReadIsNotTakenForAnEmptyOne) {
+    testing_support::TempDir dir;
+    fs::create_directories(dir.file("in.csv"));
+    dir.write("DB.zkt", "Old database\r\n2\r\n");
+    const ShellResult result = run(mkdb(dir, 2));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("cannot read " + dir.file("in.csv")), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("the input is empty"), std::string::npos) << result.out;
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"DB.zkt", "in.csv"}));
+    EXPECT_EQ(dir.read("DB.zkt"), "Old database\r\n2\r\n");
+}
+
 // The files are moved into place only when all of them can be: a directory
 // that stands in the way of one is found before anything is moved.
 TEST(MkdbCommand, DirectoryInTheWayOfAFileWritesNothing) {
