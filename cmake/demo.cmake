@@ -12,6 +12,10 @@ set(vx_demo_catalogs)
 # catalog file is written last, so it stands for the whole database.
 function(vx_demo_database base format count seed title)
   set(catalog ${VX_DEMO_DIR}/${base}.zkt)
+  # The listings go through a file rather than a pipe, so that a failing
+  # vorlaxen-gen fails the build instead of leaving a database of whatever
+  # it wrote before it failed.
+  set(listings ${CMAKE_CURRENT_BINARY_DIR}/${base}-listings.csv)
   if(format EQUAL 1)
     set(extensions .BIF .MF .ALL)
   else()
@@ -22,7 +26,9 @@ function(vx_demo_database base format count seed title)
     OUTPUT ${catalog}
     BYPRODUCTS ${extensions}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VX_DEMO_DIR}
-    COMMAND sh -c "set -e; '$<TARGET_FILE:vorlaxen-gen>' --count ${count} --seed ${seed} --format ${format} | '$<TARGET_FILE:vorlaxen-mkdb>' --format ${format} --title '${title}' - '${VX_DEMO_DIR}/${base}'"
+    COMMAND sh -c "exec '$<TARGET_FILE:vorlaxen-gen>' --count ${count} --seed ${seed} --format ${format} > '${listings}'"
+    COMMAND vorlaxen-mkdb --format ${format} --title ${title} ${listings} ${VX_DEMO_DIR}/${base}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${listings}
     DEPENDS vorlaxen-gen vorlaxen-mkdb
     COMMENT "Building the demo database ${base}.zkt (format ${format}, ${count} listings)"
     VERBATIM)

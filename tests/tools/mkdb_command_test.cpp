@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/temp_dir.h"
+#include "tools/run_shell.h"
 #include "search/records/database_files.h"
 #include "tools/find/database_argument.h"
 
@@ -23,23 +24,10 @@ const char kHeader[] =
 const char kGoodRow[] = "SMITH JOHN A,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,\n";
 const char kGoodBusiness[] = "ACME PLUMBING,40,MAIN,ST,STE 5,SALEM,NY,12345,518,5559876,B,8,5,1711\n";
 
-struct Result {
-    int status;
-    std::string output;  // standard output and standard error together
-};
+using testing_support::ShellResult;
 
-Result run(const std::string& command) {
-    Result result;
-    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+// Standard output and standard error together.
+ShellResult run(const std::string& command) { return testing_support::runShell(command + " 2>&1"); }
 
 std::string mkdb(const testing_support::TempDir& dir, int format, const std::string& options = "") {
     return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) +
@@ -84,12 +72,26 @@ TEST(MkdbCommand, BadInputNamesTheLineAndWritesNothing) {
         testing_support::TempDir dir;
         dir.write("in.csv", c.csv);
         dir.write("DB.zkt", "Old database\r\n2\r\n");  // a database already there stays as it was
-        const Result result = run(mkdb(dir, c.format));
+        const ShellResult result = run(mkdb(dir, c.format));
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out;
         EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"DB.zkt", "in.csv"}));
         EXPECT_EQ(dir.read("DB.zkt"), "Old database\r\n2\r\n");
     }
+}
+
+// A failed read ends the input as the end of the file would; it must be
+// told as what it is, not as an empty input.
+TEST(MkdbCommand, InputThatCannotBeReadIsNotTakenForAnEmptyOne) {
+    testing_support::TempDir dir;
+    fs::create_directories(dir.file("in.csv"));
+    dir.write("DB.zkt", "Old database\r\n2\r\n");
+    const ShellResult result = run(mkdb(dir, 2));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("cannot read " + dir.file("in.csv")), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("the input is empty"), std::string::npos) << result.out;
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"DB.zkt", "in.csv"}));
+    EXPECT_EQ(dir.read("DB.zkt"), "Old database\r\n2\r\n");
 }
 
 // The files are moved into place only when all of them can be: a directory
@@ -99,9 +101,9 @@ TEST(MkdbCommand, DirectoryInTheWayOfAFileWritesNothing) {
     dir.write("in.csv", std::string(kHeader) + kGoodRow + kGoodBusiness);
     dir.write("DB.zkt", "Old database\r\n2\r\n");
     fs::create_directories(dir.file("DB.MF"));
-    const Result result = run(mkdb(dir, 2));
+    const ShellResult result = run(mkdb(dir, 2));
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find("DB.MF: it is a directory"), std::string::npos) << result.output;
+    EXPECT_NE(result.out.find("DB.MF: it is a directory"), std::string::npos) << result.out;
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"DB.MF", "DB.zkt", "in.csv"}));
     EXPECT_EQ(dir.read("DB.zkt"), "Old database\r\n2\r\n");
 }
@@ -115,18 +117,18 @@ TEST(MkdbCommand, OutputBaseWithoutDirectoryPartBuildsInTheCurrentDirectory) {
         const std::string inDir =
             "cd '" + dir.path() + "' && " + VX_BIN_DIR + "/vorlaxen-mkdb --format 2 --title Here ";
         dir.write("bad.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n");
-        Result result = run(inDir + "bad.csv " + base);
+        ShellResult result = run(inDir + "bad.csv " + base);
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.output.find("line 3: zip must be 5 digits"), std::string::npos) << result.output;
+        EXPECT_NE(result.out.find("line 3: zip must be 5 digits"), std::string::npos) << result.out;
         EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"bad.csv"}));
         // A failure while writing, after the work directory was made.
         dir.write("in.csv", std::string(kHeader) + kGoodRow + kGoodBusiness);
         result = run(inDir + "--block-size 64 --directory-entry-size 40 in.csv " + base);
         EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.output.find("does not fit the blocks"), std::string::npos) << result.output;
+        EXPECT_NE(result.out.find("does not fit the blocks"), std::string::npos) << result.out;
         EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"bad.csv", "in.csv"}));
         result = run(inDir + "in.csv " + base);
-        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(result.status, 0) << result.out;
         EXPECT_EQ(filesIn(dir.path()),
                   (std::vector<std::string>{"DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX", "DB.PIX", "DB.PUB",
                                             "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt", "bad.csv", "in.csv"}));
@@ -137,11 +139,11 @@ TEST(MkdbCommand, EveryRejectedRowIsReported) {
     testing_support::TempDir dir;
     dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" +
                             kGoodRow + "Y,1,MAIN,ST,,SALEM,NY,12345,518,5551234,Q,0,5,\n");
-    const Result result = run(mkdb(dir, 2));
+    const ShellResult result = run(mkdb(dir, 2));
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find("line 3: zip must be 5 digits"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("line 5: kind must be B or R"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("2 rows were rejected; nothing written"), std::string::npos) << result.output;
+    EXPECT_NE(result.out.find("line 3: zip must be 5 digits"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("line 5: kind must be B or R"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("2 rows were rejected; nothing written"), std::string::npos) << result.out;
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"in.csv"}));
 }
 
@@ -149,11 +151,11 @@ TEST(MkdbCommand, SkipBadBuildsFromTheGoodRowsAndSaysHowManyItSkipped) {
     testing_support::TempDir dir;
     dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" +
                             kGoodBusiness);
-    const Result result = run(mkdb(dir, 2, "--skip-bad"));
-    EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("line 3: zip must be 5 digits"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("vorlaxen-mkdb: 2 listings, 12 files, "), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find(", 1 bad rows skipped"), std::string::npos) << result.output;
+    const ShellResult result = run(mkdb(dir, 2, "--skip-bad"));
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("line 3: zip must be 5 digits"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("vorlaxen-mkdb: 2 listings, 12 files, "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(", 1 bad rows skipped"), std::string::npos) << result.out;
     EXPECT_EQ(filesIn(dir.path()),
               (std::vector<std::string>{"DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX", "DB.PIX", "DB.PUB",
                                         "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt", "in.csv"}));
@@ -191,8 +193,8 @@ TEST(MkdbCommand, SingleListingDatabaseOfEachFormat) {
         testing_support::TempDir dir;
         const std::string zip = format == 3 ? "K1A0B1" : "12345";
         dir.write("in.csv", std::string(kHeader) + "SMITH JOHN,,MAIN,,,SALEM,NY," + zip + ",518,5551234,R,0,5,\n");
-        const Result result = run(mkdb(dir, format));
-        ASSERT_EQ(result.status, 0) << result.output;
+        const ShellResult result = run(mkdb(dir, format));
+        ASSERT_EQ(result.status, 0) << result.out;
         auto catalog = find::findDatabase(dir.file("DB.zkt"));
         ASSERT_TRUE(catalog);
         auto files = DatabaseFiles::open(catalog->basePath, static_cast<DatabaseFormat>(format));
@@ -213,12 +215,12 @@ TEST(MkdbCommand, SingleListingDatabaseOfEachFormat) {
 TEST(MkdbCommand, LayoutThatCannotHoldTheRecordsIsRefused) {
     testing_support::TempDir dir;
     dir.write("in.csv", std::string(kHeader) + "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,\n");
-    Result result = run(mkdb(dir, 2, "--block-size 32"));
+    ShellResult result = run(mkdb(dir, 2, "--block-size 32"));
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find("block size must be from 64 to 1048576 bytes"), std::string::npos);
+    EXPECT_NE(result.out.find("block size must be from 64 to 1048576 bytes"), std::string::npos);
     result = run(mkdb(dir, 2, "--block-size 64 --directory-entry-size 40"));
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find("does not fit the blocks"), std::string::npos) << result.output;
+    EXPECT_NE(result.out.find("does not fit the blocks"), std::string::npos) << result.out;
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"in.csv"}));
 }
 

@@ -18,6 +18,7 @@
 
 #include "base/temp_dir.h"
 #include "tools/mkdb_listing_text.h"
+#include "tools/run_shell.h"
 #include "search/records/database_files.h"
 #include "tools/find/database_argument.h"
 
@@ -37,23 +38,8 @@ const Fixture kFixtures[] = {
 
 std::string fixtures() { return std::string(VX_SHARED_DIR) + "/fixtures"; }
 
-struct Result {
-    int status;
-    std::string out;
-};
-
-Result run(const std::string& command) {
-    Result result;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using testing_support::runShell;
+using testing_support::ShellResult;
 
 std::string quote(const std::string& text) {
     std::string quoted = "'";
@@ -77,8 +63,8 @@ protected:
                 title.pop_back();
             }
             const std::string target = dir_->file(std::string(f.folder) + "/" + f.base);
-            run("mkdir -p " + quote(dir_->file(f.folder)));
-            const Result built = run(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " +
+            runShell("mkdir -p " + quote(dir_->file(f.folder)));
+            const ShellResult built = runShell(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " +
                                      std::to_string(f.format) + " --title " + quote(title) + " " +
                                      quote(source + "/listings.csv") + " " + quote(target) + " 2>&1");
             ASSERT_EQ(built.status, 0) << f.folder << ": " << built.out;
@@ -269,7 +255,7 @@ std::string formOptions(const FixtureQuery& q) {
 
 TEST_F(RebuiltFixtures, EveryFixtureQueryGivesTheExpectedLines) {
     const std::string find = std::string(VX_BIN_DIR) + "/vorlaxen-find";
-    if (run(find + " --help 2>&1").out.find("--name") == std::string::npos) {
+    if (runShell(find + " --help 2>&1").out.find("--name") == std::string::npos) {
         GTEST_SKIP() << "this vorlaxen-find cannot search yet";
     }
     struct Set {
@@ -302,7 +288,7 @@ TEST_F(RebuiltFixtures, EveryFixtureQueryGivesTheExpectedLines) {
             if (q.kind == 1) {
                 command += " --count";
             }
-            std::string out = run(command + " 2>/dev/null").out;
+            std::string out = runShell(command + " 2>/dev/null").out;
             out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
             if (q.kind == 1) {
                 EXPECT_EQ(out, std::to_string(q.lines.size()) + "\n");

@@ -42,12 +42,64 @@ TEST(MkdbCsv, QuotedFieldsKeepCommasQuotesAndLineBreaks) {
     EXPECT_EQ(lines, (std::vector<std::uint64_t>{1, 2, 4}));
 }
 
+// Every row is "aN,bN"; a row's number is the line it starts on.
+struct LineEndCase {
+    const char* text;
+    std::vector<std::uint64_t> lines;
+};
+
+const LineEndCase kLineEnds[] = {
+    {"a1,b1\na2,b2\n", {1, 2}},
+    {"a1,b1\r\na2,b2\r\n", {1, 2}},
+    {"a1,b1\ra2,b2\ra3,b3", {1, 2, 3}},
+    {"a1,b1\r\ra2,b2", {1, 3}},
+    {"\"a1\",b1\r\"a2\",b2\r", {1, 2}},
+    {"\xEF\xBB\xBF" "a1,b1\r\na2,b2", {1, 2}},
+};
+
+TEST(MkdbCsv, LinesEndInLfCrLfOrCrAndAByteOrderMarkIsSkipped) {
+    for (const LineEndCase& c : kLineEnds) {
+        std::vector<std::uint64_t> allLines;
+        std::string error;
+        const auto allRows = readAll(c.text, &error, &allLines);
+        EXPECT_EQ(error, "") << c.text;
+        std::vector<std::vector<std::string>> rows, expected;
+        std::vector<std::uint64_t> lines;
+        for (std::size_t i = 0; i < allRows.size(); ++i) {
+            if (allRows[i] != std::vector<std::string>{""}) {  // blank lines are the builder's to skip
+                rows.push_back(allRows[i]);
+                lines.push_back(allLines[i]);
+            }
+        }
+        for (std::size_t i = 1; i <= c.lines.size(); ++i) {
+            expected.push_back({"a" + std::to_string(i), "b" + std::to_string(i)});
+        }
+        EXPECT_EQ(rows, expected) << c.text;
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
+}
+
 TEST(MkdbCsv, MalformedQuotingIsAnError) {
     std::string error;
     readAll("a,\"open\nb,c\n", &error);
     EXPECT_EQ(error, "a quoted field is not closed");
     readAll("\"closed\"x,y\n", &error);
     EXPECT_EQ(error, "text follows a closing quote");
+}
+
+TEST(MkdbCsv, ReadingGoesOnAfterAMalformedRowOnTheNextLine) {
+    for (const char* text : {"\"x\"y,1\na2,b2\n", "\"x\"y,1\r\na2,b2\r\n", "\"x\"y,1\ra2,b2\r"}) {
+        const std::string input = text;
+        std::FILE* file = ::fmemopen(const_cast<char*>(input.data()), input.size(), "rb");
+        CsvReader reader(file);
+        std::vector<std::string> fields;
+        EXPECT_FALSE(reader.next(fields)) << text;
+        EXPECT_EQ(reader.error(), "text follows a closing quote") << text;
+        ASSERT_TRUE(reader.next(fields)) << text;
+        EXPECT_EQ(fields, (std::vector<std::string>{"a2", "b2"})) << text;
+        EXPECT_EQ(reader.line(), 2u) << text;
+        std::fclose(file);
+    }
 }
 
 TEST(MkdbCsv, HeaderMustNameTheColumnsExactly) {

@@ -14,6 +14,7 @@
 
 #include "base/temp_dir.h"
 #include "tools/mkdb_listing_text.h"
+#include "tools/run_shell.h"
 #include "search/records/database_files.h"
 #include "tools/find/database_argument.h"
 #include "tools/mkdb/csv_reader.h"
@@ -45,16 +46,9 @@ const RoundTrip kRoundTrips[] = {
 };
 
 std::string run(const std::string& command) {
-    std::string output;
-    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(status, 0) << command << "\n" << output;
-    return output;
+    const testing_support::ShellResult result = testing_support::runShell(command + " 2>&1");
+    EXPECT_EQ(result.status, 0) << command << "\n" << result.out;
+    return result.out;
 }
 
 // A listing as one comparable text: the fields the database gives back.

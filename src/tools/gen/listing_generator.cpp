@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "search/listing_record.h"
 #include "tools/gen/word_lists.h"
+#include "tools/mkdb/input_listing.h"
 
 namespace vx::gen {
 
 namespace {
 
-constexpr std::size_t kMaxName = 31;
-constexpr std::size_t kMaxCity = 15;
+// The longest name and city a listing holds (its fields end in a NUL).
+constexpr std::size_t kMaxName = sizeof(ListingRecord::name) - 1;
+constexpr std::size_t kMaxCity = sizeof(ListingRecord::city) - 1;
 
 std::uint32_t townCountFor(std::uint64_t count) {
     return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(count / 400, 60, 20000));
@@ -72,9 +75,13 @@ ListingGenerator::ListingGenerator(std::uint64_t count, std::uint64_t seed, int 
     buildCountry(count);
 }
 
-const char* ListingGenerator::header() {
-    return "name,house_number,street,street_type,suffix,city,state,zip,area_code,phone,kind,"
-           "employee_code,pub_year_code,sic_codes\n";
+std::string ListingGenerator::header() {
+    std::string line;
+    for (const char* column : mkdb::kColumns) {
+        line += line.empty() ? "" : ",";
+        line += column;
+    }
+    return line + '\n';
 }
 
 std::string ListingGenerator::makeTownName() {

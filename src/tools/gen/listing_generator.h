@@ -17,7 +17,8 @@ public:
     // makes residential listings only, format 3 Canadian-style addresses.
     ListingGenerator(std::uint64_t count, std::uint64_t seed, int format);
 
-    static const char* header();
+    // The header line the builder expects, with its line feed.
+    static std::string header();
 
     // Appends one CSV line (with its line feed) to out.
     void appendListing(std::string& out);

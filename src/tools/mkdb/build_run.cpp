@@ -68,8 +68,15 @@ std::uint64_t readListings(const BuildOptions& options, ListingStore& store, Pro
     openInput(options.input, input);
     store.reserveFor(input.size);
     CsvReader reader(input.file);
+    // The reader sees a failed read as the end of the input; tell the two apart.
+    auto failOnReadError = [&] {
+        if (std::ferror(input.file)) {
+            fail("cannot read " + options.input + ": " + std::strerror(errno));
+        }
+    };
     std::vector<std::string> fields;
     if (!reader.next(fields)) {
+        failOnReadError();
         fail("line 1: " + (reader.error().empty() ? std::string("the input is empty; the header is missing")
                                                   : reader.error()));
     }
@@ -108,9 +115,7 @@ std::uint64_t readListings(const BuildOptions& options, ListingStore& store, Pro
             progress.show("reading listings", input.size != 0 ? reader.bytesRead() : rows, input.size);
         }
     }
-    if (std::ferror(input.file)) {
-        fail("cannot read " + options.input + ": " + std::strerror(errno));
-    }
+    failOnReadError();
     return rejected;
 }
 

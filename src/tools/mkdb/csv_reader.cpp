@@ -1,5 +1,7 @@
 #include "tools/mkdb/csv_reader.h"
 
+#include <cstring>
+
 namespace vx::mkdb {
 
 namespace {
@@ -25,16 +27,31 @@ int CsvReader::get() {
     if (c != kEnd) {
         ++pos_;
         ++consumed_;
-        if (c == '\n') {
+        // A CR alone ends a line too, as in files from older systems; the CR
+        // of a CR LF pair leaves the count to its LF.
+        if (c == '\n' || (c == '\r' && peek() != '\n')) {
             ++line_;
         }
     }
     return c;
 }
 
+void CsvReader::skipByteOrderMark() {
+    // fread fills the buffer unless the input ends first, so the mark, if
+    // there is one, lies whole in the first bytes.
+    if (peek() != kEnd && end_ - pos_ >= 3 && std::memcmp(buffer_.data() + pos_, "\xEF\xBB\xBF", 3) == 0) {
+        pos_ += 3;
+        consumed_ += 3;
+    }
+}
+
 bool CsvReader::next(std::vector<std::string>& fields) {
     fields.clear();
     error_.clear();
+    if (!started_) {
+        started_ = true;
+        skipByteOrderMark();
+    }
     if (peek() == kEnd) {
         return false;
     }
@@ -63,8 +80,11 @@ bool CsvReader::next(std::vector<std::string>& fields) {
             if (c != ',' && c != '\n' && c != '\r' && c != kEnd) {
                 error_ = "text follows a closing quote";
                 // Skip to the end of the line so that reading can go on.
-                while (c != '\n' && c != kEnd) {
+                while (c != '\n' && c != '\r' && c != kEnd) {
                     c = get();
+                }
+                if (c == '\r' && peek() == '\n') {
+                    get();
                 }
                 return false;
             }

@@ -1,5 +1,7 @@
 // Reads comma-separated rows: fields may be quoted, a quoted field may hold
-// commas, doubled quotes and line breaks; lines end in LF or CR LF.
+// commas, doubled quotes and line breaks; lines end in LF, CR LF or CR. A
+// UTF-8 byte-order mark before the first row, as spreadsheets write, is
+// skipped.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@ public:
 private:
     int peek();
     int get();
+    void skipByteOrderMark();
 
     std::FILE* file_;
     std::vector<char> buffer_;
@@ -34,6 +37,7 @@ private:
     std::uint64_t consumed_ = 0;
     std::uint64_t line_ = 1;
     std::uint64_t rowLine_ = 0;
+    bool started_ = false;
     std::string error_;
 };
 

@@ -2,17 +2,21 @@
 
 #include <string_view>
 
+#include "search/listing_record.h"
+
 namespace vx::mkdb {
 
 namespace {
 
 enum Column { Name, House, Street, StreetType, Suffix, City, State, Zip, Area, Phone, Kind, Employee, Pub, Sic };
 
-constexpr std::size_t kMaxName = 31;
-constexpr std::size_t kMaxCity = 15;
-constexpr std::size_t kMaxStreet = 31;
-constexpr std::size_t kMaxSuffix = 7;
-constexpr std::size_t kMaxSic = 23;
+// The longest texts a listing decodes into: each field of the record holds
+// its text and a NUL.
+constexpr std::size_t kMaxName = sizeof(ListingRecord::name) - 1;
+constexpr std::size_t kMaxCity = sizeof(ListingRecord::city) - 1;
+constexpr std::size_t kMaxStreet = sizeof(ListingRecord::street) - 1;
+constexpr std::size_t kMaxSuffix = sizeof(ListingRecord::suffix) - 1;
+constexpr std::size_t kMaxSic = sizeof(ListingRecord::sicCodes) - 1;
 constexpr std::uint32_t kMaxHouseNumber = 0xFFFFFF;  // three bytes
 constexpr std::uint32_t kLowestPhone = 2000000;
 constexpr std::uint32_t kHighestPhone = 9999999;

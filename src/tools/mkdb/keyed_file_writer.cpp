@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "tools/mkdb/build_failure.h"
 
@@ -24,14 +25,18 @@ constexpr std::uint64_t kLargestFile = 0xFFFFFFFFull;
 
 std::size_t byteLengthSize(std::size_t length) { return length < kEscape ? 1 : 3; }
 
-void putLength(std::vector<unsigned char>& out, std::size_t length) {
+// Writes a length in the byte coding through out (a block's bytes, or a
+// directory entry's back inserter) and returns out past it.
+template <class Out>
+Out putLength(Out out, std::size_t length) {
     if (length < kEscape) {
-        out.push_back(static_cast<unsigned char>(length));
+        *out++ = static_cast<unsigned char>(length);
     } else {
-        out.push_back(static_cast<unsigned char>(kEscape));
-        out.push_back(static_cast<unsigned char>(length >> 8));
-        out.push_back(static_cast<unsigned char>(length));
+        *out++ = static_cast<unsigned char>(kEscape);
+        *out++ = static_cast<unsigned char>(length >> 8);
+        *out++ = static_cast<unsigned char>(length);
     }
+    return out;
 }
 
 void putU32(std::vector<unsigned char>& out, std::uint32_t value) {
@@ -120,15 +125,7 @@ void KeyedFileWriter::encodeRecord(std::span<const unsigned char> record, std::s
             out[n++] = static_cast<unsigned char>(suffix);
         }
     } else {
-        for (std::size_t length : {prefix, suffix}) {
-            if (length < kEscape) {
-                out[n++] = static_cast<unsigned char>(length);
-            } else {
-                out[n++] = static_cast<unsigned char>(kEscape);
-                out[n++] = static_cast<unsigned char>(length >> 8);
-                out[n++] = static_cast<unsigned char>(length);
-            }
-        }
+        n = static_cast<std::size_t>(putLength(putLength(out, prefix), suffix) - out);
     }
     if (suffix != 0) {
         std::memcpy(out + n, record.data() + prefix, suffix);
@@ -207,8 +204,7 @@ void KeyedFileWriter::writeDirectory() {
             const std::size_t prefix = previousKey == nullptr ? 0 : commonPrefix(chunk.key, *previousKey);
             descriptor.clear();
             putU32(descriptor, chunk.firstRecord);
-            putLength(descriptor, prefix);
-            putLength(descriptor, chunk.key.size() - prefix);
+            putLength(putLength(std::back_inserter(descriptor), prefix), chunk.key.size() - prefix);
             descriptor.insert(descriptor.end(), chunk.key.begin() + static_cast<std::ptrdiff_t>(prefix),
                               chunk.key.end());
             if (previousKey != nullptr &&
