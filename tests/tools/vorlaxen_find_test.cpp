@@ -193,6 +193,13 @@ TEST(VorlaxenFind, FailedWriteEndsWithStatusTwo) {
     }
 }
 
+TEST(VorlaxenFind, FailedWriteOfADumpEndsWithStatusTwo) {
+    std::string command = "exec '" + findProgram() + "' --dump '" + kFormat2 + "' >/dev/full";
+    ToolResult run = runTool("/bin/sh", {"-c", command});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot write the output"), std::string::npos) << run.err;
+}
+
 TEST(VorlaxenFind, TitlePicksTheDatabaseFoundOnTheDrives) {
     // Drive C's current directory is the working directory.
     ToolResult run = runFindTool({"--title", "FORMAT 2", "--name", "BOYD"}, fixturesDirectory() + "/fmt2");

@@ -4,6 +4,7 @@
 
 #include "output/layouts/delimited_ascii.h"
 #include "tools/find/database_argument.h"
+#include "tools/find/output_check.h"
 
 namespace vx::find {
 
@@ -35,7 +36,7 @@ int runDump(std::string_view database, std::FILE* out, std::FILE* errors) {
     std::unique_ptr<DatabaseFiles> files =
         DatabaseFiles::open(catalog->basePath, static_cast<DatabaseFormat>(catalog->format));
     dumpListings(*files, out);
-    return std::fflush(out) == 0 ? 0 : 1;
+    return outputWritten(out, errors) ? 0 : 2;
 }
 
 }  // namespace vx::find

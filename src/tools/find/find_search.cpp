@@ -1,5 +1,6 @@
 #include "tools/find/find_search.h"
 
+#include "tools/find/output_check.h"
 #include <cstdint>
 
 #include "base/strings.h"
@@ -9,6 +10,7 @@
 #include "search/query/search_form.h"
 #include "tools/find/database_argument.h"
 #include "tools/find/listing_output.h"
+#include "tools/find/output_check.h"
 
 namespace vx::find {
 
@@ -87,10 +89,7 @@ std::uint64_t deliver(RecordSource& source, const FindOptions& options, std::FIL
 // emptied earlier leaves only the error flag behind, so the last flush alone
 // can succeed.
 int finishOutput(std::uint64_t delivered, std::FILE* out, std::FILE* errors) {
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        std::fprintf(errors, "vorlaxen-find: cannot write the output\n");
-        return 2;
-    }
+    if (!outputWritten(out, errors)) return 2;
     return delivered > 0 ? 0 : 1;
 }
 
