@@ -27,17 +27,11 @@ int driveIndex(char letter) {
     return -1;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameLabel(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && compareNoCase(a.data(), b.data(), a.size()) == 0;
-}
-
 bool listed(char letter) { return useDriveList.find(letter) != std::string::npos; }
 
 bool cachedLabelIs(char letter, std::string_view label) {
     int index = driveIndex(letter);
-    return index >= 0 && !labelCache[index].empty() && sameLabel(labelCache[index], label);
+    return index >= 0 && !labelCache[index].empty() && equalNoCase(labelCache[index], label);
 }
 
 // The drives of USEDRIVE in their order come first; the drives left out of
@@ -46,7 +40,7 @@ bool cachedLabelIs(char letter, std::string_view label) {
 // and they must still be found.
 std::optional<char> findInCache(std::string_view label) {
     for (char letter : useDriveList)
-        if (cachedLabelIs(letter, label)) return upper(letter);
+        if (cachedLabelIs(letter, label)) return upperAscii(letter);
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         if (!listed(letter) && cachedLabelIs(letter, label)) return letter;
     return std::nullopt;
@@ -56,7 +50,7 @@ std::optional<char> findOutsideUseDrives(std::string_view label) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         if (listed(letter)) continue;
         std::optional<std::string> read = driveLabel(letter);
-        if (read && sameLabel(*read, label)) return letter;
+        if (read && equalNoCase(*read, label)) return letter;
     }
     return std::nullopt;
 }
@@ -74,7 +68,7 @@ void initFiles() {
     labelCache = {};
     platform::loadDriveMap();
     useDriveList.clear();
-    for (char c : platform::environmentVariable("USEDRIVE").value_or(kAllDrives)) useDriveList += upper(c);
+    for (char c : platform::environmentVariable("USEDRIVE").value_or(kAllDrives)) useDriveList += upperAscii(c);
     // Disk errors come back to the caller as results on this host; there is
     // no prompt to answer. The break keys are made inert.
     platform::ignoreBreakKeys();
@@ -96,7 +90,7 @@ std::optional<std::string> driveLabel(char letter) {
         case platform::LabelStatus::NotReady:
             return std::nullopt;
         case platform::LabelStatus::NoLabel:
-            label = std::string("_DRIVE_") + upper(letter);
+            label = std::string("_DRIVE_") + upperAscii(letter);
             break;
         case platform::LabelStatus::Found:
             // A label is listed as a file name, eight characters, a dot and

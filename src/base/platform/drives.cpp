@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "base/platform/environment.h"
+#include "base/strings.h"
 
 namespace vx::platform {
 namespace {
@@ -33,8 +34,6 @@ int driveIndex(char letter) {
     if (letter >= 'A' && letter <= 'Z') return letter - 'A';
     return -1;
 }
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -96,13 +95,6 @@ void appendNormalised(std::vector<std::string>& into, const std::vector<std::str
         }
         into.push_back(part);
     }
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
 }
 
 // The spelling under which a component is found in a host directory: the
@@ -335,7 +327,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     std::size_t p = 0, n = 0;
     std::size_t starAt = std::string_view::npos, resumeAt = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || upperAscii(pattern[p]) == upperAscii(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
