@@ -203,10 +203,8 @@ std::optional<dev_t> mountedDevice(const std::string& directory) {
     return found;
 }
 
-// The filesystem label of the mount at the directory, if it has one.
-std::optional<std::string> filesystemLabel(const std::string& directory) {
-    std::optional<dev_t> device = mountedDevice(directory);
-    if (!device) return std::nullopt;
+// The name of the /dev/disk/by-label link that points at the block device.
+std::optional<std::string> labelOfDevice(dev_t device) {
     DIR* dir = opendir("/dev/disk/by-label");
     if (dir == nullptr) return std::nullopt;
     std::optional<std::string> label;
@@ -215,12 +213,26 @@ std::optional<std::string> filesystemLabel(const std::string& directory) {
         if (name == "." || name == "..") continue;
         struct stat status{};
         if (stat(("/dev/disk/by-label/" + name).c_str(), &status) != 0) continue;
-        if (S_ISBLK(status.st_mode) && status.st_rdev == *device) {
+        if (S_ISBLK(status.st_mode) && status.st_rdev == device) {
             label = decodeLabelLink(name);
             break;
         }
     }
     closedir(dir);
+    return label;
+}
+
+// The filesystem label of the mount at the directory, if it has one. The
+// label is looked for under the device the directory lives on; only when
+// that device has one is the mount table read, to make sure the directory is
+// where the filesystem is mounted and not merely somewhere inside it. Most
+// drives have no label, and every logical name reads its drive's label.
+std::optional<std::string> filesystemLabel(const std::string& directory) {
+    struct stat status{};
+    if (stat(directory.empty() ? "/" : directory.c_str(), &status) != 0) return std::nullopt;
+    std::optional<std::string> label = labelOfDevice(status.st_dev);
+    if (!label) return std::nullopt;
+    if (mountedDevice(directory) != status.st_dev) return std::nullopt;
     return label;
 }
 
