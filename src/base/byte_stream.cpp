@@ -12,10 +12,7 @@
 namespace vx {
 
 ByteStream::ByteStream(std::uint32_t bufferSize) : bufferSize_(bufferSize) {
-    if (bufferSize_ > 0) {
-        buffer_ = static_cast<unsigned char*>(allocate(bufferSize_));
-        bufferStart_ = kNoWindow;
-    }
+    if (bufferSize_ > 0) buffer_ = static_cast<unsigned char*>(allocate(bufferSize_));
 }
 
 // Buffered bytes are written by the concrete stream's destructor, which is
@@ -107,8 +104,11 @@ void ByteStream::writeValue(std::uint32_t value, std::uint32_t bytes, bool bigEn
     length_ = std::max(length_, position_);
 }
 
-bool ByteStream::positionOutsideBuffer() const {
-    return position_ < bufferStart_ || position_ - bufferStart_ >= bufferSize_;
+// Block transfers go through the window in pieces: brings the position into
+// the window and gives how many of the wanted bytes lie there from it on.
+std::uint32_t ByteStream::windowPiece(std::uint32_t wanted) {
+    if (outsideWindow(1)) refill();
+    return std::min(bufferSize_ - (position_ - bufferStart_), wanted);
 }
 
 std::uint32_t ByteStream::readBlock(void* destination, std::uint32_t count) {
@@ -120,10 +120,8 @@ std::uint32_t ByteStream::readBlock(void* destination, std::uint32_t count) {
     auto* out = static_cast<unsigned char*>(destination);
     std::uint32_t wanted = count;
     while (wanted > 0) {
-        if (positionOutsideBuffer()) refill();
-        std::uint32_t offset = position_ - bufferStart_;
-        std::uint32_t piece = std::min(bufferSize_ - offset, wanted);
-        std::memcpy(out, buffer_ + offset, piece);
+        std::uint32_t piece = windowPiece(wanted);
+        std::memcpy(out, buffer_ + (position_ - bufferStart_), piece);
         out += piece;
         position_ += piece;
         wanted -= piece;
@@ -142,11 +140,9 @@ std::uint32_t ByteStream::writeBlock(const void* source, std::uint32_t count) {
     const auto* in = static_cast<const unsigned char*>(source);
     std::uint32_t wanted = count;
     while (wanted > 0) {
-        if (positionOutsideBuffer()) refill();
-        std::uint32_t offset = position_ - bufferStart_;
-        std::uint32_t piece = std::min(bufferSize_ - offset, wanted);
+        std::uint32_t piece = windowPiece(wanted);
         dirty_ = true;
-        std::memcpy(buffer_ + offset, in, piece);
+        std::memcpy(buffer_ + (position_ - bufferStart_), in, piece);
         in += piece;
         position_ += piece;
         wanted -= piece;
