@@ -9,7 +9,6 @@
 #include "base/byte_stream.h"
 #include "base/fatal.h"
 #include "base/logical_names.h"
-#include "base/platform/drives.h"
 #include "base/platform/files.h"
 #include "base/sort_search.h"
 
@@ -169,8 +168,7 @@ void InfoFile::save(std::optional<std::string> newLogicalName) {
     std::string name = name_.value_or(std::string());
     // The new contents go to a temporary file that then replaces the old one,
     // so a crash or a full disk leaves the previous file whole.
-    std::optional<std::string> dos = resolveLogicalName(name);
-    std::optional<std::string> host = dos ? platform::hostPath(*dos) : std::nullopt;
+    std::optional<std::string> host = hostPathOf(name);
     BudgetVector<unsigned char> bytes = serialize();
     if (!host || !platform::replaceFile(*host, bytes)) {
         std::string message = "ERROR: Could not write to file: " + name + "\n";

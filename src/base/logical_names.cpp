@@ -55,13 +55,6 @@ std::optional<char> findOutsideUseDrives(std::string_view label) {
     return std::nullopt;
 }
 
-// The host path that a logical name stands for.
-std::optional<std::string> hostPathOf(const std::string& logicalName) {
-    std::optional<std::string> dos = resolveLogicalName(logicalName);
-    if (!dos) return std::nullopt;
-    return platform::hostPath(*dos);
-}
-
 }  // namespace
 
 void initFiles() {
@@ -133,6 +126,12 @@ std::optional<std::string> resolveLogicalName(std::string_view logicalName) {
     std::string path(1, *drive);
     for (char c : logicalName.substr(colon)) path += c == '/' ? '\\' : c;
     return path;
+}
+
+std::optional<std::string> hostPathOf(std::string_view logicalName) {
+    std::optional<std::string> dos = resolveLogicalName(logicalName);
+    if (!dos) return std::nullopt;
+    return platform::hostPath(*dos);
 }
 
 std::int32_t dateStampOf(int year, int month, int day) {
