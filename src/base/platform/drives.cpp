@@ -287,10 +287,19 @@ std::optional<std::string> driveRoot(char letter) {
     return drives[index].root.empty() ? std::string("/") : drives[index].root;
 }
 
+namespace {
+
+// A drive is ready when it exists and its directory is there.
+bool driveReady(char letter) {
+    std::optional<std::string> root = driveRoot(letter);
+    return root && isDirectory(*root);
+}
+
+}  // namespace
+
 VolumeLabel readVolumeLabel(char letter) {
     ensureLoaded();
-    std::optional<std::string> root = driveRoot(letter);
-    if (!root || !isDirectory(*root)) return VolumeLabel{LabelStatus::NotReady, {}};
+    if (!driveReady(letter)) return VolumeLabel{LabelStatus::NotReady, {}};
     const DriveMapping& drive = drives[driveIndex(letter)];
     if (drive.label) return VolumeLabel{LabelStatus::Found, *drive.label};
     if (std::optional<std::string> label = filesystemLabel(drive.root))
@@ -358,7 +367,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
 
 std::vector<std::string> listFiles(char drive, std::string_view pattern) {
     std::vector<std::string> names;
-    if (driveIndex(drive) < 0 || readVolumeLabel(drive).status == LabelStatus::NotReady) return names;
+    if (!driveReady(drive)) return names;
     std::string dosPattern;
     dosPattern += drive;
     dosPattern += ':';
