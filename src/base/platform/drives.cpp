@@ -114,6 +114,26 @@ std::string matchingEntry(const std::string& directory, const std::string& compo
     return best.value_or(component);
 }
 
+// The components below a drive's root as a host path, each spelled as its
+// directory holds it. The host root is the empty string here.
+std::string hostPathBelow(const std::string& root, const std::vector<std::string>& parts) {
+    std::string host = root == "/" ? std::string() : root;
+    for (const std::string& part : parts) host += "/" + matchingEntry(host, part);
+    return host;
+}
+
+// "X:\" and the components joined by backslashes.
+std::string dosPathOf(int drive, const std::vector<std::string>& parts) {
+    std::string dos;
+    dos += static_cast<char>('A' + drive);
+    dos += ":\\";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) dos += '\\';
+        dos += parts[i];
+    }
+    return dos;
+}
+
 // The current directory of a drive, as components below its root.
 std::vector<std::string> currentDirectory(int index) {
     std::vector<std::string> parts;
@@ -311,14 +331,7 @@ std::optional<std::string> fullDosPath(std::string_view path) {
     ensureLoaded();
     std::optional<ParsedPath> parsed = parse(path);
     if (!parsed) return std::nullopt;
-    std::string dos;
-    dos += static_cast<char>('A' + parsed->drive);
-    dos += ":\\";
-    for (std::size_t i = 0; i < parsed->parts.size(); ++i) {
-        if (i > 0) dos += '\\';
-        dos += parsed->parts[i];
-    }
-    return dos;
+    return dosPathOf(parsed->drive, parsed->parts);
 }
 
 std::optional<std::string> hostPath(std::string_view dosPath) {
@@ -327,20 +340,14 @@ std::optional<std::string> hostPath(std::string_view dosPath) {
     if (!parsed) return std::nullopt;
     std::optional<std::string> root = driveRoot(static_cast<char>('A' + parsed->drive));
     if (!root) return std::nullopt;
-    std::string host = *root == "/" ? std::string() : *root;
-    for (const std::string& part : parsed->parts) host += "/" + matchingEntry(host, part);
+    std::string host = hostPathBelow(*root, parsed->parts);
     return host.empty() ? std::string("/") : host;
 }
 
 std::string dosPathOfHost(std::string_view host) {
     std::vector<std::string> parts;
     appendNormalised(parts, components(absoluteHostPath(host)));
-    std::string dos = "C:\\";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) dos += '\\';
-        dos += parts[i];
-    }
-    return dos;
+    return dosPathOf(kDriveC, parts);
 }
 
 bool wildcardMatch(std::string_view pattern, std::string_view name) {
@@ -376,8 +383,7 @@ std::vector<std::string> listFiles(char drive, std::string_view pattern) {
     if (!parsed || parsed->parts.empty()) return names;
     std::string namePattern = parsed->parts.back();
     parsed->parts.pop_back();
-    std::string directory = *driveRoot(drive) == "/" ? std::string() : *driveRoot(drive);
-    for (const std::string& part : parsed->parts) directory += "/" + matchingEntry(directory, part);
+    std::string directory = hostPathBelow(*driveRoot(drive), parsed->parts);
     DIR* dir = opendir(directory.empty() ? "/" : directory.c_str());
     if (dir == nullptr) return names;
     while (dirent* entry = readdir(dir)) {
