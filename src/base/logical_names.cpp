@@ -21,16 +21,10 @@ const char* const kAllDrives = "CDEFGHIJKLMNOPQRSTUVWXYZ";
 std::string useDriveList;
 std::array<std::string, 26> labelCache;
 
-int driveIndex(char letter) {
-    if (letter >= 'a' && letter <= 'z') return letter - 'a';
-    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
-    return -1;
-}
-
 bool listed(char letter) { return useDriveList.find(letter) != std::string::npos; }
 
 bool cachedLabelIs(char letter, std::string_view label) {
-    int index = driveIndex(letter);
+    int index = platform::driveIndex(letter);
     return index >= 0 && !labelCache[index].empty() && equalNoCase(labelCache[index], label);
 }
 
@@ -75,7 +69,7 @@ void shutdownFiles() {
 const std::string& useDrives() { return useDriveList; }
 
 std::optional<std::string> driveLabel(char letter) {
-    int index = driveIndex(letter);
+    int index = platform::driveIndex(letter);
     if (index < 0) return std::nullopt;
     platform::VolumeLabel volume = platform::readVolumeLabel(letter);
     std::string label;
@@ -111,7 +105,7 @@ std::optional<char> findDriveByLabel(std::string_view label) {
     // A drive that is no longer ready (its disc taken out) forgets its old
     // label, or a disc moved from it to another drive would never be found.
     for (char letter : useDriveList) {
-        int index = driveIndex(letter);
+        int index = platform::driveIndex(letter);
         if (index >= 0 && !driveLabel(letter)) labelCache[index].clear();
     }
     if (std::optional<char> found = findInCache(label)) return found;

@@ -29,12 +29,6 @@ bool driveMapLoaded = false;
 
 constexpr int kDriveC = 'C' - 'A';
 
-int driveIndex(char letter) {
-    if (letter >= 'a' && letter <= 'z') return letter - 'a';
-    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
-    return -1;
-}
-
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string trimmed(std::string_view text) {
@@ -297,6 +291,12 @@ void loadDriveMap() {
         drive.root = root;
         drive.label = label;
     }
+}
+
+int driveIndex(char letter) {
+    if (letter >= 'a' && letter <= 'z') return letter - 'a';
+    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+    return -1;
 }
 
 std::optional<std::string> driveRoot(char letter) {
