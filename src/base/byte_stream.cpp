@@ -44,7 +44,8 @@ void ByteStream::flush() {
 }
 
 // Typed values: on a buffered stream through the window, on one without a
-// (large enough) buffer straight through readAt and writeAt.
+// (large enough) buffer straight through readAt and writeAt, after the
+// window has been written out and emptied.
 namespace {
 std::uint32_t fromBytes(const unsigned char* bytes, std::uint32_t count, bool bigEndian) {
     std::uint32_t value = 0;
@@ -79,6 +80,7 @@ void ByteStream::writeU32BE(std::uint32_t value) { writeValue(value, 4, true); }
 std::uint32_t ByteStream::readValue(std::uint32_t bytes, bool bigEndian) {
     unsigned char raw[4] = {};
     if (bufferSize_ < bytes) {
+        flush();  // the stream must see, and then not lose, what the window holds
         readAt(raw, position_, bytes);
     } else {
         if (outsideWindow(bytes)) refill();
@@ -92,6 +94,7 @@ void ByteStream::writeValue(std::uint32_t value, std::uint32_t bytes, bool bigEn
     unsigned char raw[4];
     toBytes(raw, value, bytes, bigEndian);
     if (bufferSize_ < bytes) {
+        flush();
         writeAt(raw, position_, bytes);
     } else {
         // The refill reads what is stored in the window first, so a write
