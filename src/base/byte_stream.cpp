@@ -12,10 +12,7 @@
 namespace vx {
 
 ByteStream::ByteStream(std::uint32_t bufferSize) : bufferSize_(bufferSize) {
-    if (bufferSize_ > 0) {
-        buffer_ = static_cast<unsigned char*>(allocate(bufferSize_));
-        bufferStart_ = kNoWindow;
-    }
+    if (bufferSize_ > 0) buffer_ = static_cast<unsigned char*>(allocate(bufferSize_));
 }
 
 // Buffered bytes are written by the concrete stream's destructor, which is
@@ -47,7 +44,8 @@ void ByteStream::flush() {
 }
 
 // Typed values: on a buffered stream through the window, on one without a
-// (large enough) buffer straight through readAt and writeAt.
+// (large enough) buffer straight through readAt and writeAt, after the
+// window has been written out and emptied.
 namespace {
 std::uint32_t fromBytes(const unsigned char* bytes, std::uint32_t count, bool bigEndian) {
     std::uint32_t value = 0;
@@ -82,6 +80,7 @@ void ByteStream::writeU32BE(std::uint32_t value) { writeValue(value, 4, true); }
 std::uint32_t ByteStream::readValue(std::uint32_t bytes, bool bigEndian) {
     unsigned char raw[4] = {};
     if (bufferSize_ < bytes) {
+        flush();  // the stream must see, and then not lose, what the window holds
         readAt(raw, position_, bytes);
     } else {
         if (outsideWindow(bytes)) refill();
@@ -95,6 +94,7 @@ void ByteStream::writeValue(std::uint32_t value, std::uint32_t bytes, bool bigEn
     unsigned char raw[4];
     toBytes(raw, value, bytes, bigEndian);
     if (bufferSize_ < bytes) {
+        flush();
         writeAt(raw, position_, bytes);
     } else {
         // The refill reads what is stored in the window first, so a write
@@ -107,8 +107,11 @@ void ByteStream::writeValue(std::uint32_t value, std::uint32_t bytes, bool bigEn
     length_ = std::max(length_, position_);
 }
 
-bool ByteStream::positionOutsideBuffer() const {
-    return position_ < bufferStart_ || position_ - bufferStart_ >= bufferSize_;
+// Block transfers go through the window in pieces: brings the position into
+// the window and gives how many of the wanted bytes lie there from it on.
+std::uint32_t ByteStream::windowPiece(std::uint32_t wanted) {
+    if (outsideWindow(1)) refill();
+    return std::min(bufferSize_ - (position_ - bufferStart_), wanted);
 }
 
 std::uint32_t ByteStream::readBlock(void* destination, std::uint32_t count) {
@@ -120,10 +123,8 @@ std::uint32_t ByteStream::readBlock(void* destination, std::uint32_t count) {
     auto* out = static_cast<unsigned char*>(destination);
     std::uint32_t wanted = count;
     while (wanted > 0) {
-        if (positionOutsideBuffer()) refill();
-        std::uint32_t offset = position_ - bufferStart_;
-        std::uint32_t piece = std::min(bufferSize_ - offset, wanted);
-        std::memcpy(out, buffer_ + offset, piece);
+        std::uint32_t piece = windowPiece(wanted);
+        std::memcpy(out, buffer_ + (position_ - bufferStart_), piece);
         out += piece;
         position_ += piece;
         wanted -= piece;
@@ -142,11 +143,9 @@ std::uint32_t ByteStream::writeBlock(const void* source, std::uint32_t count) {
     const auto* in = static_cast<const unsigned char*>(source);
     std::uint32_t wanted = count;
     while (wanted > 0) {
-        if (positionOutsideBuffer()) refill();
-        std::uint32_t offset = position_ - bufferStart_;
-        std::uint32_t piece = std::min(bufferSize_ - offset, wanted);
+        std::uint32_t piece = windowPiece(wanted);
         dirty_ = true;
-        std::memcpy(buffer_ + offset, in, piece);
+        std::memcpy(buffer_ + (position_ - bufferStart_), in, piece);
         in += piece;
         position_ += piece;
         wanted -= piece;

@@ -61,7 +61,7 @@ private:
     bool dirty_ = false;
 
     bool outsideWindow(std::uint32_t bytes) const;
-    bool positionOutsideBuffer() const;
+    std::uint32_t windowPiece(std::uint32_t wanted);
     void refill();
     std::uint32_t readValue(std::uint32_t bytes, bool bigEndian);
     void writeValue(std::uint32_t value, std::uint32_t bytes, bool bigEndian);

@@ -7,7 +7,6 @@
 #include <array>
 
 #include "base/logical_names.h"
-#include "base/platform/drives.h"
 #include "base/platform/files.h"
 
 namespace vx {
@@ -67,8 +66,7 @@ FileHandle::FileHandle(const std::string& logicalName, OpenMode mode) {
         failed_ = true;
         return;
     }
-    std::optional<std::string> dos = resolveLogicalName(logicalName);
-    std::optional<std::string> host = dos ? platform::hostPath(*dos) : std::nullopt;
+    std::optional<std::string> host = hostPathOf(logicalName);
     if (!host) {
         failed_ = true;
         return;

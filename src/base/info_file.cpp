@@ -9,7 +9,6 @@
 #include "base/byte_stream.h"
 #include "base/fatal.h"
 #include "base/logical_names.h"
-#include "base/platform/drives.h"
 #include "base/platform/files.h"
 #include "base/sort_search.h"
 
@@ -90,18 +89,20 @@ InfoFile::InfoFile(std::optional<std::string> logicalName) : name_(std::move(log
     }
 }
 
-std::span<const unsigned char> InfoFile::find(std::uint16_t section, std::uint16_t item) const {
+const InfoFile::Entry* InfoFile::entryOf(std::uint16_t section, std::uint16_t item) const {
     Key key{section, item};
     SearchResult at = binarySearch(&key, entries_.data(), entries_.size(), sizeof(Entry),
                                    compareKeyWithEntry);
-    if (!at.found) return {};
-    return std::span<const unsigned char>(entries_[at.index].data.data(), entries_[at.index].data.size());
+    return at.found ? &entries_[at.index] : nullptr;
 }
 
-bool InfoFile::has(std::uint16_t section, std::uint16_t item) const {
-    Key key{section, item};
-    return binarySearch(&key, entries_.data(), entries_.size(), sizeof(Entry), compareKeyWithEntry).found;
+std::span<const unsigned char> InfoFile::find(std::uint16_t section, std::uint16_t item) const {
+    const Entry* entry = entryOf(section, item);
+    if (entry == nullptr) return {};
+    return std::span<const unsigned char>(entry->data.data(), entry->data.size());
 }
+
+bool InfoFile::has(std::uint16_t section, std::uint16_t item) const { return entryOf(section, item) != nullptr; }
 
 std::uint32_t InfoFile::getNumber(std::uint16_t section, std::uint16_t item, std::uint32_t fallback) const {
     std::span<const unsigned char> value = find(section, item);
@@ -111,8 +112,9 @@ std::uint32_t InfoFile::getNumber(std::uint16_t section, std::uint16_t item, std
 }
 
 std::optional<std::string> InfoFile::getString(std::uint16_t section, std::uint16_t item) const {
-    if (!has(section, item)) return std::nullopt;
-    std::span<const unsigned char> value = find(section, item);
+    const Entry* entry = entryOf(section, item);
+    if (entry == nullptr) return std::nullopt;
+    const BudgetVector<unsigned char>& value = entry->data;
     std::size_t end = 0;
     while (end < value.size() && value[end] != 0) ++end;
     return std::string(reinterpret_cast<const char*>(value.data()), end);
@@ -169,8 +171,7 @@ void InfoFile::save(std::optional<std::string> newLogicalName) {
     std::string name = name_.value_or(std::string());
     // The new contents go to a temporary file that then replaces the old one,
     // so a crash or a full disk leaves the previous file whole.
-    std::optional<std::string> dos = resolveLogicalName(name);
-    std::optional<std::string> host = dos ? platform::hostPath(*dos) : std::nullopt;
+    std::optional<std::string> host = hostPathOf(name);
     BudgetVector<unsigned char> bytes = serialize();
     if (!host || !platform::replaceFile(*host, bytes)) {
         std::string message = "ERROR: Could not write to file: " + name + "\n";

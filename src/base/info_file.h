@@ -42,6 +42,9 @@ public:
     BudgetVector<unsigned char> serialize() const;
 
 private:
+    // The entry under the key, or null.
+    const Entry* entryOf(std::uint16_t section, std::uint16_t item) const;
+
     std::optional<std::string> name_;
     BudgetVector<Entry> entries_;
 };

@@ -21,23 +21,11 @@ const char* const kAllDrives = "CDEFGHIJKLMNOPQRSTUVWXYZ";
 std::string useDriveList;
 std::array<std::string, 26> labelCache;
 
-int driveIndex(char letter) {
-    if (letter >= 'a' && letter <= 'z') return letter - 'a';
-    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
-    return -1;
-}
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameLabel(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && compareNoCase(a.data(), b.data(), a.size()) == 0;
-}
-
 bool listed(char letter) { return useDriveList.find(letter) != std::string::npos; }
 
 bool cachedLabelIs(char letter, std::string_view label) {
-    int index = driveIndex(letter);
-    return index >= 0 && !labelCache[index].empty() && sameLabel(labelCache[index], label);
+    int index = platform::driveIndex(letter);
+    return index >= 0 && !labelCache[index].empty() && equalNoCase(labelCache[index], label);
 }
 
 // The drives of USEDRIVE in their order come first; the drives left out of
@@ -46,7 +34,7 @@ bool cachedLabelIs(char letter, std::string_view label) {
 // and they must still be found.
 std::optional<char> findInCache(std::string_view label) {
     for (char letter : useDriveList)
-        if (cachedLabelIs(letter, label)) return upper(letter);
+        if (cachedLabelIs(letter, label)) return upperAscii(letter);
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         if (!listed(letter) && cachedLabelIs(letter, label)) return letter;
     return std::nullopt;
@@ -56,16 +44,9 @@ std::optional<char> findOutsideUseDrives(std::string_view label) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         if (listed(letter)) continue;
         std::optional<std::string> read = driveLabel(letter);
-        if (read && sameLabel(*read, label)) return letter;
+        if (read && equalNoCase(*read, label)) return letter;
     }
     return std::nullopt;
-}
-
-// The host path that a logical name stands for.
-std::optional<std::string> hostPathOf(const std::string& logicalName) {
-    std::optional<std::string> dos = resolveLogicalName(logicalName);
-    if (!dos) return std::nullopt;
-    return platform::hostPath(*dos);
 }
 
 }  // namespace
@@ -74,7 +55,7 @@ void initFiles() {
     labelCache = {};
     platform::loadDriveMap();
     useDriveList.clear();
-    for (char c : platform::environmentVariable("USEDRIVE").value_or(kAllDrives)) useDriveList += upper(c);
+    for (char c : platform::environmentVariable("USEDRIVE").value_or(kAllDrives)) useDriveList += upperAscii(c);
     // Disk errors come back to the caller as results on this host; there is
     // no prompt to answer. The break keys are made inert.
     platform::ignoreBreakKeys();
@@ -88,7 +69,7 @@ void shutdownFiles() {
 const std::string& useDrives() { return useDriveList; }
 
 std::optional<std::string> driveLabel(char letter) {
-    int index = driveIndex(letter);
+    int index = platform::driveIndex(letter);
     if (index < 0) return std::nullopt;
     platform::VolumeLabel volume = platform::readVolumeLabel(letter);
     std::string label;
@@ -96,7 +77,7 @@ std::optional<std::string> driveLabel(char letter) {
         case platform::LabelStatus::NotReady:
             return std::nullopt;
         case platform::LabelStatus::NoLabel:
-            label = std::string("_DRIVE_") + upper(letter);
+            label = std::string("_DRIVE_") + upperAscii(letter);
             break;
         case platform::LabelStatus::Found:
             // A label is listed as a file name, eight characters, a dot and
@@ -124,7 +105,7 @@ std::optional<char> findDriveByLabel(std::string_view label) {
     // A drive that is no longer ready (its disc taken out) forgets its old
     // label, or a disc moved from it to another drive would never be found.
     for (char letter : useDriveList) {
-        int index = driveIndex(letter);
+        int index = platform::driveIndex(letter);
         if (index >= 0 && !driveLabel(letter)) labelCache[index].clear();
     }
     if (std::optional<char> found = findInCache(label)) return found;
@@ -139,6 +120,12 @@ std::optional<std::string> resolveLogicalName(std::string_view logicalName) {
     std::string path(1, *drive);
     for (char c : logicalName.substr(colon)) path += c == '/' ? '\\' : c;
     return path;
+}
+
+std::optional<std::string> hostPathOf(std::string_view logicalName) {
+    std::optional<std::string> dos = resolveLogicalName(logicalName);
+    if (!dos) return std::nullopt;
+    return platform::hostPath(*dos);
 }
 
 std::int32_t dateStampOf(int year, int month, int day) {

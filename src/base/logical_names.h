@@ -20,6 +20,9 @@ std::optional<std::string> driveLabel(char letter);
 std::optional<std::string> makeLogicalName(std::string_view path);
 // Gives the DOS path ("E:\DATA\AREA.BIF").
 std::optional<std::string> resolveLogicalName(std::string_view logicalName);
+// The host path that a logical name stands for: resolved, then mapped onto
+// the host's directories.
+std::optional<std::string> hostPathOf(std::string_view logicalName);
 std::optional<char> findDriveByLabel(std::string_view label);
 
 // 372 * year + 31 * (month - 1) + (day - 1): of the file's modification date,

@@ -3,7 +3,7 @@
 namespace vx {
 namespace {
 
-int foldCase(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+int foldCase(unsigned char c) { return static_cast<unsigned char>(upperAscii(static_cast<char>(c))); }
 
 }  // namespace
 
@@ -14,6 +14,10 @@ int compareNoCase(const char* a, const char* b, std::size_t n) {
         if (difference != 0) return difference;
     }
     return 0;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && compareNoCase(a.data(), b.data(), a.size()) == 0;
 }
 
 std::optional<std::size_t> findNoCase(std::string_view text, std::string_view pattern) {

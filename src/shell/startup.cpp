@@ -10,6 +10,7 @@
 #include "base/platform/clock.h"
 #include "base/platform/drives.h"
 #include "base/platform/process.h"
+#include "base/strings.h"
 
 namespace vx {
 namespace {
@@ -19,8 +20,6 @@ std::string directory;
 std::FILE* nullOutput = nullptr;
 
 constexpr std::uint32_t kBannerPause = 150;  // hundredths of a second
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The executable's own path; the first argument stands in when the host
 // cannot tell.
@@ -44,7 +43,7 @@ void parseCommandLine(int argc, char** argv) {
     }
     password.clear();
     if (argc >= 2 && argv[1] != nullptr) {
-        for (const char* c = argv[1]; *c != '\0'; ++c) password += upper(*c);
+        for (const char* c = argv[1]; *c != '\0'; ++c) password += upperAscii(*c);
         // The process list shows the argument memory; blank the password there.
         std::memset(argv[1], 0, std::strlen(argv[1]));
     }

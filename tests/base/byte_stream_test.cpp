@@ -110,6 +110,24 @@ TEST(ByteStream, WritesKeepTheirNeighboursAndFlushOnlyWhatTheStreamHolds) {
     EXPECT_EQ(tail.contents(), "abcdABC");
 }
 
+TEST(ByteStream, ValueWiderThanTheBufferSeesAndKeepsBufferedWrites) {
+    // A 4-byte value cannot pass through a 2-byte window and goes straight
+    // to the stream; what the window holds must reach the stream first.
+    RecordingStream reader("abcd", 2);
+    reader.writeU8('X');
+    reader.setPosition(0);
+    EXPECT_EQ(reader.readU32BE(), 0x58626364u);  // "Xbcd"
+
+    RecordingStream writer("abcd", 2);
+    writer.writeU8('X');
+    writer.setPosition(0);
+    writer.writeU32BE(0x31323334);
+    writer.flush();
+    EXPECT_EQ(writer.contents(), "1234");  // not overwritten by the stale window
+    writer.setPosition(0);
+    EXPECT_EQ(writer.readU8(), static_cast<std::uint32_t>('1'));
+}
+
 TEST(ByteStream, BlockLargerThanTheBufferBypassesIt) {
     RecordingStream s(std::string(32, '.'), 4);
     s.writeU8('a');  // dirty buffer at 0

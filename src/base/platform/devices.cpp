@@ -1,16 +1,15 @@
 #include "base/platform/devices.h"
 
 #include "base/platform/environment.h"
+#include "base/strings.h"
 
 namespace vx::platform {
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string canonical(std::string_view name) {
     if (!name.empty() && name.back() == ':') name.remove_suffix(1);
     std::string result;
-    for (char c : name) result += upper(c);
+    for (char c : name) result += upperAscii(c);
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "base/platform/environment.h"
+#include "base/strings.h"
 
 namespace vx::platform {
 namespace {
@@ -27,14 +28,6 @@ std::array<DriveMapping, 26> drives;
 bool driveMapLoaded = false;
 
 constexpr int kDriveC = 'C' - 'A';
-
-int driveIndex(char letter) {
-    if (letter >= 'a' && letter <= 'z') return letter - 'a';
-    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
-    return -1;
-}
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -98,13 +91,6 @@ void appendNormalised(std::vector<std::string>& into, const std::vector<std::str
     }
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
-
 // The spelling under which a component is found in a host directory: the
 // exact one when it exists, else the first case-blind match in byte order,
 // else the spelling given.
@@ -120,6 +106,26 @@ std::string matchingEntry(const std::string& directory, const std::string& compo
     }
     closedir(dir);
     return best.value_or(component);
+}
+
+// The components below a drive's root as a host path, each spelled as its
+// directory holds it. The host root is the empty string here.
+std::string hostPathBelow(const std::string& root, const std::vector<std::string>& parts) {
+    std::string host = root == "/" ? std::string() : root;
+    for (const std::string& part : parts) host += "/" + matchingEntry(host, part);
+    return host;
+}
+
+// "X:\" and the components joined by backslashes.
+std::string dosPathOf(int drive, const std::vector<std::string>& parts) {
+    std::string dos;
+    dos += static_cast<char>('A' + drive);
+    dos += ":\\";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) dos += '\\';
+        dos += parts[i];
+    }
+    return dos;
 }
 
 // The current directory of a drive, as components below its root.
@@ -211,10 +217,8 @@ std::optional<dev_t> mountedDevice(const std::string& directory) {
     return found;
 }
 
-// The filesystem label of the mount at the directory, if it has one.
-std::optional<std::string> filesystemLabel(const std::string& directory) {
-    std::optional<dev_t> device = mountedDevice(directory);
-    if (!device) return std::nullopt;
+// The name of the /dev/disk/by-label link that points at the block device.
+std::optional<std::string> labelOfDevice(dev_t device) {
     DIR* dir = opendir("/dev/disk/by-label");
     if (dir == nullptr) return std::nullopt;
     std::optional<std::string> label;
@@ -223,12 +227,26 @@ std::optional<std::string> filesystemLabel(const std::string& directory) {
         if (name == "." || name == "..") continue;
         struct stat status{};
         if (stat(("/dev/disk/by-label/" + name).c_str(), &status) != 0) continue;
-        if (S_ISBLK(status.st_mode) && status.st_rdev == *device) {
+        if (S_ISBLK(status.st_mode) && status.st_rdev == device) {
             label = decodeLabelLink(name);
             break;
         }
     }
     closedir(dir);
+    return label;
+}
+
+// The filesystem label of the mount at the directory, if it has one. The
+// label is looked for under the device the directory lives on; only when
+// that device has one is the mount table read, to make sure the directory is
+// where the filesystem is mounted and not merely somewhere inside it. Most
+// drives have no label, and every logical name reads its drive's label.
+std::optional<std::string> filesystemLabel(const std::string& directory) {
+    struct stat status{};
+    if (stat(directory.empty() ? "/" : directory.c_str(), &status) != 0) return std::nullopt;
+    std::optional<std::string> label = labelOfDevice(status.st_dev);
+    if (!label) return std::nullopt;
+    if (mountedDevice(directory) != status.st_dev) return std::nullopt;
     return label;
 }
 
@@ -275,6 +293,12 @@ void loadDriveMap() {
     }
 }
 
+int driveIndex(char letter) {
+    if (letter >= 'a' && letter <= 'z') return letter - 'a';
+    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+    return -1;
+}
+
 std::optional<std::string> driveRoot(char letter) {
     ensureLoaded();
     int index = driveIndex(letter);
@@ -283,10 +307,19 @@ std::optional<std::string> driveRoot(char letter) {
     return drives[index].root.empty() ? std::string("/") : drives[index].root;
 }
 
+namespace {
+
+// A drive is ready when it exists and its directory is there.
+bool driveReady(char letter) {
+    std::optional<std::string> root = driveRoot(letter);
+    return root && isDirectory(*root);
+}
+
+}  // namespace
+
 VolumeLabel readVolumeLabel(char letter) {
     ensureLoaded();
-    std::optional<std::string> root = driveRoot(letter);
-    if (!root || !isDirectory(*root)) return VolumeLabel{LabelStatus::NotReady, {}};
+    if (!driveReady(letter)) return VolumeLabel{LabelStatus::NotReady, {}};
     const DriveMapping& drive = drives[driveIndex(letter)];
     if (drive.label) return VolumeLabel{LabelStatus::Found, *drive.label};
     if (std::optional<std::string> label = filesystemLabel(drive.root))
@@ -298,14 +331,7 @@ std::optional<std::string> fullDosPath(std::string_view path) {
     ensureLoaded();
     std::optional<ParsedPath> parsed = parse(path);
     if (!parsed) return std::nullopt;
-    std::string dos;
-    dos += static_cast<char>('A' + parsed->drive);
-    dos += ":\\";
-    for (std::size_t i = 0; i < parsed->parts.size(); ++i) {
-        if (i > 0) dos += '\\';
-        dos += parsed->parts[i];
-    }
-    return dos;
+    return dosPathOf(parsed->drive, parsed->parts);
 }
 
 std::optional<std::string> hostPath(std::string_view dosPath) {
@@ -314,20 +340,14 @@ std::optional<std::string> hostPath(std::string_view dosPath) {
     if (!parsed) return std::nullopt;
     std::optional<std::string> root = driveRoot(static_cast<char>('A' + parsed->drive));
     if (!root) return std::nullopt;
-    std::string host = *root == "/" ? std::string() : *root;
-    for (const std::string& part : parsed->parts) host += "/" + matchingEntry(host, part);
+    std::string host = hostPathBelow(*root, parsed->parts);
     return host.empty() ? std::string("/") : host;
 }
 
 std::string dosPathOfHost(std::string_view host) {
     std::vector<std::string> parts;
     appendNormalised(parts, components(absoluteHostPath(host)));
-    std::string dos = "C:\\";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) dos += '\\';
-        dos += parts[i];
-    }
-    return dos;
+    return dosPathOf(kDriveC, parts);
 }
 
 bool wildcardMatch(std::string_view pattern, std::string_view name) {
@@ -335,7 +355,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     std::size_t p = 0, n = 0;
     std::size_t starAt = std::string_view::npos, resumeAt = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || upperAscii(pattern[p]) == upperAscii(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -354,7 +374,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
 
 std::vector<std::string> listFiles(char drive, std::string_view pattern) {
     std::vector<std::string> names;
-    if (driveIndex(drive) < 0 || readVolumeLabel(drive).status == LabelStatus::NotReady) return names;
+    if (!driveReady(drive)) return names;
     std::string dosPattern;
     dosPattern += drive;
     dosPattern += ':';
@@ -363,8 +383,7 @@ std::vector<std::string> listFiles(char drive, std::string_view pattern) {
     if (!parsed || parsed->parts.empty()) return names;
     std::string namePattern = parsed->parts.back();
     parsed->parts.pop_back();
-    std::string directory = *driveRoot(drive) == "/" ? std::string() : *driveRoot(drive);
-    for (const std::string& part : parsed->parts) directory += "/" + matchingEntry(directory, part);
+    std::string directory = hostPathBelow(*driveRoot(drive), parsed->parts);
     DIR* dir = opendir(directory.empty() ? "/" : directory.c_str());
     if (dir == nullptr) return names;
     while (dirent* entry = readdir(dir)) {

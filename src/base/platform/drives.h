@@ -16,6 +16,9 @@ namespace vx::platform {
 // Reads VORLAXEN_DRIVES afresh (initFiles calls it).
 void loadDriveMap();
 
+// 0 for drive A (or a) to 25 for Z; -1 for a byte that is no drive letter.
+int driveIndex(char letter);
+
 // The host directory that is the root of the drive, or nullopt when the
 // letter is not a drive.
 std::optional<std::string> driveRoot(char letter);

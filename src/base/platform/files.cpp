@@ -30,11 +30,15 @@ void closeFile(int descriptor) {
     if (descriptor >= 0) ::close(descriptor);
 }
 
-std::uint32_t readFileAt(int descriptor, void* destination, std::uint32_t at, std::uint32_t count) {
-    auto* bytes = static_cast<unsigned char*>(destination);
+namespace {
+
+// Repeats a positioned transfer until the whole count has moved, the call
+// fails other than by an interruption, or it moves nothing (end of file).
+template <typename Transfer>
+std::uint32_t transferAt(std::uint32_t count, Transfer transfer) {
     std::uint32_t done = 0;
     while (done < count) {
-        ssize_t n = ::pread(descriptor, bytes + done, count - done, static_cast<off_t>(at) + done);
+        ssize_t n = transfer(done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<std::uint32_t>(n);
@@ -42,16 +46,20 @@ std::uint32_t readFileAt(int descriptor, void* destination, std::uint32_t at, st
     return done;
 }
 
+}  // namespace
+
+std::uint32_t readFileAt(int descriptor, void* destination, std::uint32_t at, std::uint32_t count) {
+    auto* bytes = static_cast<unsigned char*>(destination);
+    return transferAt(count, [&](std::uint32_t done) {
+        return ::pread(descriptor, bytes + done, count - done, static_cast<off_t>(at) + done);
+    });
+}
+
 std::uint32_t writeFileAt(int descriptor, const void* source, std::uint32_t at, std::uint32_t count) {
     const auto* bytes = static_cast<const unsigned char*>(source);
-    std::uint32_t done = 0;
-    while (done < count) {
-        ssize_t n = ::pwrite(descriptor, bytes + done, count - done, static_cast<off_t>(at) + done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::uint32_t>(n);
-    }
-    return done;
+    return transferAt(count, [&](std::uint32_t done) {
+        return ::pwrite(descriptor, bytes + done, count - done, static_cast<off_t>(at) + done);
+    });
 }
 
 std::uint32_t fileLength(int descriptor) {
@@ -83,15 +91,11 @@ std::string replacementTarget(const std::string& hostPath) {
     return target;
 }
 
+// The new contents, written from the start of the fresh temporary file.
 bool writeAll(int descriptor, std::span<const unsigned char> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    if (bytes.size() > 0xFFFFFFFFu) return false;
+    const auto count = static_cast<std::uint32_t>(bytes.size());
+    return writeFileAt(descriptor, bytes.data(), 0, count) == count;
 }
 
 }  // namespace
