@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/strings.h"
 #include "ui/keyboard.h"
 
 namespace vx {
@@ -97,8 +98,8 @@ bool TextField::handleKey(KeyCode& key) {
 // a refused one goes back to the caller in its upper-cased form.
 bool TextField::typeCharacter(KeyCode& key) {
     char character = static_cast<char>(key);
-    if (upperCase_ && character >= 'a' && character <= 'z') {
-        character = static_cast<char>(character - 'a' + 'A');
+    if (upperCase_ && upperAscii(character) != character) {
+        character = upperAscii(character);
         key = static_cast<KeyCode>(static_cast<unsigned char>(character));
     }
     if (!allowed_.empty() && allowed_.find(character) == BudgetString::npos) return false;

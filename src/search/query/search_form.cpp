@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/strings.h"
 #include "search/query/address_text.h"
 
 namespace vx {
@@ -13,8 +14,6 @@ constexpr const char* kStateCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr const char* kZipCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr const char* kPhoneCharacters = "0123456789";
 constexpr const char* kSicCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
-char upperCased(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Text fields store the characters 0x20 to 0x7F; an empty allowed set
 // means all of them.
@@ -41,7 +40,7 @@ FormRowRule formRowRule(FormRow row) {
 
 bool formRowAccepts(FormRow row, char c) {
     if (row == FormRow::Limit) return false;
-    c = upperCased(c);
+    c = upperAscii(c);
     if (!typeable(c)) return false;
     const char* allowed = formRowRule(row).allowed;
     return *allowed == '\0' || std::strchr(allowed, c) != nullptr;
@@ -52,7 +51,7 @@ std::optional<std::string> typedFormText(FormRow row, std::string_view text) {
     typed.reserve(text.size());
     for (char c : text) {
         if (!formRowAccepts(row, c)) return std::nullopt;
-        typed.push_back(upperCased(c));
+        typed.push_back(upperAscii(c));
     }
     return typed;
 }

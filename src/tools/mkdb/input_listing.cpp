@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/strings.h"
 #include "search/listing_record.h"
 
 namespace vx::mkdb {
@@ -22,11 +23,7 @@ constexpr std::uint32_t kLowestPhone = 2000000;
 constexpr std::uint32_t kHighestPhone = 9999999;
 
 void upperCase(std::string& text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    for (char& c : text) c = upperAscii(c);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
