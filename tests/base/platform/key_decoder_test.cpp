@@ -198,8 +198,8 @@ TEST(KeyDecoder, EscapeAloneAfterTheWaitAndAsAltPrefix) {
         {"\x1b", 0x001B, 1},     // nothing followed within the wait
         {"\x1b" "a", 0x1E00, 2},  // Alt-a
         {"\x1b" "A", 0x1E00, 2},  // Alt-Shift-a
-        {"\x1b" "1", 0x7800, 2},  // Alt-1
-        {"\x1b" "0", 0x8100, 2},
+        {"\x1b" "1", 0x6800, 2},  // Alt-1, which stands for Alt-F1
+        {"\x1b" "0", 0x7100, 2},  // and Alt-0 for Alt-F10
         {"\x1b\x7f", 0x0E00, 2},  // Alt-Backspace
         {"\x1b!", 0x001B, 1},     // no Alt code: Escape, then '!' on its own
         {"\x1b\xe9", 0x001B, 1},  // nor for a character of the upper half
