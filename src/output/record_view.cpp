@@ -1,6 +1,7 @@
 #include "output/record_view.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,27 +75,19 @@ void drawRecordView(Surface& panel, const ListingRecord& listing) {
     view.line(1, std::string(fieldText(listing.name)), attr::kListName);
     view.line(2, streetLine(listing));
     view.line(3, placeLine(listing));
+    view.line(4, {});
+    view.line(5, {});
+    view.line(6, listing.sicCodes[0] != '\0' ? sicLine(listing) : std::string());
+
+    std::optional<unsigned> year = publicationYear(listing);
+    view.line(7, year ? "Publication Date: " + std::to_string(*year) : std::string());
+
+    std::string_view size = employeeSizeText(listing);
+    view.line(8, size.empty() ? std::string() : "# of Employees: " + std::string(size));
+    // The phone goes last: the padded line before it spans its columns.
     if (view.width() >= 10)
         view.write(8, static_cast<std::int32_t>(view.width()) - 10, phoneText(listing),
                    attr::kListPhone);
-    view.line(4, {});
-    view.line(5, {});
-
-    if (listing.sicCodes[0] != '\0')
-        view.write(6, kTextColumn, sicLine(listing));
-    else
-        view.line(6, {});
-
-    if (std::optional<unsigned> year = publicationYear(listing))
-        view.write(7, kTextColumn, "Publication Date: " + std::to_string(*year));
-    else
-        view.line(7, {});
-
-    std::string_view size = employeeSizeText(listing);
-    if (!size.empty())
-        view.write(8, kTextColumn, "# of Employees: " + std::string(size));
-    else
-        view.write(8, kTextColumn, std::string(24, ' '));
 }
 
 }  // namespace vx

@@ -9,9 +9,10 @@
 
 namespace vx {
 
-// Draws over what the panel shows (a notice, the previous listing) inside
-// its frame; the frame itself is the caller's. The panel is at least 16
-// columns wide (the search screen's is 40).
+// Draws over what the panel shows (a notice, the previous listing): every
+// cell of rows 1 to 8 between the frame's sides is written, so nothing of
+// it stays behind. The frame itself is the caller's. Laid out for the
+// search screen's panel of 40 columns; a narrower one cuts the texts.
 void drawRecordView(Surface& panel, const ListingRecord& listing);
 
 }  // namespace vx
