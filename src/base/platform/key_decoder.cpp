@@ -260,7 +260,7 @@ DecodedKey KeyDecoder::decodeKey(std::string_view bytes, bool moreMayFollow) con
         return {};
     }
     auto first = static_cast<std::uint8_t>(bytes[0]);
-    if (first == 0x1B) {
+    if (first == static_cast<std::uint8_t>(kEsc)) {
         return decodeEscape(bytes, moreMayFollow);
     }
     if (first >= 0x80) {
