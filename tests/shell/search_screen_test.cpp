@@ -229,5 +229,46 @@ TEST_F(SearchScreenPaths, TaggedListingsKeepTheirListUntilItIsStartedAgain) {
     EXPECT_EQ(screen->listSource, session.currentSource.get()) << "Enter searches the database again";
 }
 
+TEST_F(SearchScreenPaths, TheDisplayModeComesFromTheSettingsAndGoesBackAtTheEnd) {
+    {
+        auto settings = ProgramSettings::forProgramDirectory(session.programDirectory);
+        settings->setDisplayMode(3);
+    }
+    startOn(3);
+    EXPECT_EQ(session.listDisplayMode, 3);
+    press({key::kF7, key::kF7, key::kF7});
+    EXPECT_EQ(session.listDisplayMode, 1);
+    screen.reset();
+    releaseSession(session);
+    EXPECT_EQ(ProgramSettings::forProgramDirectory(session.programDirectory)->displayMode(), 1);
+}
+
+TEST_F(SearchScreenPaths, NoDatabaseEndsTheLoopAndSaysWhereItLooked) {
+    createMainScreen(session, *console);
+    prepareSearchScreen(session);
+    createSearchParts(session);
+    session.catalog = databases->catalog();
+    EXPECT_TRUE(runSearchScreen(session)) << "ended because nothing was found";
+    EXPECT_FALSE(session.currentSource);
+
+    const std::string message = noDatabaseMessage("CD");
+    EXPECT_NE(message.find("no listing database"), std::string::npos);
+    EXPECT_NE(message.find("(C D)"), std::string::npos);
+    EXPECT_NE(message.find("VORLAXEN_DRIVES"), std::string::npos);
+    EXPECT_NE(message.find("USEDRIVE"), std::string::npos);
+    EXPECT_EQ(message.back(), '\n');
+}
+
+TEST_F(SearchScreenPaths, LeavingInTheSelectionEndsTheLoopWithoutThatMessage) {
+    databases->add("A", "First", FakeDatabase{1});
+    databases->add("B", "Second", FakeDatabase{1});
+    createMainScreen(session, *console);
+    prepareSearchScreen(session);
+    createSearchParts(session);
+    session.catalog = databases->catalog();
+    console->pushKeys({key::kF10, 'y'});
+    EXPECT_FALSE(runSearchScreen(session));
+}
+
 }  // namespace
 }  // namespace vx::test

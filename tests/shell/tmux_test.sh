@@ -322,6 +322,23 @@ keys -l "open-sesame"
 keys Enter
 wait_for_line "exit-status=0"
 
+# --- No database at all -----------------------------------------------------
+
+# Started where no catalog file lies: the normal way out, then one line on
+# the restored terminal saying what was searched and how to point the
+# program at a database; status 1.
+mkdir "$work/empty"
+line "cd '$work/empty'; clear"
+start_program
+wait_for "Press any key to continue"
+keys Space
+wait_for_line "exit-status=1"
+shows "no listing database" || fail "no message about the missing database"
+shows "VORLAXEN_DRIVES" || fail "the message does not say how to name a drive"
+screen | grep -qF "Vorlaxen v3.1h" && fail "the program's screen is left on the pane"
+expect_usable_terminal "after no database was found"
+line "cd '$work'"
+
 # --- Killed with SIGTERM --------------------------------------------------
 
 line clear
