@@ -211,7 +211,7 @@ TEST(AddressIndex, StartFindsTownStreetAndHouse) {
         {"BATH", "OAK AVE", 0, 7},  // town and street
         {"BATH", "OAK", 0, 7},      // street prefix
         {"BATH", "ELM ST", 12, 4},  // house inside a run: one entry back
-        {"BATH", "OAK AVE", 7, 4},  // exact house: one entry back, into ELM ST
+        {"BATH", "OAK AVE", 7, 7},  // exact house: the entry before is another street
         {"BATH", "OAK AVE", 25, 8}, // after the town's last entry it still steps back
         {"CAMDEN", "PARK RD", 9, 10},  // past the last entry: the last entry's run
         {"ALBANY", "MAIN ST", 1, 1},   // entry 0 is not stepped back from

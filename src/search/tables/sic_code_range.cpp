@@ -1,0 +1,32 @@
+#include "search/tables/sic_code_range.h"
+
+#include <algorithm>
+
+#include "search/tables/sic_index.h"
+
+namespace vx {
+
+std::int32_t SicCodeRange::start(const ListingRecord& query) {
+    postings_ = codes_.postingsOfCodesBeginning(query);
+    at_ = 0;
+    return postings_.empty() ? -1 : postings_[0];
+}
+
+std::int32_t SicCodeRange::next() {
+    if (at_ + 1 >= postings_.size()) return -1;
+    return postings_[++at_];
+}
+
+std::int32_t SicCodeRange::previous() {
+    if (at_ == 0 || at_ >= postings_.size()) return -1;
+    return postings_[--at_];
+}
+
+std::int32_t SicCodeRange::seekAtLeast(std::int32_t recordNumber) {
+    auto found = std::lower_bound(postings_.begin(), postings_.end(), recordNumber);
+    if (found == postings_.end()) return -1;
+    at_ = static_cast<std::size_t>(found - postings_.begin());
+    return *found;
+}
+
+}  // namespace vx
