@@ -18,7 +18,8 @@ public:
     explicit SicCodeRange(SicIndex& codes) : codes_(codes) {}
 
     std::int32_t start(const ListingRecord& query) override;
-    // -1 past either end, where the walk stays on the posting it had.
+    // -1 past either end; from there a step the other way gives the last
+    // (or first) posting again, as a scan in name order does.
     std::int32_t next() override;
     std::int32_t previous() override;
 
@@ -27,9 +28,11 @@ public:
     std::int32_t seekAtLeast(std::int32_t recordNumber);
 
 private:
+    std::int32_t count() const;
+
     SicIndex& codes_;
     BudgetVector<std::int32_t> postings_;
-    std::size_t at_ = 0;
+    std::int32_t at_ = 0;  // -1 before the first, count() after the last
 };
 
 }  // namespace vx
