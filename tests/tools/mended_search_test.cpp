@@ -192,12 +192,13 @@ TEST(Format1Mends, ZipPlusFourFindsTheListingsOfItsZip) {
 }
 
 // Mend: a seek under the address index keeps the search's towns, so paging
-// on from any listing gives what first and next gave after it.
+// on from any listing gives what first and next gave after it (before, a
+// seek made the listing's own town the end of the walk).
 struct SeekCase {
     const char* what;
     SearchFormTexts form;
+    Names all;           // first and next
     std::size_t seekAt;  // the result sought, from 0
-    Names literalAfter;  // what next gave after that seek before the mend
 };
 
 void PrintTo(const SeekCase& c, std::ostream* out) { *out << c.what; }
@@ -209,10 +210,9 @@ TEST_P(SeekInTownRange, PagingOnFromASeekGivesTheSameListings) {
     RecordSource& source = zipDatabase();
     ListingRecord query = buildQuery(c.form);
     std::vector<ListingRecord> all = deliverAll(source, query);
+    ASSERT_EQ(names(all), c.all);
     ASSERT_LT(c.seekAt + 1, all.size());
-    Names expected;
-    for (std::size_t i = c.seekAt + 1; i < all.size(); ++i) expected.push_back(all[i].name);
-    ASSERT_NE(expected, c.literalAfter);
+    const auto at = static_cast<std::ptrdiff_t>(c.seekAt);
 
     source.start(&query, SearchKind::Search);
     ListingRecord listing = all[c.seekAt];
@@ -220,27 +220,31 @@ TEST_P(SeekInTownRange, PagingOnFromASeekGivesTheSameListings) {
     EXPECT_STREQ(listing.name, all[c.seekAt].name);
     Names after;
     while (source.next(listing)) after.push_back(listing.name);
-    EXPECT_EQ(after, expected);
+    EXPECT_EQ(after, Names(c.all.begin() + at + 1, c.all.end()));
 
     // And back from the same seek.
     listing = all[c.seekAt];
     source.seek(listing, true);
     Names before;
     while (source.previous(listing)) before.insert(before.begin(), listing.name);
-    EXPECT_EQ(before, names({all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.seekAt)}));
+    EXPECT_EQ(before, Names(c.all.begin(), c.all.begin() + at));
 }
+
+const Names kSalInAddressOrder = {"EVANS EVE",   "ADAMS ANN", "NASH NED",  "GRANT GUS",
+                                  "CLARK CAROL", "BAKER BOB", "DAVIS DAN", "FOX FRED"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SeekInTownRange,
     testing::Values(
-        SeekCase{"city prefix alone, from a town that later towns begin with", Form().city("SAL"), 1,
-                 {"NASH NED", "GRANT GUS", "CLARK CAROL", "BAKER BOB", "DAVIS DAN"}},
-        SeekCase{"city prefix and street, from the first town", Form().city("SALEM").address("MAIN"), 0,
-                 {}},
+        SeekCase{"city prefix alone, from a town that later towns begin with", Form().city("SAL"),
+                 kSalInAddressOrder, 1},
+        SeekCase{"city prefix and street, from the first town", Form().city("SALEM").address("MAIN"),
+                 {"BAKER BOB", "ADAMS ANN", "NASH NED", "GRANT GUS", "DAVIS DAN"}, 0},
         SeekCase{"city prefix and street, from a town with more streets",
-                 Form().city("SALEM").address("MAIN"), 1, {"NASH NED", "GRANT GUS"}},
+                 Form().city("SALEM").address("MAIN"),
+                 {"BAKER BOB", "ADAMS ANN", "NASH NED", "GRANT GUS", "DAVIS DAN"}, 1},
         SeekCase{"city prefix and street, from a town before the last", Form().city("SAL").address("MAIN ST"),
-                 3, {}}));
+                 kMainStreetInTownOrder, 3}));
 
 }  // namespace
 }  // namespace vx
