@@ -111,7 +111,11 @@ void write(Surface& list, std::string_view text, std::int32_t column, std::int32
 
 }  // namespace
 
-int nextDisplayMode(int mode) { return (mode + 1) % kDisplayModeCount; }
+int nextDisplayMode(int mode) {
+    // Worked in 64 bits, so no value from an altered settings file overflows.
+    long long next = (static_cast<long long>(mode) + 1) % kDisplayModeCount;
+    return static_cast<int>(next < 0 ? next + kDisplayModeCount : next);
+}
 
 void drawListLine(Surface& list, std::int32_t row, const ListingRecord& listing, int displayMode,
                   bool tagged, bool highlighted) {
