@@ -130,7 +130,8 @@ run_program() {
     wait_for "$opening"
     keys Space
     wait_for "F1=Help"
-    if grep -rqs 'vorlaxen.hlp' "$source_dir/src"; then
+    # Help is checked once the search screen opens it (F1 calls showHelp).
+    if grep -rqs 'showHelp' "$source_dir/src/shell"; then
         keys F1
         wait_for "For detailed help press a listed keystroke"
         wait_for "this list of keys"
