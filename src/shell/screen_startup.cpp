@@ -16,7 +16,7 @@ namespace vx {
 bool openScreens(ShellSession& session, platform::Console& console) {
     createMainScreen(session, console);
     if (showOpeningScreen(*session.screen, session.programDirectory, session.exitPassword)) return true;
-    // The look-up tables go first here, once the shell holds them.
+    session.lookupTables = {};
     closeMainScreen(session);
     return false;
 }

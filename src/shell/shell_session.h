@@ -7,6 +7,7 @@
 #include <string>
 
 #include "output/settings/program_settings.h"
+#include "shell/lookup_tables.h"
 #include "ui/screen_surface.h"
 
 namespace vx {
@@ -21,6 +22,9 @@ struct ShellSession {
     std::unique_ptr<WindowSurface> formWindow;
     std::unique_ptr<WindowSurface> panelWindow;  // record view and notices
     std::unique_ptr<WindowSurface> listWindow;
+
+    // The pick lists' tables, loaded before the screen is taken over.
+    LookupTables lookupTables;
 
     std::unique_ptr<ProgramSettings> settings;
     std::uint8_t listDisplayMode = 0;  // 0 to 4

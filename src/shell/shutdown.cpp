@@ -15,6 +15,7 @@ void releaseSession(ShellSession& session) {
 
     // Then the tagged entries, the database catalog and the result ring, the
     // look-up tables and the search form's fields, as they come to exist.
+    session.lookupTables = {};
 
     closeMainScreen(session);
 }
