@@ -1,6 +1,7 @@
 // vorlaxen [password to exit]
 #include "base/logical_names.h"
 #include "base/memory.h"
+#include "shell/lookup_services.h"
 #include "shell/lookup_tables.h"
 #include "shell/screen_startup.h"
 #include "shell/search_history.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     // Before the screen is taken over, so a slow disk shows as a longer
     // banner rather than a blank screen.
     session.lookupTables = loadLookupTables(session.programDirectory);
+    installLookupServices(screenServices(), session.lookupTables, session.programDirectory);
     pauseForBanner();
 
     // The screen, the opening screen, the settings, the search screen and its
