@@ -44,26 +44,14 @@ std::string numberedStreet(const ListingRecord& listing) {
 
 // "123 MAIN ST,CITY,ST 12345"
 std::string commaAddress(const ListingRecord& listing) {
-    std::string text = numberedStreet(listing);
-    text += ',';
-    text += fieldText(listing.city);
-    text += ',';
-    text += fieldText(listing.state);
-    text += ' ';
-    text += fieldText(listing.zip);
-    return text;
+    return numberedStreet(listing) + ',' + placeText(listing, ",", " ");
 }
 
 // "123 MAIN ST  CITY  ST  12345"; just the place when there is no street part.
 std::string spacedAddress(const ListingRecord& listing) {
     std::string text = numberedStreet(listing);
     if (!text.empty()) text += "  ";
-    text += fieldText(listing.city);
-    text += "  ";
-    text += fieldText(listing.state);
-    text += "  ";
-    text += fieldText(listing.zip);
-    return text;
+    return text + placeText(listing, "  ", "  ");
 }
 
 std::string addressText(const ListingRecord& listing, Address address) {
@@ -78,7 +66,7 @@ std::string addressText(const ListingRecord& listing, Address address) {
 
 // " CITY          ST  12345": city cut or padded to 13, state and zip
 // right-aligned in 2 and 6; the short group stops after the state.
-std::string placeText(const ListingRecord& listing, Place place) {
+std::string placeColumns(const ListingRecord& listing, Place place) {
     std::string city(fieldText(listing.city));
     std::string state(fieldText(listing.state));
     std::string zip(fieldText(listing.zip));
@@ -110,7 +98,7 @@ LineText lineText(const ListingRecord& listing, const ModeLayout& mode) {
         line.text.replace(name.size(), address.size(), address);
     }
     if (mode.place != Place::None) {
-        std::string place = placeText(listing, mode.place);
+        std::string place = placeColumns(listing, mode.place);
         line.text.replace(mode.limit, place.size(), place);
     }
     return line;
@@ -123,7 +111,11 @@ void write(Surface& list, std::string_view text, std::int32_t column, std::int32
 
 }  // namespace
 
-int nextDisplayMode(int mode) { return (mode + 1) % kDisplayModeCount; }
+int nextDisplayMode(int mode) {
+    // Worked in 64 bits, so no value from an altered settings file overflows.
+    long long next = (static_cast<long long>(mode) + 1) % kDisplayModeCount;
+    return static_cast<int>(next < 0 ? next + kDisplayModeCount : next);
+}
 
 void drawListLine(Surface& list, std::int32_t row, const ListingRecord& listing, int displayMode,
                   bool tagged, bool highlighted) {

@@ -25,7 +25,8 @@ namespace vx {
 // marker and the phone only, columns 2 to 65 blank.
 inline constexpr int kDisplayModeCount = 5;
 
-// The mode after this one: 0 follows 4.
+// The mode after this one: 0 follows 4, and any mode outside 0..4 steps
+// into the range.
 int nextDisplayMode(int mode);
 
 namespace attr {

@@ -50,15 +50,6 @@ std::string streetLine(const ListingRecord& listing) {
     return text + streetText(listing);
 }
 
-std::string placeLine(const ListingRecord& listing) {
-    std::string text(fieldText(listing.city));
-    text += ", ";
-    text += fieldText(listing.state);
-    text += ' ';
-    text += fieldText(listing.zip);
-    return text;
-}
-
 // "SIC Code(s): " and the codes cut or padded to 24.
 std::string sicLine(const ListingRecord& listing) {
     std::string codes(fieldText(listing.sicCodes).substr(0, 24));
@@ -74,7 +65,7 @@ void drawRecordView(Surface& panel, const ListingRecord& listing) {
 
     view.line(1, std::string(fieldText(listing.name)), attr::kListName);
     view.line(2, streetLine(listing));
-    view.line(3, placeLine(listing));
+    view.line(3, placeText(listing, ", ", " "));
     view.line(4, {});
     view.line(5, {});
     view.line(6, listing.sicCodes[0] != '\0' ? sicLine(listing) : std::string());

@@ -220,6 +220,10 @@ TEST(DisplayMode, StepsThroughTheFiveModesAndWraps) {
     EXPECT_EQ(nextDisplayMode(0), 1);
     EXPECT_EQ(nextDisplayMode(3), 4);
     EXPECT_EQ(nextDisplayMode(4), 0);
+    // Out of range, from an altered settings file.
+    EXPECT_EQ(nextDisplayMode(7), 3);
+    EXPECT_EQ(nextDisplayMode(-3), 3);
+    EXPECT_EQ(nextDisplayMode(2147483647), 3);
 }
 
 }  // namespace

@@ -171,11 +171,15 @@ TEST(TagSet, SeekPlacesTheCursorOnTheListingOrTheNextOneAfterIt) {
         ListingRecord target = listing(c.seekOn);
         EXPECT_EQ(tags.seek(target, true), c.cursor);
         EXPECT_EQ(tags.next(out), c.next != nullptr);
-        if (c.next != nullptr) EXPECT_EQ(nameOf(out), c.next);
+        if (c.next != nullptr) {
+            EXPECT_EQ(nameOf(out), c.next);
+        }
 
         tags.seek(target, false);
         EXPECT_EQ(tags.previous(out), c.previous != nullptr);
-        if (c.previous != nullptr) EXPECT_EQ(nameOf(out), c.previous);
+        if (c.previous != nullptr) {
+            EXPECT_EQ(nameOf(out), c.previous);
+        }
     }
 }
 

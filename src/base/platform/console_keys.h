@@ -28,6 +28,7 @@ enum class Special : std::uint8_t {
     Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
 };
 inline constexpr std::size_t kSpecialCount = 22;
+static_assert(static_cast<std::size_t>(Special::Delete) + 1 == kSpecialCount);
 
 enum class Modifier : std::uint8_t { None, Shift, Ctrl, Alt };
 
@@ -64,7 +65,7 @@ constexpr KeyCode special(Special which, Modifier modifier = Modifier::None) {
     return extended(codes.plain);
 }
 
-// F1 + n for n = 0..11.
+// The function key F(n + 1), n from 0 to 11.
 constexpr KeyCode functionKey(int n, Modifier modifier = Modifier::None) {
     return special(static_cast<Special>(n), modifier);
 }

@@ -1,6 +1,7 @@
 #include "base/platform/key_decoder.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "base/platform/key_alternatives.h"
@@ -21,36 +22,13 @@ constexpr int kMeta = 8;  // taken as Alt
 using key::Modifier;
 using key::Special;
 
-// Special keys as decoded: an index into key::kSpecialScanCodes, or none.
-constexpr int kNoSpecial = -1;
-constexpr int F1 = static_cast<int>(Special::F1);
-constexpr int F2 = static_cast<int>(Special::F2);
-constexpr int F3 = static_cast<int>(Special::F3);
-constexpr int F4 = static_cast<int>(Special::F4);
-constexpr int F5 = static_cast<int>(Special::F5);
-constexpr int F6 = static_cast<int>(Special::F6);
-constexpr int F7 = static_cast<int>(Special::F7);
-constexpr int F8 = static_cast<int>(Special::F8);
-constexpr int F9 = static_cast<int>(Special::F9);
-constexpr int F10 = static_cast<int>(Special::F10);
-constexpr int F11 = static_cast<int>(Special::F11);
-constexpr int F12 = static_cast<int>(Special::F12);
-constexpr int Home = static_cast<int>(Special::Home);
-constexpr int Up = static_cast<int>(Special::Up);
-constexpr int PageUp = static_cast<int>(Special::PageUp);
-constexpr int Left = static_cast<int>(Special::Left);
-constexpr int Right = static_cast<int>(Special::Right);
-constexpr int End = static_cast<int>(Special::End);
-constexpr int Down = static_cast<int>(Special::Down);
-constexpr int PageDown = static_cast<int>(Special::PageDown);
-constexpr int Insert = static_cast<int>(Special::Insert);
-constexpr int Delete = static_cast<int>(Special::Delete);
-constexpr int SpecialCount = static_cast<int>(key::kSpecialCount);
+// A special key as a sequence names it, when it names one.
+using MaybeSpecial = std::optional<Special>;
 
-// Alt outranks Ctrl, which outranks Shift, as far as the PC has codes.
-// NoSpecial has no code (0).
-KeyCode specialCode(int special, int modifierParameter) {
-    if (special == kNoSpecial) {
+// Alt outranks Ctrl, which outranks Shift, as far as the PC has codes. A
+// sequence that names no key gives 0.
+KeyCode specialCode(MaybeSpecial special, int modifierParameter) {
+    if (!special) {
         return key::kNone;
     }
     int bits = modifierParameter > 1 ? modifierParameter - 1 : 0;
@@ -62,48 +40,48 @@ KeyCode specialCode(int special, int modifierParameter) {
     } else if (bits & kShift) {
         modifier = Modifier::Shift;
     }
-    return key::special(static_cast<Special>(special), modifier);
+    return key::special(*special, modifier);
 }
 
 // The number in `ESC [ n ~`.
-int tildeSpecial(int number) {
+MaybeSpecial tildeSpecial(int number) {
     switch (number) {
-    case 1: case 7: return Home;     // 7: rxvt
-    case 2: return Insert;
-    case 3: return Delete;
-    case 4: case 8: return End;      // 8: rxvt
-    case 5: return PageUp;
-    case 6: return PageDown;
-    case 11: return F1;              // 11-14: rxvt, older xterm
-    case 12: return F2;
-    case 13: return F3;
-    case 14: return F4;
-    case 15: return F5;
-    case 17: return F6;
-    case 18: return F7;
-    case 19: return F8;
-    case 20: return F9;
-    case 21: return F10;
-    case 23: return F11;
-    case 24: return F12;
-    default: return kNoSpecial;
+    case 1: case 7: return Special::Home;     // 7: rxvt
+    case 2: return Special::Insert;
+    case 3: return Special::Delete;
+    case 4: case 8: return Special::End;      // 8: rxvt
+    case 5: return Special::PageUp;
+    case 6: return Special::PageDown;
+    case 11: return Special::F1;              // 11-14: rxvt, older xterm
+    case 12: return Special::F2;
+    case 13: return Special::F3;
+    case 14: return Special::F4;
+    case 15: return Special::F5;
+    case 17: return Special::F6;
+    case 18: return Special::F7;
+    case 19: return Special::F8;
+    case 20: return Special::F9;
+    case 21: return Special::F10;
+    case 23: return Special::F11;
+    case 24: return Special::F12;
+    default: return std::nullopt;
     }
 }
 
 // The final letter of `ESC [ 1 ; m X` and `ESC O X`.
-int letterSpecial(char letter) {
+MaybeSpecial letterSpecial(char letter) {
     switch (letter) {
-    case 'A': return Up;
-    case 'B': return Down;
-    case 'C': return Right;
-    case 'D': return Left;
-    case 'H': return Home;
-    case 'F': return End;
-    case 'P': return F1;
-    case 'Q': return F2;
-    case 'R': return F3;
-    case 'S': return F4;
-    default: return kNoSpecial;
+    case 'A': return Special::Up;
+    case 'B': return Special::Down;
+    case 'C': return Special::Right;
+    case 'D': return Special::Left;
+    case 'H': return Special::Home;
+    case 'F': return Special::End;
+    case 'P': return Special::F1;
+    case 'Q': return Special::F2;
+    case 'R': return Special::F3;
+    case 'S': return Special::F4;
+    default: return std::nullopt;
     }
 }
 
@@ -198,9 +176,10 @@ void addBuiltInSequences(KeyDecoder& decoder) {
     }
     // The Linux console sends Shift-F3 to Shift-F10 as its F13 to F20
     // (Shift-F1 and Shift-F2 come out as F11 and F12).
-    const std::pair<const char*, int> shiftedF[] = {
-        {"\x1b[25~", F3}, {"\x1b[26~", F4}, {"\x1b[28~", F5}, {"\x1b[29~", F6},
-        {"\x1b[31~", F7}, {"\x1b[32~", F8}, {"\x1b[33~", F9}, {"\x1b[34~", F10},
+    const std::pair<const char*, Special> shiftedF[] = {
+        {"\x1b[25~", Special::F3}, {"\x1b[26~", Special::F4}, {"\x1b[28~", Special::F5},
+        {"\x1b[29~", Special::F6}, {"\x1b[31~", Special::F7}, {"\x1b[32~", Special::F8},
+        {"\x1b[33~", Special::F9}, {"\x1b[34~", Special::F10},
     };
     for (const auto& [bytes, special] : shiftedF) {
         decoder.addSequence(bytes, specialCode(special, 1 + kShift));
@@ -214,7 +193,8 @@ void addBuiltInSequences(KeyDecoder& decoder) {
                             static_cast<std::uint8_t>(keypad[i]));
     }
     // rxvt's Ctrl and Shift arrows.
-    const std::pair<char, int> arrows[] = {{'a', Up}, {'b', Down}, {'c', Right}, {'d', Left}};
+    const std::pair<char, Special> arrows[] = {
+        {'a', Special::Up}, {'b', Special::Down}, {'c', Special::Right}, {'d', Special::Left}};
     for (auto [letter, special] : arrows) {
         decoder.addSequence(std::string{kEsc, 'O', letter}, specialCode(special, 1 + kCtrl));
         decoder.addSequence(std::string{kEsc, '[', letter}, specialCode(special, 1 + kShift));

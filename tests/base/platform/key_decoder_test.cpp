@@ -1,6 +1,7 @@
 #include "base/platform/key_decoder.h"
 
 #include "base/platform/key_alternatives.h"
+#include "base/platform/key_names.h"
 #include "base/platform/terminfo_keys.h"
 
 #include <gtest/gtest.h>
@@ -443,6 +444,21 @@ TEST(ConsoleKeys, ModifiedFormsOfTheSpecialKeys) {
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(c.made, c.expected);
+    }
+}
+
+// Help texts and key tables name keys as the user knows them.
+TEST(KeyNames, EveryProgramKeyByItsName) {
+    for (const ProgramKey& programKey : kProgramKeys) {
+        EXPECT_EQ(keyName(programKey.code), programKey.name);
+    }
+    EXPECT_EQ(keyName(0x4200), "F8");
+    EXPECT_EQ(keyName(0x8A00), "Ctrl-F12");
+    EXPECT_EQ(keyName(0x7800), "Alt-1");
+    EXPECT_EQ(keyName(0x0001), "Ctrl-A");
+    EXPECT_EQ(keyName(0x9E00), "0x9E00");
+    for (const KeyAlternative& alternative : keyAlternatives()) {
+        EXPECT_EQ(keyName(alternative.sent), alternative.typed);
     }
 }
 
