@@ -1,5 +1,5 @@
-// Puts the look-up tables' pick lists, the search history and help into
-// the search screen's services, so its keys reach them.
+// Connects the search screen's keys to the pick lists of the look-up
+// tables, the run's search history and help.
 #pragma once
 
 #include <string>
@@ -12,9 +12,10 @@ namespace vx {
 // The table a form row offers; null for a row without one.
 LookupTable* lookupTableFor(LookupTables& tables, LookupKind kind);
 
-// The pick lists offer the tables, which must outlive the services' use;
-// help reads its file from the DOS program directory; the history is the
-// run's own.
+// A pick list takes its table from `tables` when it opens, so tables
+// released at shutdown give an empty choice, never a dangling one; `tables`
+// itself must outlive the services. Help reads its file from the DOS
+// program directory each time it opens.
 void installLookupServices(ScreenServices& services, LookupTables& tables, std::string programDirectory);
 
 }  // namespace vx
