@@ -207,6 +207,20 @@ TEST_F(HelpTest, EveryKeyOfTheTableShowsItsTopicUntilEscape) {
     EXPECT_EQ(attributeAt(20, 12), 0x0Au);
 }
 
+TEST_F(HelpTest, TheHelpFileBesideTheProgramShowsSomethingForEveryKey) {
+    // The build puts the shipped help file beside the programs.
+    const std::string shipped = platform::dosPathOfHost(VX_BIN_DIR) + "\\";
+    window = std::make_unique<WindowSurface>(*screen, 2, 2, 76, 22);
+    BudgetVector<BudgetString> held = readHelpLines(shipped);
+    ASSERT_FALSE(held.empty()) << "no vorlaxen.hlp in " << VX_BIN_DIR;
+    for (const KeyTopic& entry : kTable) {
+        SCOPED_TRACE(entry.topic);
+        showHelpTopic(helpTopicForKey(entry.key), *window, held);
+        EXPECT_FALSE(shownLines().empty());
+        EXPECT_EQ(text(77, kFirstTextY, 1), "\xBA");
+    }
+}
+
 TEST_F(HelpTest, PressingTheKeyOfTheShownTopicDrawsItAgain) {
     writeHelp("//HELP\nthe keys\n");
     int waits = 0;
