@@ -37,12 +37,6 @@ cp "$bin_dir/vorlaxen" "$work/"
 for data in "$bin_dir"/*.opn "$bin_dir"/*.asc "$bin_dir"/*.hlp; do
     [ -f "$data" ] && cp "$data" "$work/"
 done
-# A data file the build does not provide gets a one-line stand-in: missing
-# ones are named on the terminal at exit, which this test does not look at.
-for data in state.asc sic.asc area.asc province.asc carea.asc; do
-    [ -f "$work/$data" ] || echo '"00","STAND-IN"' > "$work/$data"
-done
-[ -f "$work/vorlaxen.hlp" ] || printf '//HELP\nStand-in help.\n' > "$work/vorlaxen.hlp"
 program="$work/vorlaxen"
 
 # Three small databases beside the program, made as the demo ones are;
