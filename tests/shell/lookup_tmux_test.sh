@@ -7,9 +7,10 @@
 #
 # Covers: the State row's pick list (F6, typing a filter, Enter to show the
 # narrowed list, Enter to take the code), the SIC Code row's pick list
-# opened by typing, help (F1, a key's topic, Esc), line and whole-query
-# recall from the search history, and data files missing from beside the
-# program named once on the terminal after the program has given it back.
+# opened by typing, help (F1 and Alt-F10, a key's topic, Esc), line and
+# whole-query recall from the search history, and data files missing from
+# beside the program named once on the terminal after the program has given
+# it back.
 set -u
 
 bin_dir=${1:?usage: lookup_tmux_test.sh BIN_DIR SHARED_DIR}
@@ -124,14 +125,25 @@ wait_for "State:    NY"
 
 # --- Help -------------------------------------------------------------------
 
+# The first line of a topic of the shipped help file, as the window shows it.
+topic_start() {
+    awk -v t="//$1" '$0 == t { p = 1; next } /^\/\// { p = 0 } p && NF { print; exit }' "$prog/vorlaxen.hlp" |
+        tr -d '\r' | sed 's/\t/    /g; s/ *$//'
+}
 keys F1
 wait_for "For detailed help press a listed keystroke or 'Escape' to exit help"
+[ -z "$(topic_start HELP)" ] || wait_for "$(topic_start HELP)"
 keys F6
-sleep 0.3
+[ -z "$(topic_start F6)" ] || wait_for "$(topic_start F6)"
 shows "For detailed help press" || fail "F6 in help closed it"
 keys Escape
 wait_gone "For detailed help press"
 shows "State:    NY" || fail "the form is not back after help"
+keys M-F10
+wait_for "For detailed help press"
+[ -z "$(topic_start ALTF10)" ] || wait_for "$(topic_start ALTF10)"
+keys Escape
+wait_gone "For detailed help press"
 
 # --- The SIC Code row: typing opens its pick list ---------------------------
 
