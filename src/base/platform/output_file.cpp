@@ -104,7 +104,7 @@ bool OutputFile::openFile(const std::string& hostPath, OutputMode mode, std::str
 bool OutputFile::openCommand(const std::string& command, std::string& reason) {
     commandName_ = commandName(command);
     if (!commandExists(command)) {
-        reason = commandName_.empty() ? "No command given" : commandName_ + ": command not found";
+        reason = commandName_.empty() ? "No command given" : "Command not found: " + commandName_;
         return false;
     }
     int ends[2];
