@@ -7,21 +7,21 @@
 
 namespace vx {
 
-void appendListingText(ListingLayout layout, std::uint32_t spacing, const ListingRecord& listing,
+void appendListingText(OutputLayout layout, std::uint32_t spacing, const ListingRecord& listing,
                        BudgetString& out) {
     switch (layout) {
-        case ListingLayout::Galley: out += formatGalley(listing); break;
-        case ListingLayout::MailingLabel: out += formatMailingLabel(listing); break;
-        case ListingLayout::DelimitedAscii: out += formatDelimitedAscii(listing); break;
-        case ListingLayout::BusinessCard: out += formatBusinessCard(listing); break;
-        case ListingLayout::FixedLength:
+        case OutputLayout::Galley: out += formatGalley(listing); break;
+        case OutputLayout::MailingLabel: out += formatMailingLabel(listing); break;
+        case OutputLayout::DelimitedAscii: appendDelimitedAscii(listing, out); break;
+        case OutputLayout::BusinessCard: out += formatBusinessCard(listing); break;
+        case OutputLayout::FixedLength:
             out += formatFixedLength(listing);
             return;  // records follow each other without any separator
     }
     out.append(spacing, '\n');
 }
 
-ListingWriter::ListingWriter(platform::OutputFile& file, ListingLayout layout, std::uint32_t spacing)
+ListingWriter::ListingWriter(platform::OutputFile& file, OutputLayout layout, std::uint32_t spacing)
     : file_(file), layout_(layout), spacing_(spacing) {
     buffer_.reserve(kBufferBytes + 1024);
 }

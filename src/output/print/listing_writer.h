@@ -15,12 +15,12 @@ namespace vx {
 
 // The text of a listing in the layout, spacing line feeds included (none
 // after Fixed Length, whose records follow each other directly).
-void appendListingText(ListingLayout layout, std::uint32_t spacing, const ListingRecord& listing,
+void appendListingText(OutputLayout layout, std::uint32_t spacing, const ListingRecord& listing,
                        BudgetString& out);
 
 class ListingWriter {
 public:
-    ListingWriter(platform::OutputFile& file, ListingLayout layout, std::uint32_t spacing);
+    ListingWriter(platform::OutputFile& file, OutputLayout layout, std::uint32_t spacing);
 
     // False once the file has failed; nothing more is written then.
     bool write(const ListingRecord& listing);
@@ -33,7 +33,7 @@ private:
     static constexpr std::size_t kBufferBytes = 64 * 1024;
 
     platform::OutputFile& file_;
-    ListingLayout layout_;
+    OutputLayout layout_;
     std::uint32_t spacing_;
     BudgetString buffer_;
     BudgetVector<std::uint32_t> listingEnds_;  // where each gathered listing ends in buffer_

@@ -30,8 +30,8 @@ OutputTarget outputTarget(std::uint8_t index) {
     return static_cast<OutputTarget>(lastAtMost(index, std::size(kTargetChoices)));
 }
 
-ListingLayout listingLayout(std::uint8_t index) {
-    return static_cast<ListingLayout>(lastAtMost(index, std::size(kLayoutChoices)));
+OutputLayout outputLayout(std::uint8_t index) {
+    return static_cast<OutputLayout>(lastAtMost(index, std::size(kLayoutChoices)));
 }
 
 std::uint32_t spacingLines(std::int32_t spacing) { return lastAtMost(spacing, std::size(kSpacingChoices)); }

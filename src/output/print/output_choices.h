@@ -10,7 +10,7 @@ namespace vx {
 
 enum class OutputInput : std::uint8_t { Tagged = 0, AllMatching = 1, Highlighted = 2 };
 enum class OutputTarget : std::uint8_t { Printer = 0, FileCreate = 1, FileAppend = 2, CountOnly = 3 };
-enum class ListingLayout : std::uint8_t {
+enum class OutputLayout : std::uint8_t {
     Galley = 0,
     MailingLabel = 1,
     DelimitedAscii = 2,
@@ -30,7 +30,7 @@ const char* printerDevice(std::int32_t port);
 
 OutputInput outputInput(std::uint8_t index);
 OutputTarget outputTarget(std::uint8_t index);
-ListingLayout listingLayout(std::uint8_t index);
+OutputLayout outputLayout(std::uint8_t index);
 // The number of empty lines after each listing: 0 for "Single" up to 8.
 std::uint32_t spacingLines(std::int32_t spacing);
 

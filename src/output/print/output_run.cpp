@@ -75,7 +75,7 @@ void runOutput(Surface& screen, const OutputSettings& settings, const ListingRec
 
     std::unique_ptr<ListingWriter> writer;
     if (destination.file != nullptr)
-        writer = std::make_unique<ListingWriter>(*destination.file, listingLayout(settings.format),
+        writer = std::make_unique<ListingWriter>(*destination.file, outputLayout(settings.format),
                                                  spacingLines(settings.spacing));
     const OutputInput input = outputInput(settings.inputFrom);
     PassOutcome outcome;

@@ -12,7 +12,8 @@ RunningCount::RunningCount(Surface& window, std::int32_t x, std::int32_t y, Alig
                            std::uint32_t intervalHundredths)
     : window_(window), x_(x), y_(y), align_(align), interval_(intervalHundredths), lastDrawn_(elapsedHundredths()) {}
 
-void RunningCount::update(std::uint32_t count) {
+void RunningCount::updateOnTheClock(std::uint32_t count) {
+    callsUntilClock_ = kCallsPerClockRead;
     const std::uint32_t now = elapsedHundredths();
     if (now - lastDrawn_ <= interval_) return;
     lastDrawn_ = now;

@@ -68,19 +68,25 @@ TEST_F(CountRunTest, EscapeInTheSearchGivesCountAborted) {
     searchAborted = 0;
 }
 
-TEST_F(CountRunTest, RunningCountEndsAtColumn24OnTheClock) {
+TEST_F(CountRunTest, RunningCountIsDrawnOnTheClockEndingAtColumn24) {
     console->setClockStep(0);  // the clock moves only when the test moves it
     RunningCount counter(*screen, 24, 2, RunningCount::Align::Right, 12);
-    counter.update(7);
-    EXPECT_EQ(text(20, 2, 5), "     ");  // not yet: 12 hundredths have not passed
+    // The clock is looked at on the first update and then every 64th.
+    std::uint32_t count = 0;
+    auto feed = [&](int updates) {
+        for (int i = 0; i < updates; ++i) counter.update(++count);
+    };
+    feed(1);
     console->advanceClock(12);
-    counter.update(8);
-    EXPECT_EQ(text(20, 2, 5), "     ");
+    feed(64);
+    EXPECT_EQ(text(20, 2, 5), "     ");  // 12 hundredths are not more than 12
     console->advanceClock(1);
-    counter.update(1234);
-    EXPECT_EQ(text(20, 2, 5), " 1234");
-    counter.update(1235);
-    EXPECT_EQ(text(20, 2, 5), " 1234");  // drawn again only on the clock
+    feed(63);
+    EXPECT_EQ(text(20, 2, 5), "     ");  // the clock was not looked at yet
+    feed(1);
+    EXPECT_EQ(text(20, 2, 5), "  129");
+    feed(64);
+    EXPECT_EQ(text(20, 2, 5), "  129");  // not again until the clock moves on
 }
 
 }  // namespace

@@ -76,14 +76,14 @@ std::vector<FixtureQuery> plainSearches(const std::string& folder) {
 }
 
 struct Layout {
-    ListingLayout layout;
+    OutputLayout layout;
     const char* findFormat;
 };
 
 const Layout kLayouts[] = {
-    {ListingLayout::Galley, "galley"},          {ListingLayout::MailingLabel, "label"},
-    {ListingLayout::DelimitedAscii, "delimited"}, {ListingLayout::BusinessCard, "card"},
-    {ListingLayout::FixedLength, "fixed"},
+    {OutputLayout::Galley, "galley"},          {OutputLayout::MailingLabel, "label"},
+    {OutputLayout::DelimitedAscii, "delimited"}, {OutputLayout::BusinessCard, "card"},
+    {OutputLayout::FixedLength, "fixed"},
 };
 
 class ExportFixturesTest : public testing_support::OutputScreenTest {

@@ -27,7 +27,7 @@ using testing_support::ScopedVariable;
 
 class OutputRunTest : public testing_support::OutputScreenTest {
 protected:
-    OutputSettings settingsFor(OutputInput input, OutputTarget target, ListingLayout layout = ListingLayout::Galley,
+    OutputSettings settingsFor(OutputInput input, OutputTarget target, OutputLayout layout = OutputLayout::Galley,
                                std::int32_t spacing = 0) {
         OutputSettings settings;
         settings.inputFrom = static_cast<std::uint8_t>(input);
@@ -124,17 +124,17 @@ TEST_F(OutputRunTest, NothingTaggedOrNoSourceOutputsNothing) {
 
 TEST_F(OutputRunTest, SpacingAddsBareLineFeedsAfterEachListing) {
     for (std::int32_t spacing = 0; spacing <= 8; ++spacing) {
-        run(settingsFor(OutputInput::Tagged, OutputTarget::FileCreate, ListingLayout::Galley, spacing));
+        run(settingsFor(OutputInput::Tagged, OutputTarget::FileCreate, OutputLayout::Galley, spacing));
         const std::string gap(static_cast<std::size_t>(spacing), '\n');
         EXPECT_EQ(temp.read("OUT.TXT"), formatGalley(tags[0]) + gap + formatGalley(tags[1]) + gap) << spacing;
     }
     // A stored spacing beyond "9" counts as "9", as the dialog shows it.
-    run(settingsFor(OutputInput::Highlighted, OutputTarget::FileCreate, ListingLayout::Galley, 20));
+    run(settingsFor(OutputInput::Highlighted, OutputTarget::FileCreate, OutputLayout::Galley, 20));
     EXPECT_EQ(temp.read("OUT.TXT"), formatGalley(highlighted) + std::string(8, '\n'));
 }
 
 TEST_F(OutputRunTest, FixedLengthRecordsFollowEachOtherWithoutSeparators) {
-    run(settingsFor(OutputInput::AllMatching, OutputTarget::FileCreate, ListingLayout::FixedLength, 3));
+    run(settingsFor(OutputInput::AllMatching, OutputTarget::FileCreate, OutputLayout::FixedLength, 3));
     const std::string text = temp.read("OUT.TXT");
     ASSERT_EQ(text.size(), 7u * 142u);
     EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -142,7 +142,7 @@ TEST_F(OutputRunTest, FixedLengthRecordsFollowEachOtherWithoutSeparators) {
 }
 
 TEST_F(OutputRunTest, DelimitedAsciiIsOneLinePerListing) {
-    run(settingsFor(OutputInput::Tagged, OutputTarget::FileCreate, ListingLayout::DelimitedAscii, 1));
+    run(settingsFor(OutputInput::Tagged, OutputTarget::FileCreate, OutputLayout::DelimitedAscii, 1));
     const std::string first(formatDelimitedAscii(tags[0]));
     const std::string second(formatDelimitedAscii(tags[1]));
     EXPECT_EQ(temp.read("OUT.TXT"), first + "\n" + second + "\n");
