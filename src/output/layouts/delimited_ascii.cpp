@@ -26,6 +26,7 @@ public:
         put('"');
     }
     void put(std::string_view text) {
+        if (text.empty()) return;  // an empty view may have no data
         std::memcpy(end_, text.data(), text.size());
         end_ += text.size();
     }
