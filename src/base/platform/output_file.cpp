@@ -28,7 +28,7 @@ std::string errnoText(int error) { return std::strerror(error); }
 int openForWriting(const std::string& path, int flags) {
     int descriptor;
     do {
-        descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags, 0666);
+        descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags, 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor >= 0) ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return descriptor;
@@ -55,7 +55,8 @@ std::unique_ptr<OutputFile> OutputFile::open(std::string_view dosName, OutputMod
         reason = "No file name given";
         opened = false;
     } else if (std::optional<DeviceTarget> device = deviceTarget(dosName)) {
-        opened = device->isPipe ? file->openCommand(device->path, reason) : file->openDevice(device->path, reason);
+        opened = device->isPipe ? file->openCommand(device->path, reason)
+                                : file->openDevice(device->path, device->mapped, reason);
     } else if (std::optional<std::string> host = hostPath(dosName)) {
         opened = file->openFile(*host, mode, reason);
     } else {
@@ -66,18 +67,20 @@ std::unique_ptr<OutputFile> OutputFile::open(std::string_view dosName, OutputMod
     return file;
 }
 
-bool OutputFile::openDevice(const std::string& hostPath, std::string& reason) {
-    return openInPlace(hostPath, O_TRUNC, reason);
+// A printer port that is not there must not turn up as a new plain file in
+// /dev: only a file the user named for the device may be created.
+bool OutputFile::openDevice(const std::string& hostPath, bool mayCreate, std::string& reason) {
+    return openInPlace(hostPath, O_TRUNC | (mayCreate ? O_CREAT : 0), reason);
 }
 
-bool OutputFile::openInPlace(const std::string& hostPath, int truncateOrAppend, std::string& reason) {
-    descriptor_ = openForWriting(hostPath, truncateOrAppend);
+bool OutputFile::openInPlace(const std::string& hostPath, int flags, std::string& reason) {
+    descriptor_ = openForWriting(hostPath, flags);
     if (descriptor_ < 0) reason = errnoText(errno);
     return descriptor_ >= 0;
 }
 
 bool OutputFile::openFile(const std::string& hostPath, OutputMode mode, std::string& reason) {
-    if (mode == OutputMode::Append) return openInPlace(hostPath, O_APPEND, reason);
+    if (mode == OutputMode::Append) return openInPlace(hostPath, O_APPEND | O_CREAT, reason);
     std::string target = replacementTarget(hostPath);
     struct stat existing{};
     const bool exists = ::stat(target.c_str(), &existing) == 0;

@@ -50,10 +50,12 @@ public:
 private:
     OutputFile() = default;
 
-    bool openDevice(const std::string& hostPath, std::string& reason);
+    bool openDevice(const std::string& hostPath, bool mayCreate, std::string& reason);
     bool openCommand(const std::string& command, std::string& reason);
     bool openFile(const std::string& hostPath, OutputMode mode, std::string& reason);
-    bool openInPlace(const std::string& hostPath, int truncateOrAppend, std::string& reason);
+    // flags: how the file is opened besides for writing (O_TRUNC, O_APPEND,
+    // O_CREAT).
+    bool openInPlace(const std::string& hostPath, int flags, std::string& reason);
     void fail(std::string reason);
     void failFromErrno();
     bool closeDescriptor();

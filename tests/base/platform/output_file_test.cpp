@@ -97,6 +97,14 @@ TEST_F(OutputFileTest, DevicesGoToTheirPathsAndCommands) {
     unsetenv("VORLAXEN_LPT3");
 }
 
+TEST_F(OutputFileTest, MissingDefaultDeviceIsNotCreated) {
+    unsetenv("VORLAXEN_LPT3");
+    if (fs::exists("/dev/lp2")) GTEST_SKIP() << "this machine has the port";
+    EXPECT_EQ(open("LPT3"), nullptr);
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_FALSE(fs::exists("/dev/lp2"));
+}
+
 TEST_F(OutputFileTest, CommandsThatFailSayWhy) {
     struct Case {
         const char* command;
