@@ -21,7 +21,7 @@ public:
     }
     void addNumbered(int count) {
         for (int i = 0; i < count; ++i) {
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof name, "DB%02d", i);
             databases->add(name, std::string("Database ") + name, FakeDatabase{i + 1});
         }
