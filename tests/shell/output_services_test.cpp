@@ -83,7 +83,7 @@ TEST_F(OutputServicesTest, F2DialsTheHighlightedListing) {
     setenv("VORLAXEN_COM1", modem.farName().c_str(), 1);
     std::string command;
     console->whenWaiting([&](platform::HeadlessConsole& c) {
-        command = modem.received();
+        command = modem.received(17);
         c.pushKey(key::kEscape);
     });
     press({key::kDown});
@@ -92,7 +92,7 @@ TEST_F(OutputServicesTest, F2DialsTheHighlightedListing) {
     unsetenv("VORLAXEN_COM1");
     // NAME0001 is 814-555-0001, outside the default area code 800.
     EXPECT_EQ(command, "\rATTD18145550001\r");
-    EXPECT_EQ(modem.received(), "\r");
+    EXPECT_EQ(modem.received(1), "\r");
 }
 
 TEST_F(OutputServicesTest, AltF2OpensTheModemDialogAndSavesIt) {

@@ -34,18 +34,20 @@ public:
     const std::string& farName() const { return farName_; }
     int farDescriptor() const { return far_; }
 
-    // Everything that has arrived, waiting until nothing more comes for a
-    // while (the bytes pass through the terminal layer of the kernel).
-    std::string received(int quietMilliseconds = 30) {
+    // What has arrived: waits up to two seconds for the expected number of
+    // bytes (the kernel passes them on after a short delay), then takes
+    // whatever else comes within a few milliseconds.
+    std::string received(std::size_t expected = 0) {
         std::string bytes;
-        pollfd ready{near_, POLLIN, 0};
-        while (::poll(&ready, 1, quietMilliseconds) == 1 && (ready.revents & POLLIN) != 0) {
+        for (;;) {
+            pollfd ready{near_, POLLIN, 0};
+            const int wait = bytes.size() < expected ? 2000 : 20;
+            if (::poll(&ready, 1, wait) != 1 || (ready.revents & POLLIN) == 0) return bytes;
             char buffer[512];
             ssize_t n = ::read(near_, buffer, sizeof buffer);
-            if (n <= 0) break;
+            if (n <= 0) return bytes;
             bytes.append(buffer, static_cast<std::size_t>(n));
         }
-        return bytes;
     }
 
 private:

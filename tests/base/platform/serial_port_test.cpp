@@ -53,7 +53,7 @@ TEST_F(SerialPortTest, OpensRaw1200EightNoneOneWithoutFlowControl) {
         EXPECT_TRUE(port->clearToSend());
         EXPECT_TRUE(port->send('\r'));
         EXPECT_TRUE(port->send('A'));
-        EXPECT_EQ(pty.received(), "\rA");
+        EXPECT_EQ(pty.received(2), "\rA");
     }
     const termios after = lineSettings();
     EXPECT_EQ(after.c_lflag, before.c_lflag);

@@ -36,15 +36,15 @@ protected:
     // Dials the number; once the command is sent and the dialler waits,
     // what the modem got is kept and Escape pressed. Gives everything the
     // modem received, the final carriage return included.
-    std::string dial(const DialSettings& settings, const char* phone) {
+    std::string dial(const DialSettings& settings, const char* phone, std::size_t commandLength) {
         commandReceived.clear();
-        console->whenWaiting([this](platform::HeadlessConsole& c) {
-            commandReceived = modem.received();
+        console->whenWaiting([this, commandLength](platform::HeadlessConsole& c) {
+            commandReceived = modem.received(commandLength);
             windowRow2 = c.rowText(12).substr(24, 32);
             c.pushKey(key::kEscape);
         });
         dialListing(*screen, settings, namedListing("ANY LISTING", phone));
-        return commandReceived + modem.received();
+        return commandReceived + modem.received(1);
     }
 
     PseudoTerminal modem;
@@ -86,8 +86,9 @@ TEST_F(DialListingTest, ModemReceivesTheCommandAndTheFinalCarriageReturn) {
         std::strcpy(settings.otherAreaPrefix, c.otherAreaPrefix);
         std::strcpy(settings.ownAreaCode, c.ownAreaCode);
         std::strcpy(settings.localExchanges, c.localExchanges);
-        EXPECT_EQ(dial(settings, c.phone), std::string("\rATTD") + c.dialled + "\r" + "\r");
-        EXPECT_EQ(commandReceived, std::string("\rATTD") + c.dialled + "\r");  // before Escape
+        const std::string command = std::string("\rATTD") + c.dialled + "\r";
+        EXPECT_EQ(dial(settings, c.phone, command.size()), command + "\r");
+        EXPECT_EQ(commandReceived, command);  // before Escape
     }
     EXPECT_EQ(windowRow2.substr(2, 22), "Dialing:  212-555-1234");
 }
@@ -99,7 +100,8 @@ TEST_F(DialListingTest, DialStringIsCutAt127Characters) {
     std::strcpy(settings.ownAreaPrefix, settings.localPrefix);
     std::string digits;
     for (int i = 0; i < 30; ++i) digits += "5551234";
-    EXPECT_EQ(dial(settings, "8005551234"), "\rATTD" + digits.substr(0, kMaxDialString) + "\r\r");
+    const std::string command = "\rATTD" + digits.substr(0, kMaxDialString) + "\r";
+    EXPECT_EQ(dial(settings, "8005551234", command.size()), command + "\r");
 
     // Cut inside an area code as well.
     const std::string ones(125, '1');
@@ -111,7 +113,7 @@ TEST_F(DialListingTest, EscapeWhileSendingStillSendsTheCarriageReturn) {
     // The look for Escape after the first character finds it.
     console->pushKey(key::kEscape);
     dialListing(*screen, DialSettings{}, namedListing("ANY LISTING", "8005551234"));
-    EXPECT_EQ(modem.received(), "\r\r");
+    EXPECT_EQ(modem.received(2), "\r\r");
     EXPECT_EQ(console->keysLeft(), 0u);
 }
 
@@ -124,7 +126,7 @@ TEST_F(DialListingTest, OtherKeysDoNotEndTheCall) {
         c.pushKey(key::kEscape);
     });
     dialListing(*screen, DialSettings{}, namedListing("ANY LISTING", "8005551234"));
-    EXPECT_EQ(modem.received(), "\rATTD15551234\r\r");
+    EXPECT_EQ(modem.received(15), "\rATTD15551234\r\r");
 }
 
 // A modem that never raises clear-to-send.
