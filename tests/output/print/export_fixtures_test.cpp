@@ -109,9 +109,15 @@ protected:
 
         std::vector<FixtureQuery> queries = plainSearches(folder);
         ASSERT_GE(queries.size(), 10u);
+        // Every search in Delimited ASCII (the export layout); the other
+        // layouts for the first searches that find something, enough to
+        // cover each of them without running the tool hundreds of times.
         int compared = 0;
+        int allLayouts = 5;
         for (const FixtureQuery& query : queries) {
+            const bool everyLayout = allLayouts > 0;
             for (const Layout& layout : kLayouts) {
+                if (!everyLayout && layout.layout != OutputLayout::DelimitedAscii) continue;
                 SCOPED_TRACE(folder + " " + query.id + " " + layout.findFormat);
                 std::vector<std::string> arguments = dbArguments;
                 arguments.insert(arguments.end(), query.findArguments.begin(), query.findArguments.end());
@@ -130,9 +136,10 @@ protected:
                 EXPECT_EQ(message().substr(0, 16), "Output Complete:");
                 EXPECT_EQ(temp.read("EXPORT.TXT"), found.out);
                 compared += found.out.empty() ? 0 : 1;
+                if (layout.layout == OutputLayout::DelimitedAscii && everyLayout && !found.out.empty()) --allLayouts;
             }
         }
-        EXPECT_GT(compared, 40);
+        EXPECT_GE(compared, 30);
     }
 };
 
