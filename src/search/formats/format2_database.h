@@ -25,6 +25,7 @@ public:
     bool next(ListingRecord& out) override;
     bool previous(ListingRecord& out) override;
     int seek(ListingRecord& record, bool decode) override;
+    std::optional<std::uint64_t> countFromIndex() override;
 
     // Whether a SIC code filters another index, and the record numbers it
     // allows (sorted).
@@ -41,6 +42,8 @@ private:
     // Scans the active index in one direction from its current posting.
     bool stepByIndex(ListingRecord& out, int direction);
     void planSearch();
+    // Which index alone answers the started search, or none.
+    ActiveIndex indexAnsweringAlone() const;
 
     bool postalCodes_;  // format 3
     // Sorted columns of the area-code table: which state codes and which

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -30,6 +31,13 @@ public:
     // the last listing for an invalid record. Gives the position, or with
     // decoding 1 for a delivered listing and 0 otherwise.
     int seek(ListingRecord& record, bool decode) override;
+
+    // The number of listings the started search would deliver, counted
+    // without reading them when an index of the database answers every
+    // criterion of the query by itself; none when it cannot (the caller
+    // then counts what the search delivers). Escape ends the count as it
+    // ends a search: with the number counted so far.
+    virtual std::optional<std::uint64_t> countFromIndex() { return std::nullopt; }
 
     std::int32_t listingCount() const { return count_; }
     const ScanPlan& plan() const { return plan_; }
