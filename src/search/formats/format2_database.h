@@ -35,6 +35,9 @@ public:
 protected:
     Format2Database(std::string basePath, DatabaseFormat format);
     Outcome decode(std::span<const unsigned char> record, ListingRecord& out) override;
+    bool substringDecidesFirst() const override {
+        return plan_.hasSubstring() && !plan_.nameGiven && !plan_.impossible;
+    }
 
 private:
     PostingIndex* activeIndex();

@@ -14,6 +14,7 @@ void BlockCursor::start(std::span<const unsigned char> block, std::int32_t first
     end_ = endRecord;
     number_ = firstRecord - 1;
     length_ = 0;
+    prefix_ = 0;
 }
 
 bool BlockCursor::next() {
@@ -42,6 +43,7 @@ bool BlockCursor::next() {
     }
     if (suffix > 0) std::memcpy(buffer_.data() + prefix, bytes.data(), suffix);
     length_ = prefix + suffix;
+    prefix_ = prefix;
     ++number_;
     return true;
 }

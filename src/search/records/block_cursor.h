@@ -37,6 +37,9 @@ public:
     std::int32_t firstRecord() const { return first_; }
     std::int32_t endRecord() const { return end_; }
     std::span<const unsigned char> record() const { return {buffer_.data(), length_}; }
+    // How many leading bytes the record rebuilt last kept from the one
+    // before it (0 for the first record of the block).
+    std::uint32_t keptPrefix() const { return prefix_; }
 
     // The number of records a block says it holds.
     static std::uint32_t recordCountOf(std::span<const unsigned char> block) { return bigEndianAt(block, 0, 2); }
@@ -50,6 +53,7 @@ private:
     std::int32_t end_ = 0;
     std::int32_t number_ = -1;
     std::uint32_t length_ = 0;
+    std::uint32_t prefix_ = 0;
 };
 
 }  // namespace vx

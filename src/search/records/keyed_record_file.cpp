@@ -164,6 +164,12 @@ bool KeyedRecordFile::startBlock(std::int32_t blockInChunk) {
 std::int32_t KeyedRecordFile::read(std::int32_t n) {
     answered_ = false;
     if (n < 0 || n >= recordCount_) return -1;
+    BlockCursor& cursor = *cursor_;
+    // The common case of a scan: the record after the cursor's, in its block.
+    if (cursor.active() && n == cursor.number() + 1 && n > cursor.firstRecord() && n < cursor.endRecord()) {
+        answered_ = cursor.next();
+        return answered_ ? n : -1;
+    }
     if (!chunkHolds(currentChunk_, n)) {
         ChunkDirectory::Chunk chunk = directory_.chunkForRecord(n);
         if (!learnChunk(chunk, false)) return -1;
@@ -171,7 +177,6 @@ std::int32_t KeyedRecordFile::read(std::int32_t n) {
         cursor_->stop();
         if (!chunkHolds(currentChunk_, n)) return -1;
     }
-    BlockCursor& cursor = *cursor_;
     bool onCursor = cursor.active() && n >= cursor.number() && n < cursor.endRecord() &&
                     cursor.number() >= cursor.firstRecord();
     if (!onCursor) {

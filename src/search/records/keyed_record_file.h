@@ -83,6 +83,10 @@ public:
         if (!answered_) return {};
         return cursor_->record();
     }
+    // How many leading bytes that record is known to share with the record
+    // numbered one below it: the prefix its coding kept, 0 at a block's
+    // start. Valid after a successful find or read.
+    std::uint32_t sharedWithPrevious() const { return answered_ ? cursor_->keptPrefix() : 0; }
 
 private:
     void close();
