@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/byte_reader.h"
 #include "base/byte_stream.h"
 #include "base/info_file.h"
 #include "base/logical_names.h"
@@ -331,8 +332,7 @@ private:
 };
 
 std::uint32_t readU32(const Bytes& b, std::size_t at) {
-    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint8_t(b[at + 3]);
+    return vx::bigEndianAt({reinterpret_cast<const unsigned char*>(b.data()), b.size()}, at, 4);
 }
 
 void writeU32(Bytes& b, std::size_t at, std::uint32_t v) {

@@ -18,6 +18,11 @@ public:
 
 protected:
     Outcome decode(std::span<const unsigned char> record, ListingRecord& out) override;
+    // A business-only query stops at every candidate, before its name is
+    // looked at.
+    bool substringDecidesFirst() const override {
+        return plan_.hasSubstring() && !plan_.nameGiven && query_.listingCode[0] != 'B';
+    }
 
 private:
     // Without a state, one may follow from the area code or the zip prefix.

@@ -205,6 +205,61 @@ std::int32_t Format2Database::townOf(std::int32_t recordNumber) {
     return static_cast<std::int32_t>(codec_.field(stored, ListingField::Town));
 }
 
+ActiveIndex Format2Database::indexAnsweringAlone() const {
+    if (kind_ != SearchKind::Search && kind_ != SearchKind::SearchNamesOnly) return ActiveIndex::None;
+    const ScanPlan& p = plan_;
+    bool othersGiven = p.nameGiven || p.hasSubstring() || p.stateGiven || p.zipGiven || p.streetGiven ||
+                       p.suffixGiven || p.houseNumberGiven || p.publicationGiven || p.listingKindGiven ||
+                       sicFilterInUse_;
+    if (othersGiven) return ActiveIndex::None;
+    switch (p.activeIndex) {
+        case ActiveIndex::Address:
+            if (p.cityGiven && !p.areaGiven && !p.numberGiven && !p.sicGiven) return ActiveIndex::Address;
+            break;
+        case ActiveIndex::Phone:
+            if (p.areaGiven && p.numberGiven && !p.cityGiven && !p.sicGiven) return ActiveIndex::Phone;
+            break;
+        case ActiveIndex::Sic: {
+            // The index finds the first code only; a text of several codes
+            // is tested against each listing's codes.
+            std::string_view codes(query_.sicCodes, fieldLength(query_.sicCodes));
+            if (p.sicGiven && !p.cityGiven && !p.areaGiven && codes.find_first_of(" ,") == std::string_view::npos) {
+                return ActiveIndex::Sic;
+            }
+            break;
+        }
+        case ActiveIndex::None: break;
+    }
+    return ActiveIndex::None;
+}
+
+// The address index's postings of the towns that begin with the city, the
+// SIC index's postings of the code, and the telephone index's postings
+// from the typed number up to the last one it stands for, inside the area
+// code: exactly the candidates the search would find matching.
+std::optional<std::uint64_t> Format2Database::countFromIndex() {
+    ActiveIndex alone = indexAnsweringAlone();
+    if (alone == ActiveIndex::None) return std::nullopt;
+    position_ = count_;
+    if (plan_.impossible) return 0;
+    PhoneIndex* phones = files_->phoneIndex();
+    const std::span<const unsigned char> area(reinterpret_cast<const unsigned char*>(query_.phone), 3);
+    PostingIndex* index = activeIndex();
+    std::uint64_t counted = 0;
+    for (std::int32_t posting = index->start(query_); posting >= 0; posting = index->next()) {
+        if (escapePressed()) break;
+        if (alone == ActiveIndex::Phone) {
+            std::span<const unsigned char> postingArea = phones->currentArea();
+            if (phones->currentNumber() > plan_.numberHigh || postingArea.size() != area.size() ||
+                !std::equal(area.begin(), area.end(), postingArea.begin())) {
+                break;
+            }
+        }
+        ++counted;
+    }
+    return counted;
+}
+
 // Criteria are tested cheapest first: the name, then bit-field values and
 // small tables, towns before streets.
 Outcome Format2Database::decode(std::span<const unsigned char> record, ListingRecord& out) {

@@ -27,6 +27,7 @@ public:
     bool next(ListingRecord& out) override;
     bool previous(ListingRecord& out) override;
     int seek(ListingRecord& record, bool decode) override;
+    std::optional<std::uint64_t> countFromIndex() override;
 
     // Whether a SIC code filters another index, and the record numbers it
     // allows (sorted).
@@ -36,6 +37,9 @@ public:
 protected:
     Format2Database(std::string basePath, DatabaseFormat format);
     Outcome decode(std::span<const unsigned char> record, ListingRecord& out) override;
+    bool substringDecidesFirst() const override {
+        return plan_.hasSubstring() && !plan_.nameGiven && !plan_.impossible;
+    }
 
 private:
     PostingIndex* activeIndex();
@@ -49,6 +53,8 @@ private:
     // Scans the active index in one direction from its current posting.
     bool stepByIndex(ListingRecord& out, int direction);
     void planSearch();
+    // Which index alone answers the started search, or none.
+    ActiveIndex indexAnsweringAlone() const;
 
     bool postalCodes_;  // format 3
     // Sorted columns of the area-code table: which state codes and which

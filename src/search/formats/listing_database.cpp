@@ -1,6 +1,30 @@
 #include "search/formats/listing_database.h"
 
+#include <string.h>
+
+#include <algorithm>
+#include <cstring>
+
 namespace vx {
+
+namespace {
+
+// Whether the bytes hold the pattern (not empty). Records are short: a plain
+// loop over the candidate positions beats a general substring search and
+// even a vectorised scan for the first byte, whose set-up dominates.
+bool holds(std::span<const unsigned char> bytes, std::span<const unsigned char> pattern) {
+    if (bytes.size() < pattern.size()) return false;
+    const unsigned char first = pattern[0];
+    const std::size_t rest = pattern.size() - 1;
+    const std::size_t positions = bytes.size() - pattern.size() + 1;
+    const unsigned char* at = bytes.data();
+    for (std::size_t i = 0; i < positions; ++i) {
+        if (at[i] == first && std::memcmp(at + i + 1, pattern.data() + 1, rest) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 ListingDatabase::ListingDatabase(std::string basePath, DatabaseFormat format)
     : files_(DatabaseFiles::open(basePath, format)), codec_(files_->codec()) {
@@ -42,22 +66,63 @@ bool ListingDatabase::firstByName(ListingRecord& out) {
     return outcome == Outcome::Match;
 }
 
-bool ListingDatabase::stepByName(ListingRecord& out, int direction) {
-    for (;;) {
-        if (direction > 0) {
-            if (position_ + 1 >= count_) {
-                position_ = count_;
-                return endOfResults(out);
-            }
-            ++position_;
-        } else {
-            if (position_ - 1 < 0) {
-                position_ = -1;
-                return endOfResults(out);
-            }
-            --position_;
+bool ListingDatabase::stepPosition(int direction) {
+    if (direction > 0) {
+        if (position_ + 1 >= count_) {
+            position_ = count_;
+            return false;
         }
+        ++position_;
+    } else {
+        if (position_ - 1 < 0) {
+            position_ = -1;
+            return false;
+        }
+        --position_;
+    }
+    return true;
+}
+
+bool ListingDatabase::stepByName(ListingRecord& out, int direction) {
+    if (substringDecidesFirst()) return stepBySubstring(out, direction);
+    for (;;) {
+        if (!stepPosition(direction)) return endOfResults(out);
         Outcome outcome = examine(position_, out);
+        if (outcome != Outcome::NoMatch) return outcome == Outcome::Match;
+    }
+}
+
+// The stored name spells each character with its top bit set, so a decoded
+// name that holds the substring has a stored record that holds the marked
+// substring; a record without it is surely passed over by decode. The
+// search covers the whole record, so a chance match beyond the name only
+// costs a decode. Moving forward, a record that keeps P bytes of the one
+// before, which held no match, can only match ending after those P bytes.
+bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
+    unsigned char marked[sizeof plan_.substring];
+    const std::size_t length = strnlen(plan_.substring, sizeof plan_.substring);
+    for (std::size_t i = 0; i < length; ++i) marked[i] = static_cast<unsigned char>(plan_.substring[i] | 0x80);
+    KeyedRecordFile& main = files_->mainFile();
+    bool previousHeldNoMatch = false;
+    for (;;) {
+        if (!stepPosition(direction)) return endOfResults(out);
+        if (main.read(position_) < 0) return endOfResults(out);
+        std::span<const unsigned char> record = main.record();
+        std::size_t from = 0;
+        if (direction > 0 && previousHeldNoMatch) {
+            from = std::min<std::size_t>(main.sharedWithPrevious(), record.size());
+            from = from >= length ? from - length + 1 : 0;
+        }
+        out.setRecordNumber(position_);
+        if (!holds(record.subspan(from), {marked, length})) {
+            // The Escape check decode makes before every candidate.
+            if (escapePressed()) return endOfResults(out);
+            out.valid = 0;
+            previousHeldNoMatch = true;
+            continue;
+        }
+        previousHeldNoMatch = false;
+        Outcome outcome = decode(record, out);
         if (outcome != Outcome::NoMatch) return outcome == Outcome::Match;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -31,6 +32,13 @@ public:
     // decoding 1 for a delivered listing and 0 otherwise.
     int seek(ListingRecord& record, bool decode) override;
 
+    // The number of listings the started search would deliver, counted
+    // without reading them when an index of the database answers every
+    // criterion of the query by itself; none when it cannot (the caller
+    // then counts what the search delivers). Escape ends the count as it
+    // ends a search: with the number counted so far.
+    virtual std::optional<std::uint64_t> countFromIndex() { return std::nullopt; }
+
     std::int32_t listingCount() const { return count_; }
     const ScanPlan& plan() const { return plan_; }
 
@@ -46,10 +54,23 @@ protected:
     // decodes it. A record that cannot be read ends the scan.
     Outcome examine(std::int32_t n, ListingRecord& out);
 
+    // True when decode would surely pass over a candidate whose name lacks
+    // the plan's substring (no earlier test of decode can stop the scan),
+    // so that the scan in name order may test the stored name alone and
+    // decode only the candidates that hold it.
+    virtual bool substringDecidesFirst() const { return false; }
+
     // The scan in name order from the first name not below the stored name.
     bool firstByName(ListingRecord& out);
     // Steps forward (+1) or backward (-1) until a match or a stop.
     bool stepByName(ListingRecord& out, int direction);
+    // The same, for a plan whose substring decides first: a candidate whose
+    // stored name lacks it is passed over without being decoded (the
+    // caller's record then holds only its recordNumber and valid 0).
+    bool stepBySubstring(ListingRecord& out, int direction);
+    // Moves the position one step; false (the end of the results) at
+    // either end.
+    bool stepPosition(int direction);
 
     // The end of the results: false, with the caller's valid flag cleared.
     static bool endOfResults(ListingRecord& out) {

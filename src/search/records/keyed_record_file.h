@@ -9,15 +9,26 @@
 // numbers do not fit its bytes behaves as an empty file, and a record that
 // cannot be rebuilt inside its block is reported as missing (-1), so damaged
 // media never make the reader step outside its buffers.
+//
+// The reader composes three parts: the chunk directory chooses the chunk,
+// the block cache keeps lately read blocks (and each chunk's block layout
+// once it was read), and the block cursor rebuilds the records of one
+// block. A chunk is read whole the first time it is needed; after that a
+// read by record number fetches only the block that holds the record, and
+// none at all while that block is cached.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "base/byte_stream.h"
 #include "base/info_file.h"
 #include "base/memory.h"
+#include "search/records/block_cache.h"
+#include "search/records/block_cursor.h"
+#include "search/records/chunk_directory.h"
 
 namespace vx {
 
@@ -69,64 +80,39 @@ public:
     // The record rebuilt by the last successful find or read. It lives in the
     // reader's own buffer and stays valid until the next call on this reader.
     std::span<const unsigned char> record() const {
-        if (current_ == nullptr) return {};
-        return std::span<const unsigned char>(current_, currentLength_);
+        if (!answered_) return {};
+        return cursor_->record();
     }
+    // How many leading bytes that record is known to share with the record
+    // numbered one below it: the prefix its coding kept, 0 at a block's
+    // start. Valid after a successful find or read.
+    std::uint32_t sharedWithPrevious() const { return answered_ ? cursor_->keptPrefix() : 0; }
 
 private:
-    // What open learnt about one directory entry.
-    struct EntryStart {
-        std::uint32_t offset;        // of the entry inside the directory
-        std::int32_t firstChunk;     // running sum of the descriptor counts
-        std::int32_t firstRecord;    // of its first descriptor
-        std::uint32_t keyOffset;     // the first key, spelled inside the directory
-        std::uint32_t keyLength;
-    };
+    void close();
+    // Checks the chunk and, unless its block layout is known already, reads
+    // it whole into the cache. whole asks for every block of it in the
+    // cache, as the block level of find visits them all.
+    bool learnChunk(ChunkDirectory::Chunk chunk, bool whole);
+    bool readWholeChunk(ChunkDirectory::Chunk chunk);
+    bool chunkHolds(std::int32_t chunk, std::int32_t n) const;
+    // Sets the cursor before the first record of a block of the current
+    // chunk, reading the block when it is not cached.
+    bool startBlock(std::int32_t blockInChunk);
+    std::span<const std::int32_t> currentFirsts() const { return cache_->blockFirsts(currentChunk_); }
 
     std::unique_ptr<ByteStream> stream_;
     Parameters parameters_;
     std::int32_t recordCount_ = 0;
-    std::int32_t chunkCount_ = 0;
+    ChunkDirectory directory_;
+    std::optional<BlockCache> cache_;
+    std::optional<BlockCursor> cursor_;
+    BudgetVector<unsigned char> chunkBuffer_;  // a chunk read whole, before it is cached
 
-    // The directory, whole, and what open learnt about each entry.
-    BudgetVector<unsigned char> directory_;
-    BudgetVector<unsigned char> keyBuffer_;  // chunk keys rebuilt while searching
-    BudgetVector<EntryStart> entries_;
-
-    // The loaded chunk and the first record number of each of its blocks,
-    // plus one end value.
-    BudgetVector<unsigned char> chunk_;
-    std::int32_t loadedChunk_ = -1;
-    std::int32_t loadedBlocks_ = 0;
-    BudgetVector<std::int32_t> blockFirst_;
-
-    // Decoding cursor: the record numbered cursorRecord_ is rebuilt in
-    // currentBuffer_ (currentLength_ bytes); readOffset_ is where the next
-    // record of block cursorBlock_ begins inside the chunk buffer. current_
-    // points at the buffer only while it holds the answer of find or read.
-    std::int32_t cursorBlock_ = -1;
-    std::int32_t cursorRecord_ = -1;
-    std::uint32_t readOffset_ = 0;
-    BudgetVector<unsigned char> currentBuffer_;
-    const unsigned char* current_ = nullptr;
-    std::uint32_t currentLength_ = 0;
-
-    void close();
-    bool readDirectory();
-    bool loadChunk(std::int32_t chunk, std::int32_t firstRecord);
-    bool loadChunkForKey(std::span<const unsigned char> key);
-    bool loadChunkForRecord(std::int32_t n);
-    std::int32_t blockHolding(std::int32_t n) const;
-    void startBlock(std::int32_t block);
-    bool decodeNext();
-    std::span<const unsigned char> entryBytes(std::size_t entry) const;
-    std::int32_t blockEnd(std::int32_t block) const { return blockFirst_[block + 1]; }
-    std::span<const unsigned char> cursorRecordBytes() const {
-        return std::span<const unsigned char>(currentBuffer_.data(), currentLength_);
-    }
+    // The chunk of the last find or read; the cursor decodes a block of it.
+    std::int32_t currentChunk_ = -1;
+    // Whether the cursor's record is the answer of the last find or read.
+    bool answered_ = false;
 };
-
-// Record order: unsigned bytes over the shorter length, then the shorter first.
-int compareRecords(std::span<const unsigned char> a, std::span<const unsigned char> b);
 
 }  // namespace vx

@@ -72,20 +72,6 @@ std::size_t leadingMarkedBytes(std::uint64_t word) {
     }
 }
 
-// Length of the name at the front of a stored listing: the run of bytes with
-// their top bit set. Whole words are tested while eight bytes remain.
-std::size_t nameLengthOf(std::span<const unsigned char> record) {
-    std::size_t n = 0;
-    while (n + 8 <= record.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, record.data() + n, sizeof word);
-        if ((word & kTopBits) != kTopBits) return n + leadingMarkedBytes(word);
-        n += 8;
-    }
-    while (n < record.size() && (record[n] & 0x80)) ++n;
-    return n;
-}
-
 // A text stored with the top bit set on its last character, cleared into
 // buffer; false when no character ends it before the end of the bytes.
 bool takeInline(std::span<const unsigned char>& bytes, char* buffer, std::size_t capacity,
@@ -136,6 +122,20 @@ void setCode(char (&field)[2], const char* text) {
 }
 
 }  // namespace
+
+// Whole words are tested while eight bytes remain.
+std::size_t nameLengthOf(std::span<const unsigned char> record) {
+    std::size_t n = 0;
+    while (n + 8 <= record.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, record.data() + n, sizeof word);
+        if ((word & kTopBits) != kTopBits) return n + leadingMarkedBytes(word);
+        n += 8;
+    }
+    while (n < record.size() && (record[n] & 0x80)) ++n;
+    return n;
+}
+
 
 std::uint32_t indexWidth(std::int32_t lastIndex) {
     std::uint32_t width = 0;

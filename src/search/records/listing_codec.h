@@ -14,6 +14,7 @@
 // into, so they are computed once when a database is opened.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -41,6 +42,10 @@ enum class ListingField : std::uint8_t {
     Phone,        // the 7-digit number minus 2000000
     Count
 };
+
+// Length of the name at the front of a stored listing: the run of bytes with
+// their top bit set.
+std::size_t nameLengthOf(std::span<const unsigned char> record);
 
 // Width of an index into a table of lastIndex + 1 entries: the significant
 // bits of lastIndex (0 for a table with one entry, or none).

@@ -1,10 +1,12 @@
 #include "tools/find/find_search.h"
 
-#include "tools/find/output_check.h"
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "base/strings.h"
 #include "search/catalog/database_catalog.h"
+#include "search/formats/listing_database.h"
 #include "search/formats/open_database.h"
 #include "search/merged/merged_source.h"
 #include "search/query/search_form.h"
@@ -70,9 +72,15 @@ std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* er
 }
 
 // Writes (or, when counting, only counts) what the started source delivers,
-// up to --max listings; gives how many.
+// up to --max listings; gives how many. A database whose index answers the
+// whole query counts the index's postings instead of the listings.
 std::uint64_t deliver(RecordSource& source, const FindOptions& options, std::FILE* out) {
     std::uint64_t limit = options.max.value_or(UINT64_MAX);
+    if (options.count) {
+        auto* database = dynamic_cast<ListingDatabase*>(&source);
+        std::optional<std::uint64_t> counted = database ? database->countFromIndex() : std::nullopt;
+        if (counted) return std::min(*counted, limit);
+    }
     std::uint64_t delivered = 0;
     ListingRecord listing;
     listing.clear();
