@@ -32,6 +32,8 @@ public:
     int seek(ListingRecord& record, bool decode) override;
 
     std::int32_t listingCount() const { return count_; }
+    // Why the files are not a whole database (see DatabaseFiles::problem).
+    const std::string& problem() const { return files_->problem(); }
     const ScanPlan& plan() const { return plan_; }
 
 protected:
