@@ -33,6 +33,8 @@ void giveTerminalBack() {
         }
         written += static_cast<std::size_t>(n);
     }
+    // TCSAFLUSH also discards the keys typed but not read, which the shell
+    // would otherwise take as its own input.
     ::tcsetattr(guard.fd, TCSAFLUSH, &guard.original);
 }
 
