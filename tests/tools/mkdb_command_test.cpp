@@ -162,6 +162,23 @@ TEST(MkdbCommand, SkipBadBuildsFromTheGoodRowsAndSaysHowManyItSkipped) {
     EXPECT_EQ(dir.read("DB.zkt"), "Test\r\n2\r\n");
 }
 
+// One stray quote at the start of line 2 costs line 2 alone: the quoted
+// field ends with its line, and the skipped count is the lines lost.
+TEST(MkdbCommand, AStrayQuoteCostsOneLine) {
+    testing_support::TempDir dir;
+    const std::string bin = VX_BIN_DIR;
+    ASSERT_EQ(run(bin + "/vorlaxen-gen --count 300 --seed 9 --format 2 > " + dir.file("gen.csv")).status, 0);
+    std::string csv = dir.read("gen.csv");
+    std::size_t line2 = csv.find('\n') + 1;
+    csv.insert(line2, "\"");
+    dir.write("in.csv", csv);
+    const ShellResult result = run(mkdb(dir, 2, "--skip-bad"));
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("line 2: a quoted field is not closed on its line"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("vorlaxen-mkdb: 299 listings, "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(", 1 bad rows skipped"), std::string::npos) << result.out;
+}
+
 TEST(MkdbCommand, SameInputAndOptionsGiveTheSameBytes) {
     testing_support::TempDir dir;
     const std::string bin = VX_BIN_DIR;

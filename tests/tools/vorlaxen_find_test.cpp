@@ -77,7 +77,7 @@ TEST(VorlaxenFind, ExitStatusLikeGrep) {
          "at most five"},
         {{"--db", scratch.file("MISSING")}, 2, "no such database"},
         {{"--db", scratch.file("ODD.zkt")}, 2, "unknown database format 7"},
-        {{"--db", scratch.file("BARE"), "--city", "ERIE"}, 1, ""},  // missing files: an empty database
+        {{"--db", scratch.file("BARE"), "--city", "ERIE"}, 2, "BARE.BIF is missing"},
         {{"--title", "no title has this"}, 2, "no database title contains"},
     };
     for (const Case& c : cases) {

@@ -237,6 +237,8 @@ public:
         if (xtermKin()) {
             writeBytes(kKeyModesOff);
         }
+        // Keys typed but not read are discarded with the mode change, so
+        // they do not land in the shell.
         ::tcsetattr(fd_, TCSAFLUSH, &original_);
     }
 

@@ -40,6 +40,8 @@ public:
     virtual std::optional<std::uint64_t> countFromIndex() { return std::nullopt; }
 
     std::int32_t listingCount() const { return count_; }
+    // Why the files are not a whole database (see DatabaseFiles::problem).
+    const std::string& problem() const { return files_->problem(); }
     const ScanPlan& plan() const { return plan_; }
 
 protected:

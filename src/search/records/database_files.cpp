@@ -1,5 +1,8 @@
 #include "search/records/database_files.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <utility>
 
 #include "base/byte_stream.h"
@@ -11,6 +14,34 @@
 
 namespace vx {
 
+namespace {
+
+// A file that is not there reads as an empty stream; the open check must
+// tell the two apart.
+bool fileIsThere(const std::optional<std::string>& logicalName) {
+    if (!logicalName) return false;
+    std::optional<std::string> host = hostPathOf(*logicalName);
+    return host && ::access(host->c_str(), R_OK) == 0;
+}
+
+// Why a data file of the given length does not open with the numbers the
+// information file gives for it.
+const char* misfit(const KeyedRecordFile::Parameters& p, std::uint64_t length) {
+    if (length == 0) return "is empty";
+    if (p.recordCount < 0 || p.blockCount < 0 || p.blockSize < 0 || p.directoryOffset < 0 ||
+        p.directoryEntries < 0 || p.directoryEntrySize < 0) {
+        return "is not described by the information file";
+    }
+    const std::uint64_t dataEnd = std::uint64_t(std::uint32_t(p.blockCount)) * std::uint32_t(p.blockSize);
+    const std::uint64_t directoryEnd =
+        std::uint64_t(std::uint32_t(p.directoryOffset)) +
+        std::uint64_t(std::uint32_t(p.directoryEntries)) * std::uint32_t(p.directoryEntrySize);
+    if (std::max(dataEnd, directoryEnd) > length) return "is truncated";
+    return "does not match the information file";
+}
+
+}  // namespace
+
 DatabaseFiles::DatabaseFiles(std::string basePath, DatabaseFormat format)
     : basePath_(std::move(basePath)), format_(format) {}
 
@@ -19,7 +50,7 @@ DatabaseFiles::~DatabaseFiles() = default;
 std::unique_ptr<DatabaseFiles> DatabaseFiles::open(std::string_view basePath, DatabaseFormat format,
                                                    TableHolding holding) {
     std::unique_ptr<DatabaseFiles> files(new DatabaseFiles(std::string(basePath), format));
-    files->info_ = std::make_unique<InfoFile>(files->logicalName(".BIF"));
+    files->openInfo();
     files->main_ = files->openKeyed(".MF", DatabaseFile::Main);
     if (format == DatabaseFormat::Residential) {
         files->openResidentialTables();
@@ -36,31 +67,50 @@ std::optional<std::string> DatabaseFiles::logicalName(std::string_view extension
     return makeLogicalName(path);
 }
 
+void DatabaseFiles::openInfo() {
+    std::optional<std::string> name = logicalName(".BIF");
+    const bool present = fileIsThere(name);
+    std::unique_ptr<ByteStream> stream = present ? openStream(*name, 0, OpenMode::Read) : nullptr;
+    const bool empty = stream && stream->length() == 0;
+    stream.reset();
+    info_ = std::make_unique<InfoFile>(name);
+    if (!present) {
+        noteProblem(".BIF", "is missing");
+    } else if (empty) {
+        noteProblem(".BIF", "is empty");
+    } else if (info_->count() == 0) {
+        noteProblem(".BIF", "is not an information file");
+    }
+}
+
 // Data files are read in whole records at computed places: no stream buffer.
-std::unique_ptr<KeyedRecordFile> DatabaseFiles::openKeyed(std::string_view extension, DatabaseFile number) const {
+std::unique_ptr<KeyedRecordFile> DatabaseFiles::openKeyed(std::string_view extension, DatabaseFile number,
+                                                          bool inMemoryCopy) {
     auto file = std::make_unique<KeyedRecordFile>();
     std::optional<std::string> name = logicalName(extension);
-    if (name) file->open(openStream(*name, 0, OpenMode::Read), *info_, static_cast<std::uint16_t>(number));
+    std::unique_ptr<ByteStream> stream = fileIsThere(name) ? openStream(*name, 0, OpenMode::Read) : nullptr;
+    if (!stream) {
+        noteProblem(extension, "is missing");
+        return file;
+    }
+    if (inMemoryCopy) stream = std::make_unique<MemoryStream>(*name);
+    const std::uint32_t length = stream->length();
+    const auto parameters = KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(number));
+    if (!file->open(std::move(stream), parameters)) noteProblem(extension, misfit(parameters, length));
     return file;
 }
 
-std::unique_ptr<StringTable> DatabaseFiles::openMemoryTable(std::string_view extension, DatabaseFile number) const {
+std::unique_ptr<StringTable> DatabaseFiles::openMemoryTable(std::string_view extension, DatabaseFile number) {
     return MemoryStringTable::fromRecords(*openKeyed(extension, number));
 }
 
 std::unique_ptr<StringTable> DatabaseFiles::openDiskTable(std::string_view extension, DatabaseFile number,
-                                                          bool inMemoryCopy) const {
-    if (!inMemoryCopy) return std::make_unique<DiskStringTable>(openKeyed(extension, number));
-    auto file = std::make_unique<KeyedRecordFile>();
-    std::optional<std::string> name = logicalName(extension);
-    if (name) {
-        file->open(std::make_unique<MemoryStream>(*name), *info_, static_cast<std::uint16_t>(number));
-    }
-    return std::make_unique<DiskStringTable>(std::move(file));
+                                                          bool inMemoryCopy) {
+    return std::make_unique<DiskStringTable>(openKeyed(extension, number, inMemoryCopy));
 }
 
 std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(std::string_view extension, DatabaseFile number,
-                                                           TableHolding holding) const {
+                                                           TableHolding holding) {
     if (holding == TableHolding::ByFreeMemory) {
         std::optional<std::string> name = logicalName(extension);
         std::unique_ptr<ByteStream> stream = name ? openStream(*name, 0, OpenMode::Read) : nullptr;
@@ -91,6 +141,15 @@ void DatabaseFiles::openTownTables(TableHolding holding) {
     phoneIndex_ = std::make_unique<PhoneIndex>(openKeyed(".PIX", DatabaseFile::PhoneIndex));
     addressIndex_ = std::make_unique<AddressIndex>(openKeyed(".NIX", DatabaseFile::AddressIndex));
     sicIndex_ = std::make_unique<SicIndex>(openKeyed(".SIX", DatabaseFile::SicIndex));
+}
+
+void DatabaseFiles::noteProblem(std::string_view extension, std::string_view what) {
+    if (!problem_.empty()) return;
+    std::size_t nameStart = basePath_.find_last_of("\\:");
+    problem_ = nameStart == std::string::npos ? basePath_ : basePath_.substr(nameStart + 1);
+    problem_ += extension;
+    problem_ += ' ';
+    problem_ += what;
 }
 
 ListingTables DatabaseFiles::listingTables() const {

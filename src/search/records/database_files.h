@@ -1,8 +1,10 @@
 // The files of one database, opened together from the base path they share
 // (the catalog file's path without ".zkt"): the information file, the main
 // record file, the tables and, for formats 2 and 3, the three secondary
-// indexes. A missing file opens as an empty one, so a damaged or partial
-// database delivers fewer listings instead of failing.
+// indexes. A missing file opens as an empty one and a damaged one delivers
+// what can still be read; problem() says whether the set is whole, so that
+// whoever offers the database to a user can refuse a damaged one instead of
+// letting its searches quietly find less.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +63,12 @@ public:
     // when the path's drive is not there.
     std::optional<std::string> logicalName(std::string_view extension) const;
 
+    // Why the set cannot be read as a whole database: the first file that is
+    // missing, empty, or does not fit the numbers the information file gives
+    // for it, with what is wrong ("NY.STR is missing", "NY.MF is
+    // truncated"). Empty when every file the format needs is there and fits.
+    const std::string& problem() const { return problem_; }
+
     const InfoFile& info() const { return *info_; }
     KeyedRecordFile& mainFile() { return *main_; }
     ListingCodec& codec() { return codec_; }
@@ -92,13 +100,20 @@ public:
 
 private:
     DatabaseFiles(std::string basePath, DatabaseFormat format);
-    std::unique_ptr<KeyedRecordFile> openKeyed(std::string_view extension, DatabaseFile number) const;
-    std::unique_ptr<StringTable> openMemoryTable(std::string_view extension, DatabaseFile number) const;
+    void openInfo();
+    // The keyed record file of one data file, read from disk or from an
+    // in-memory copy; a file that is missing or does not fit its numbers
+    // opens empty and is noted as the set's problem.
+    std::unique_ptr<KeyedRecordFile> openKeyed(std::string_view extension, DatabaseFile number,
+                                               bool inMemoryCopy = false);
+    std::unique_ptr<StringTable> openMemoryTable(std::string_view extension, DatabaseFile number);
     std::unique_ptr<StringTable> openDiskTable(std::string_view extension, DatabaseFile number,
-                                               bool inMemoryCopy) const;
+                                               bool inMemoryCopy);
     // The town or street table, held whole, as an in-memory file or on disk.
     std::unique_ptr<StringTable> openLargeTable(std::string_view extension, DatabaseFile number,
-                                                TableHolding holding) const;
+                                                TableHolding holding);
+    // Keeps the first problem only: later ones often follow from it.
+    void noteProblem(std::string_view extension, std::string_view what);
     void openResidentialTables();
     void openTownTables(TableHolding holding);
     // The tables the codec reads, null where the format has none.
@@ -106,6 +121,7 @@ private:
 
     std::string basePath_;
     DatabaseFormat format_;
+    std::string problem_;
     std::unique_ptr<InfoFile> info_;
     std::unique_ptr<KeyedRecordFile> main_;
     std::unique_ptr<StringTable> addresses_;

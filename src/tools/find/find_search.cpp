@@ -24,11 +24,9 @@ std::unique_ptr<RecordSource> openNamed(const std::string& database, std::FILE* 
         std::fprintf(errors, "vorlaxen-find: no such database: %s\n", database.c_str());
         return nullptr;
     }
-    std::unique_ptr<RecordSource> source = openDatabase(catalog->format, catalog->basePath);
-    if (!source) {
-        std::fprintf(errors, "vorlaxen-find: unknown database format %u: %s\n", catalog->format,
-                     database.c_str());
-    }
+    std::string problem;
+    std::unique_ptr<RecordSource> source = openDatabase(catalog->format, catalog->basePath, &problem);
+    if (!source) std::fprintf(errors, "vorlaxen-find: cannot open %s: %s\n", database.c_str(), problem.c_str());
     return source;
 }
 
@@ -60,10 +58,11 @@ std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* er
     int count = catalog.scan();
     for (int entry = 0; entry < count; ++entry) {
         if (!findNoCase(catalog.title(entry), text)) continue;
-        std::unique_ptr<RecordSource> source = catalog.open(entry);
+        std::string problem;
+        std::unique_ptr<RecordSource> source = catalog.open(entry, &problem);
         if (!source) {
-            std::fprintf(errors, "vorlaxen-find: unknown database format %u: %s\n", catalog.format(entry),
-                         catalog.title(entry).c_str());
+            std::fprintf(errors, "vorlaxen-find: cannot open %s: %s\n", catalog.title(entry).c_str(),
+                         problem.c_str());
         }
         return source;
     }

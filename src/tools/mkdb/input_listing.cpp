@@ -67,6 +67,12 @@ std::string checkText(std::string_view label, std::string_view text, std::size_t
     if (!printable(text)) {
         return std::string(label) + " holds a character that cannot be stored";
     }
+    // The Delimited ASCII layout writes every text between double quotes
+    // without escaping, so a quote inside would break the line for every
+    // reader of an export.
+    if (text.find('"') != std::string_view::npos) {
+        return std::string(label) + " holds a double quote";
+    }
     return {};
 }
 
@@ -157,15 +163,8 @@ std::string checkKind(const std::vector<std::string>& f, int format, InputListin
         return "kind must be B or R";
     }
     listing.business = f[Kind] == "B";
-    if (format == 1) {
-        if (listing.business) {
-            return "business listing, but a format-1 database holds residential listings only";
-        }
-        // Employee, publication and SIC columns are not stored in format 1.
-        listing.employeeCode = '0';
-        listing.pubYearCode = 0;
-        listing.sicCodes.clear();
-        return {};
+    if (format == 1 && listing.business) {
+        return "business listing, but a format-1 database holds residential listings only";
     }
     const std::string& employee = f[Employee];
     if (employee.empty()) {
@@ -195,6 +194,12 @@ std::string checkKind(const std::vector<std::string>& f, int format, InputListin
         return "residential listing with SIC codes";
     }
     listing.sicCodes = f[Sic];
+    // Format 1 stores no publication year. The column is checked all the
+    // same, so a bad value is never dropped without a word; its listings are
+    // residential, so employee code and SIC text are already 0 and empty.
+    if (format == 1) {
+        listing.pubYearCode = 0;
+    }
     return {};
 }
 

@@ -110,9 +110,16 @@ void damageEachFile(const Database& db, std::uint32_t seed) {
         for (std::size_t v = 0; v < variants.size(); ++v) {
             SCOPED_TRACE(std::string(db.base) + extension + " variant " + std::to_string(v));
             writeAll(file, variants[v]);
-            std::unique_ptr<RecordSource> database = openDatabase(db.format, base);
-            ASSERT_NE(database, nullptr);
-            searchEverything(*database);
+            std::string problem;
+            std::unique_ptr<RecordSource> database = openDatabase(db.format, base, &problem);
+            // An empty or halved file is refused at open, naming the file;
+            // flipped bits may leave a database that opens, and every search
+            // of it must stay inside its buffers.
+            if (v < 2) {
+                EXPECT_EQ(database, nullptr);
+                EXPECT_EQ(problem.rfind(std::string(db.base) + extension + " is ", 0), 0u) << problem;
+            }
+            if (database) searchEverything(*database);
         }
         writeAll(file, pristine);
     }
