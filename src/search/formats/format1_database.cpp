@@ -77,7 +77,7 @@ Outcome Format1Database::decode(std::span<const unsigned char> record, ListingRe
         return Outcome::NoMatch;
     }
     std::uint32_t stored7 = codec_.field(stored, ListingField::Phone);
-    std::uint32_t number = stored7 + 2000000;
+    std::uint32_t number = stored7 + kPhoneBase;
     if (plan_.numberGiven && (number < plan_.numberLow || number > plan_.numberHigh)) {
         return Outcome::NoMatch;
     }

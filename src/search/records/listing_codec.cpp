@@ -9,9 +9,6 @@ namespace vx {
 
 namespace {
 
-constexpr std::uint32_t kNumberBase = 2000000;
-constexpr std::uint32_t kLargestNumber = 9999999;
-
 // "00" to "99" back to back.
 constexpr auto kDigitPairTable = [] {
     std::array<char, 200> pairs{};
@@ -220,10 +217,10 @@ bool ListingRest::split(std::span<const unsigned char> rest, DatabaseFormat form
                         bool typeInline, bool business) {
     postalCode = inlineStreet = inlineType = suffix = sicCodes = {};
     if (format == DatabaseFormat::PostalCoded) {
-        if (rest.size() < 6) return false;
-        postalCode = asText(rest.first(6));
+        if (rest.size() < kPostalCodeLength) return false;
+        postalCode = asText(rest.first(kPostalCodeLength));
         postalCode = postalCode.substr(0, std::min(postalCode.find('\0'), postalCode.size()));
-        rest = rest.subspan(6);
+        rest = rest.subspan(kPostalCodeLength);
     }
     if (streetInline && !takeInline(rest, streetBuffer_, sizeof streetBuffer_, inlineStreet)) return false;
     if (typeInline && !takeInline(rest, typeBuffer_, sizeof typeBuffer_, inlineType)) return false;
@@ -278,8 +275,8 @@ void ListingCodec::decodeName(const StoredListing& stored, ListingRecord& out) {
 }
 
 bool ListingCodec::decodeNumber(std::uint32_t storedValue, ListingRecord& out) {
-    std::uint32_t number = storedValue + kNumberBase;
-    if (number > kLargestNumber) return false;
+    std::uint32_t number = storedValue + kPhoneBase;
+    if (number > kLargestPhone) return false;
     // Seven digits written by hand, two at a time: this runs for every
     // listing a scan decodes, and a formatted print costs more than the rest
     // of the decode.
@@ -295,27 +292,33 @@ bool ListingCodec::decodeNumber(std::uint32_t storedValue, ListingRecord& out) {
 bool ListingCodec::decodeAddress(std::uint32_t addressIndex, ListingRecord& out) {
     if (tables_.addresses == nullptr || addressIndex > 0x7FFFFFFFu) return false;
     std::span<const unsigned char> entry = tables_.addresses->entry(static_cast<std::int32_t>(addressIndex));
-    if (entry.data() == nullptr || entry.size() < 5) return false;
+    // State and area code, then the packed text.
+    constexpr std::size_t kCodes = kStateLength + kAreaCodeLength;
+    if (entry.data() == nullptr || entry.size() < kCodes) return false;
     out.state[0] = static_cast<char>(entry[0]);
     out.state[1] = static_cast<char>(entry[1]);
     out.state[2] = '\0';
-    std::memcpy(out.phone, entry.data() + 2, 3);
+    std::memcpy(out.phone, entry.data() + kStateLength, kAreaCodeLength);
     char text[256];
-    std::size_t length = unpackText(entry.subspan(5), text, sizeof text);
+    std::size_t length = unpackText(entry.subspan(kCodes), text, sizeof text);
     std::string_view place(text, length);
     std::size_t comma = std::min(place.find(','), place.size());
     setField(out.city, place.substr(0, comma));
     std::string_view afterComma = place.substr(std::min(comma + 1, place.size()));
-    setField(out.zip, afterComma.substr(0, 5));
-    setField(out.street, afterComma.substr(std::min<std::size_t>(5, afterComma.size())));
+    setField(out.zip, afterComma.substr(0, kZipLength));
+    setField(out.street, afterComma.substr(std::min(kZipLength, afterComma.size())));
     return true;
+}
+
+std::size_t ListingCodec::townCodesLength() const {
+    // The town name is followed by [zip,] area code and state.
+    return (format_ == DatabaseFormat::ZipCoded ? kZipLength : 0) + kAreaCodeLength + kStateLength;
 }
 
 bool ListingCodec::townName(std::uint32_t townIndex, std::string_view& name) {
     std::string_view town;
     if (!lookUp(tables_.towns, townIndex, town)) return false;
-    // The town name is followed by [zip (5),] area code (3) and state (2).
-    std::size_t codes = format_ == DatabaseFormat::ZipCoded ? 10 : 5;
+    const std::size_t codes = townCodesLength();
     if (town.size() < codes) return false;
     name = town.substr(0, town.size() - codes);
     return true;
@@ -324,17 +327,16 @@ bool ListingCodec::townName(std::uint32_t townIndex, std::string_view& name) {
 bool ListingCodec::decodeTown(std::uint32_t townIndex, ListingRecord& out) {
     std::string_view town;
     if (!lookUp(tables_.towns, townIndex, town)) return false;
-    // The town name is followed by [zip (5),] area code (3) and state (2).
-    std::size_t codes = format_ == DatabaseFormat::ZipCoded ? 10 : 5;
+    const std::size_t codes = townCodesLength();
     if (town.size() < codes) return false;
     std::string_view tail = town.substr(town.size() - codes);
     setField(out.city, town.substr(0, town.size() - codes));
     if (format_ == DatabaseFormat::ZipCoded) {
-        setField(out.zip, tail.substr(0, 5));
-        tail.remove_prefix(5);
+        setField(out.zip, tail.substr(0, kZipLength));
+        tail.remove_prefix(kZipLength);
     }
-    std::memcpy(out.phone, tail.data(), 3);
-    setField(out.state, tail.substr(3, 2));
+    std::memcpy(out.phone, tail.data(), kAreaCodeLength);
+    setField(out.state, tail.substr(kAreaCodeLength, kStateLength));
     return true;
 }
 

@@ -20,16 +20,10 @@
 #include <string_view>
 
 #include "search/listing_record.h"
+#include "search/records/file_format.h"
 #include "search/tables/string_table.h"
 
 namespace vx {
-
-// The catalog's format number of a database.
-enum class DatabaseFormat : std::uint8_t {
-    Residential = 1,  // addresses in one packed address table, no codes
-    ZipCoded = 2,     // towns carry 5-digit zip codes
-    PostalCoded = 3,  // every listing carries a 6-character postal code
-};
 
 enum class ListingField : std::uint8_t {
     Address,      // format 1: index into the address table
@@ -39,7 +33,7 @@ enum class ListingField : std::uint8_t {
     Publication,
     Employee,     // ... to here
     HouseBytes,   // number of house-number bytes, 0 to 3
-    Phone,        // the 7-digit number minus 2000000
+    Phone,        // the 7-digit number minus kPhoneBase
     Count
 };
 
@@ -53,9 +47,6 @@ std::uint32_t indexWidth(std::int32_t lastIndex);
 
 class ListingLayout {
 public:
-    static constexpr std::uint32_t kHouseBytesWidth = 2;
-    static constexpr std::uint32_t kPhoneWidth = 23;
-
     ListingLayout() = default;
     static ListingLayout residential(std::int32_t addressLastIndex);
     static ListingLayout withTowns(std::int32_t townLastIndex, std::int32_t streetLastIndex,
@@ -191,6 +182,8 @@ public:
     const char* publicationText(std::uint32_t publicationIndex);
 
 private:
+    // Characters of the codes behind a town-table entry's name.
+    std::size_t townCodesLength() const;
     bool decodeResidential(const StoredListing& stored, ListingRecord& out);
     bool decodeWithTowns(const StoredListing& stored, ListingRecord& out);
 

@@ -4,6 +4,7 @@
 
 #include "base/strings.h"
 #include "search/listing_record.h"
+#include "search/records/file_format.h"
 
 namespace vx::mkdb {
 
@@ -18,9 +19,6 @@ constexpr std::size_t kMaxCity = sizeof(ListingRecord::city) - 1;
 constexpr std::size_t kMaxStreet = sizeof(ListingRecord::street) - 1;
 constexpr std::size_t kMaxSuffix = sizeof(ListingRecord::suffix) - 1;
 constexpr std::size_t kMaxSic = sizeof(ListingRecord::sicCodes) - 1;
-constexpr std::uint32_t kMaxHouseNumber = 0xFFFFFF;  // three bytes
-constexpr std::uint32_t kLowestPhone = 2000000;
-constexpr std::uint32_t kHighestPhone = 9999999;
 
 void upperCase(std::string& text) {
     for (char& c : text) c = upperAscii(c);
@@ -141,7 +139,7 @@ std::string checkNumbers(const std::vector<std::string>& f, InputListing& listin
     const std::string& house = f[House];
     if (house.empty()) {
         listing.houseNumber = 0;
-    } else if (house.size() > 8 || !allDigits(house) || std::stoul(house) > kMaxHouseNumber) {
+    } else if (house.size() > 8 || !allDigits(house) || std::stoul(house) > kLargestHouseNumber) {
         return "house number is not a number from 0 to 16777215";
     } else {
         listing.houseNumber = static_cast<std::uint32_t>(std::stoul(house));
@@ -151,7 +149,7 @@ std::string checkNumbers(const std::vector<std::string>& f, InputListing& listin
     }
     listing.areaCode = f[Area];
     const std::string& phone = f[Phone];
-    if (phone.size() != 7 || !allDigits(phone) || std::stoul(phone) < kLowestPhone) {
+    if (phone.size() != 7 || !allDigits(phone) || std::stoul(phone) < kPhoneBase) {
         return "phone must be a 7-digit number from 2000000 to 9999999";
     }
     listing.phone = static_cast<std::uint32_t>(std::stoul(phone));

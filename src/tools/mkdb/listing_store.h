@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "search/tables/posting_bits.h"
 #include "tools/mkdb/input_listing.h"
 #include "tools/mkdb/text_pool.h"
 
 namespace vx::mkdb {
 
-// Listings are addressed by 25-bit record numbers in the indexes.
-inline constexpr std::uint32_t kMaxListings = (1u << 25) - 1;
+// Listings are addressed by their record numbers in the indexes' bit strings.
+inline constexpr std::uint32_t kMaxListings = (1u << postings::kPostingBits) - 1;
 
 struct StoredListing {
     std::uint32_t name;        // where the name starts in the store's name bytes

@@ -4,15 +4,12 @@
 #include <cstring>
 #include <numeric>
 
+#include "search/records/file_format.h"
 #include "tools/mkdb/bit_writer.h"
 
 namespace vx::mkdb {
 
 namespace {
-
-constexpr int kHouseCountWidth = 2;
-constexpr int kPhoneWidth = 23;
-constexpr std::uint32_t kPhoneBase = 2000000;
 
 int houseNumberBytes(std::uint32_t houseNumber) {
     if (houseNumber == 0) {
@@ -32,8 +29,8 @@ ListingEncoder::ListingEncoder(const ListingStore& store, const MainFileTables& 
         widths_.push_back(tables.pubs->width());
         widths_.push_back(tables.employees->width());
     }
-    widths_.push_back(kHouseCountWidth);
-    widths_.push_back(kPhoneWidth);
+    widths_.push_back(static_cast<int>(kHouseBytesWidth));
+    widths_.push_back(static_cast<int>(kPhoneWidth));
     // The field is right-aligned in whole bytes with at least one clear
     // bit in front, which ends the name.
     const int total = 1 + std::accumulate(widths_.begin(), widths_.end(), 0);

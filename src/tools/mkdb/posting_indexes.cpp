@@ -4,6 +4,7 @@
 #include <numeric>
 #include <tuple>
 
+#include "search/tables/posting_bits.h"
 #include "tools/mkdb/bit_writer.h"
 #include "tools/mkdb/build_failure.h"
 
@@ -11,7 +12,8 @@ namespace vx::mkdb {
 
 namespace {
 
-constexpr int kPostingWidth = 25;
+// The width the readers expect of a record number in a bit string.
+constexpr int kPostingWidth = static_cast<int>(postings::kPostingBits);
 // Long entries are cheap to store but costly to walk backward, which
 // decodes an entry from its start; these caps keep that walk short.
 constexpr std::size_t kMaxPhonePostings = 32;
