@@ -50,7 +50,12 @@ struct DatabaseFileSpec {
 
 inline constexpr DatabaseFileSpec kInfoFile{".BIF", DatabaseFile::Main, FileRole::Info};
 inline constexpr DatabaseFileSpec kMainFile{".MF", DatabaseFile::Main, FileRole::Main};
+
+// Format 1 packs the whole address into one table.
 inline constexpr DatabaseFileSpec kAddressTable{".ALL", DatabaseFile::Addresses, FileRole::Table};
+inline constexpr std::array kResidentialFiles{kInfoFile, kMainFile, kAddressTable};
+
+// Formats 2 and 3 have a table for each part of the address and three indexes.
 inline constexpr DatabaseFileSpec kAreaCodeTable{".ARE", DatabaseFile::AreaCodes, FileRole::Table};
 inline constexpr DatabaseFileSpec kTownTable{".TWN", DatabaseFile::Towns, FileRole::Table};
 inline constexpr DatabaseFileSpec kStreetTable{".STR", DatabaseFile::Streets, FileRole::Table};
@@ -60,14 +65,12 @@ inline constexpr DatabaseFileSpec kEmployeeTable{".EMP", DatabaseFile::Employees
 inline constexpr DatabaseFileSpec kPhoneIndexFile{".PIX", DatabaseFile::PhoneIndex, FileRole::Index};
 inline constexpr DatabaseFileSpec kAddressIndexFile{".NIX", DatabaseFile::AddressIndex, FileRole::Index};
 inline constexpr DatabaseFileSpec kSicIndexFile{".SIX", DatabaseFile::SicIndex, FileRole::Index};
+inline constexpr std::array kTownFiles{kInfoFile,         kMainFile,        kAreaCodeTable,
+                                       kTownTable,        kStreetTable,     kStreetTypeTable,
+                                       kPublicationTable, kEmployeeTable,   kPhoneIndexFile,
+                                       kAddressIndexFile, kSicIndexFile};
 
-// Every file of a database of each format, the information file first.
-inline constexpr std::array kResidentialFiles{kInfoFile, kMainFile, kAddressTable};
-inline constexpr std::array kTownFiles{kInfoFile,         kMainFile,      kAreaCodeTable,  kTownTable,
-                                       kStreetTable,      kStreetTypeTable, kPublicationTable,
-                                       kEmployeeTable,    kPhoneIndexFile,  kAddressIndexFile,
-                                       kSicIndexFile};
-
+// Every file of a database of the format, the information file first.
 constexpr std::span<const DatabaseFileSpec> filesOf(DatabaseFormat format) {
     if (format == DatabaseFormat::Residential) return kResidentialFiles;
     return kTownFiles;
