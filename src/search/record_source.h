@@ -17,9 +17,19 @@ enum class SearchKind : std::uint8_t {
     BrowsePhone = 4,
 };
 
+// What a source is; the shell adapts its search form to it. The numbers are
+// those the program has always used.
+enum class SourceType : std::uint8_t {
+    Format1 = 1,  // a residential database
+    Format2 = 2,  // a database with zip codes
+    Merged = 3,   // several databases searched as one
+    TagSet = 4,   // the tagged listings
+    Format3 = 5,  // a database with postal codes
+};
+
 class RecordSource : public Budgeted {
 public:
-    virtual std::uint8_t type() const = 0;
+    virtual SourceType type() const = 0;
     // A null query keeps the stored query and changes only the kind.
     virtual void start(const ListingRecord* query, SearchKind kind) = 0;
     virtual SearchKind query(ListingRecord& out) const = 0;

@@ -426,7 +426,7 @@ private:
 
     int cursorX_ = 0;
     int cursorY_ = 0;
-    CursorShape cursorShape_ = CursorShape::hidden;
+    CursorShape cursorShape_ = CursorShape::Hidden;
     int shownShape_ = -1;
     int shownX_ = -1;
     int shownY_ = -1;

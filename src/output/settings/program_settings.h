@@ -38,19 +38,19 @@ class ProgramSettings : public Budgeted {
 public:
     // Items of section 0 in the settings file.
     enum Item : std::uint16_t {
-        kModemPort = 0,
-        kLocalPrefix = 1,
-        kOwnAreaPrefix = 2,
-        kOtherAreaPrefix = 3,
-        kOwnAreaCode = 4,
-        kLocalExchanges = 5,
-        kOutputTo = 6,
-        kOutputFileName = 7,
-        kInputFrom = 8,
-        kFormat = 9,
-        kSpacing = 10,
-        kPrinterPort = 11,
-        kDisplayMode = 12,
+        ModemPort = 0,
+        LocalPrefix = 1,
+        OwnAreaPrefix = 2,
+        OtherAreaPrefix = 3,
+        OwnAreaCode = 4,
+        LocalExchanges = 5,
+        OutputTo = 6,
+        OutputFileName = 7,
+        InputFrom = 8,
+        Format = 9,
+        Spacing = 10,
+        PrinterPort = 11,
+        DisplayMode = 12,
     };
 
     // Loads the file under the logical name; a missing file gives defaults.

@@ -55,14 +55,14 @@ void Format1Database::inferState() {
 
 // Criteria are tested cheapest first: the name, then bit-field values, then
 // the address entry.
-Outcome Format1Database::decode(std::span<const unsigned char> record, ListingRecord& out) {
+Outcome Format1Database::match(std::span<const unsigned char> record, ListingRecord& out) {
     out.valid = 0;
     if (escapePressed()) return Outcome::Stop;
     StoredListing stored;
     bool whole = codec_.parse(record, stored);
     ListingCodec::decodeName(stored, out);
     if (query_.listingCode[0] == 'B') return Outcome::Stop;
-    if (plan_.nameGiven && !beginsWith(out.name, query_.name, plan_.nameLength)) return Outcome::Stop;
+    if (plan_.nameGiven && !fieldBeginsWith(out.name, query_.name, plan_.nameLength)) return Outcome::Stop;
     if (plan_.onlyName && kind_ == SearchKind::SearchNamesOnly) {
         out.valid = 1;
         return Outcome::Match;
@@ -89,14 +89,14 @@ Outcome Format1Database::decode(std::span<const unsigned char> record, ListingRe
         return Outcome::NoMatch;
     }
     if (!codec_.decodeAddress(address, out)) return Outcome::NoMatch;
-    if (plan_.cityGiven && !beginsWith(out.city, query_.city, fieldLength(query_.city))) {
+    if (plan_.cityGiven && !fieldBeginsWith(out.city, query_.city, fieldLength(query_.city))) {
         return Outcome::NoMatch;
     }
-    if (plan_.areaGiven && !beginsWith(out.phone, query_.phone, plan_.areaLength)) {
+    if (plan_.areaGiven && !fieldBeginsWith(out.phone, query_.phone, plan_.areaLength)) {
         return Outcome::NoMatch;
     }
-    if (plan_.zipGiven && !beginsWith(out.zip, query_.zip, plan_.zipLength)) return Outcome::NoMatch;
-    if (plan_.streetGiven && !beginsWith(out.street, query_.street, plan_.streetLength)) {
+    if (plan_.zipGiven && !fieldBeginsWith(out.zip, query_.zip, plan_.zipLength)) return Outcome::NoMatch;
+    if (plan_.streetGiven && !fieldBeginsWith(out.street, query_.street, plan_.streetLength)) {
         return Outcome::NoMatch;
     }
     out.setHouseNumber(stored.houseNumber);

@@ -14,7 +14,8 @@ bool contains(std::string_view text, const char* pattern, std::uint32_t length) 
     return text.find(std::string_view(pattern, length)) != std::string_view::npos;
 }
 
-bool beginsWith(std::string_view text, const char* prefix, std::uint32_t length) {
+// A text cut from a stored listing may be shorter than the prefix.
+bool textBeginsWith(std::string_view text, const char* prefix, std::uint32_t length) {
     return text.size() >= length && std::memcmp(text.data(), prefix, length) == 0;
 }
 
@@ -262,14 +263,14 @@ std::optional<std::uint64_t> Format2Database::countFromIndex() {
 
 // Criteria are tested cheapest first: the name, then bit-field values and
 // small tables, towns before streets.
-Outcome Format2Database::decode(std::span<const unsigned char> record, ListingRecord& out) {
+Outcome Format2Database::match(std::span<const unsigned char> record, ListingRecord& out) {
     out.valid = 0;
     if (plan_.impossible) return Outcome::Stop;
     if (escapePressed()) return Outcome::Stop;
     StoredListing stored;
     bool whole = codec_.parse(record, stored);
     ListingCodec::decodeName(stored, out);
-    if (plan_.nameGiven && !beginsWith(out.name, query_.name, plan_.nameLength)) {
+    if (plan_.nameGiven && !fieldBeginsWith(out.name, query_.name, plan_.nameLength)) {
         return plan_.activeIndex != ActiveIndex::None ? Outcome::NoMatch : Outcome::Stop;
     }
     if (!whole) return Outcome::NoMatch;  // a damaged listing is passed over
@@ -288,10 +289,10 @@ Outcome Format2Database::decode(std::span<const unsigned char> record, ListingRe
         return Outcome::NoMatch;
     }
     if (!codec_.decodeTown(town, out)) return Outcome::NoMatch;
-    if (plan_.areaGiven && !beginsWith(out.phone, query_.phone, plan_.areaLength)) {
+    if (plan_.areaGiven && !fieldBeginsWith(out.phone, query_.phone, plan_.areaLength)) {
         return Outcome::NoMatch;
     }
-    if (!postalCodes_ && plan_.zipGiven && !beginsWith(out.zip, query_.zip, plan_.zipLength)) {
+    if (!postalCodes_ && plan_.zipGiven && !fieldBeginsWith(out.zip, query_.zip, plan_.zipLength)) {
         return Outcome::NoMatch;
     }
     std::uint32_t stored7 = codec_.field(stored, ListingField::Phone);
@@ -311,16 +312,16 @@ Outcome Format2Database::decode(std::span<const unsigned char> record, ListingRe
     }
     if (postalCodes_) {
         setField(out.zip, rest.postalCode);
-        if (plan_.zipGiven && !beginsWith(out.zip, query_.zip, plan_.zipLength)) return Outcome::NoMatch;
+        if (plan_.zipGiven && !fieldBeginsWith(out.zip, query_.zip, plan_.zipLength)) return Outcome::NoMatch;
     }
     if (!codec_.decodeStreet(street, streetType, rest, out)) return Outcome::NoMatch;
-    if (plan_.streetGiven && !beginsWith(out.street, query_.street, plan_.streetLength)) {
+    if (plan_.streetGiven && !fieldBeginsWith(out.street, query_.street, plan_.streetLength)) {
         return plan_.activeIndex == ActiveIndex::Address ? Outcome::Stop : Outcome::NoMatch;
     }
-    if (plan_.stateGiven && !beginsWith(out.state, query_.state, plan_.stateLength)) {
+    if (plan_.stateGiven && !fieldBeginsWith(out.state, query_.state, plan_.stateLength)) {
         return Outcome::NoMatch;
     }
-    if (plan_.suffixGiven && !beginsWith(rest.suffix, query_.suffix, plan_.suffixLength)) {
+    if (plan_.suffixGiven && !textBeginsWith(rest.suffix, query_.suffix, plan_.suffixLength)) {
         return Outcome::NoMatch;
     }
     if (plan_.sicGiven && !contains(rest.sicCodes, query_.sicCodes, fieldLength(query_.sicCodes))) {

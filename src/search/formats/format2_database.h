@@ -21,7 +21,7 @@ public:
         : Format2Database(std::move(basePath), DatabaseFormat::ZipCoded) {}
     ~Format2Database() override;
 
-    std::uint8_t type() const override { return 2; }
+    SourceType type() const override { return SourceType::Format2; }
     void start(const ListingRecord* query, SearchKind kind) override;
     bool first(ListingRecord& out) override;
     bool next(ListingRecord& out) override;
@@ -36,7 +36,7 @@ public:
 
 protected:
     Format2Database(std::string basePath, DatabaseFormat format);
-    Outcome decode(std::span<const unsigned char> record, ListingRecord& out) override;
+    Outcome match(std::span<const unsigned char> record, ListingRecord& out) override;
     bool substringDecidesFirst() const override {
         return plan_.hasSubstring() && !plan_.nameGiven && !plan_.impossible;
     }
@@ -73,7 +73,7 @@ class Format3Database : public Format2Database {
 public:
     explicit Format3Database(std::string basePath)
         : Format2Database(std::move(basePath), DatabaseFormat::PostalCoded) {}
-    std::uint8_t type() const override { return 5; }
+    SourceType type() const override { return SourceType::Format3; }
 };
 
 }  // namespace vx

@@ -48,7 +48,7 @@ Outcome ListingDatabase::examine(std::int32_t n, ListingRecord& out) {
         return Outcome::Stop;
     }
     out.setRecordNumber(n);
-    return decode(main.record(), out);
+    return match(main.record(), out);
 }
 
 bool ListingDatabase::firstByName(ListingRecord& out) {
@@ -61,7 +61,7 @@ bool ListingDatabase::firstByName(ListingRecord& out) {
         return endOfResults(out);
     }
     out.setRecordNumber(position_);
-    Outcome outcome = decode(main.record(), out);
+    Outcome outcome = match(main.record(), out);
     if (outcome == Outcome::NoMatch) return stepByName(out, +1);
     return outcome == Outcome::Match;
 }
@@ -94,9 +94,9 @@ bool ListingDatabase::stepByName(ListingRecord& out, int direction) {
 
 // The stored name spells each character with its top bit set, so a decoded
 // name that holds the substring has a stored record that holds the marked
-// substring; a record without it is surely passed over by decode. The
+// substring; a record without it is surely passed over by match. The
 // search covers the whole record, so a chance match beyond the name only
-// costs a decode. Moving forward, a record that keeps P bytes of the one
+// costs a match. Moving forward, a record that keeps P bytes of the one
 // before, which held no match, can only match ending after those P bytes.
 bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
     unsigned char marked[sizeof plan_.substring];
@@ -115,14 +115,14 @@ bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
         }
         out.setRecordNumber(position_);
         if (!holds(record.subspan(from), {marked, length})) {
-            // The Escape check decode makes before every candidate.
+            // The Escape check match makes before every candidate.
             if (escapePressed()) return endOfResults(out);
             out.valid = 0;
             previousHeldNoMatch = true;
             continue;
         }
         previousHeldNoMatch = false;
-        Outcome outcome = decode(record, out);
+        Outcome outcome = match(record, out);
         if (outcome != Outcome::NoMatch) return outcome == Outcome::Match;
     }
 }
@@ -135,7 +135,7 @@ int ListingDatabase::seek(ListingRecord& record, bool decodeIt) {
     position_ = record.recordNumber();
     KeyedRecordFile& main = files_->mainFile();
     if (main.read(position_) < 0 || !decodeIt) return position_;
-    return decode(main.record(), record) == Outcome::Match ? 1 : 0;
+    return match(main.record(), record) == Outcome::Match ? 1 : 0;
 }
 
 }  // namespace vx

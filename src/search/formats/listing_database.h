@@ -50,16 +50,16 @@ protected:
     ListingDatabase(std::string basePath, DatabaseFormat format);
 
     // Tests one candidate and, on a match, fills out.
-    virtual Outcome decode(std::span<const unsigned char> record, ListingRecord& out) = 0;
+    virtual Outcome match(std::span<const unsigned char> record, ListingRecord& out) = 0;
 
     // Reads listing n for the caller's record: sets its recordNumber and
-    // decodes it. A record that cannot be read ends the scan.
+    // tests it with match. A record that cannot be read ends the scan.
     Outcome examine(std::int32_t n, ListingRecord& out);
 
-    // True when decode would surely pass over a candidate whose name lacks
-    // the plan's substring (no earlier test of decode can stop the scan),
+    // True when match would surely pass over a candidate whose name lacks
+    // the plan's substring (no earlier test of match can stop the scan),
     // so that the scan in name order may test the stored name alone and
-    // decode only the candidates that hold it.
+    // test only the candidates that hold it.
     virtual bool substringDecidesFirst() const { return false; }
 
     // The scan in name order from the first name not below the stored name.
@@ -67,7 +67,7 @@ protected:
     // Steps forward (+1) or backward (-1) until a match or a stop.
     bool stepByName(ListingRecord& out, int direction);
     // The same, for a plan whose substring decides first: a candidate whose
-    // stored name lacks it is passed over without being decoded (the
+    // stored name lacks it is passed over without being matched (the
     // caller's record then holds only its recordNumber and valid 0).
     bool stepBySubstring(ListingRecord& out, int direction);
     // Moves the position one step; false (the end of the results) at

@@ -24,7 +24,7 @@ public:
     void add(std::unique_ptr<RecordSource> member);
     int memberCount() const { return memberCount_; }
 
-    std::uint8_t type() const override { return 3; }
+    SourceType type() const override { return SourceType::Merged; }
     void start(const ListingRecord* query, SearchKind kind) override;
     SearchKind query(ListingRecord& out) const override;
     bool first(ListingRecord& out) override;

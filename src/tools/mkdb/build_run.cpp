@@ -162,9 +162,9 @@ public:
             keyedFile(kStreetTable, streets.entries);
             const Table types = buildStreetTable(store.types);
             keyedFile(kStreetTypeTable, types.entries);
-            const Table pubs = buildCodeTable(store, &StoredListing::pub);
+            const Table pubs = buildCodeTable(store, &PooledListing::pub);
             keyedFile(kPublicationTable, pubs.entries);
-            const Table employees = buildCodeTable(store, &StoredListing::employee);
+            const Table employees = buildCodeTable(store, &PooledListing::employee);
             keyedFile(kEmployeeTable, employees.entries);
             progress.show("writing main file", 0, 0);
             const MainFileTables tables{&towns, &streets, &types, &pubs, &employees};

@@ -44,7 +44,7 @@ void ListingEncoder::appendInline(std::string_view text, std::string& out) const
     out.back() = static_cast<char>(static_cast<unsigned char>(out.back()) | 0x80);
 }
 
-void ListingEncoder::encode(const StoredListing& l, std::string& out) const {
+void ListingEncoder::encode(const PooledListing& l, std::string& out) const {
     for (char c : store_.nameOf(l)) {
         out.push_back(static_cast<char>(static_cast<unsigned char>(c) | 0x80));
     }
@@ -100,7 +100,7 @@ KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tab
     // by doubling would, for a while, hold the old and the new copy.
     std::string bytes;
     std::uint64_t total = 0;
-    for (const StoredListing& l : listings) {
+    for (const PooledListing& l : listings) {
         encoder.encode(l, bytes);
         total += bytes.size();
         bytes.clear();
@@ -108,7 +108,7 @@ KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tab
     bytes.reserve(static_cast<std::size_t>(total));
     std::vector<std::uint64_t> offsets;
     offsets.reserve(listings.size() + 1);
-    for (const StoredListing& l : listings) {
+    for (const PooledListing& l : listings) {
         offsets.push_back(bytes.size());
         encoder.encode(l, bytes);
     }

@@ -151,7 +151,7 @@ KeyedFileParameters writeAddressIndex(const ListingStore& store, const std::vect
     };
     std::vector<Posting> postings(listings.size());
     for (std::uint32_t i = 0; i < listings.size(); ++i) {
-        const StoredListing& l = listings[i];
+        const PooledListing& l = listings[i];
         postings[i] = {cityRank[l.town], streetRank[l.fullStreet], l.houseNumber, recordNumbers[i], i};
     }
     std::sort(postings.begin(), postings.end());
@@ -172,7 +172,7 @@ KeyedFileParameters writeAddressIndex(const ListingStore& store, const std::vect
         if (!sameStreet || count >= kMaxAddressPostings ||
             key.size() + bytesFor(bits.bits() + kPostingWidth) > maxLength) {
             flush();
-            const StoredListing& l = listings[p.listing];
+            const PooledListing& l = listings[p.listing];
             key.assign(store.cityOf(l.town));
             key.push_back('\0');
             key.append(store.fullStreets.text(l.fullStreet));

@@ -71,9 +71,9 @@ Table buildStreetTable(const TextPool& pool) {
     return sortedTable(std::move(entries), std::move(ids), pool.size(), 1);
 }
 
-Table buildCodeTable(const ListingStore& store, char StoredListing::*code) {
+Table buildCodeTable(const ListingStore& store, char PooledListing::*code) {
     bool present[256] = {};
-    for (const StoredListing& l : store.listings()) {
+    for (const PooledListing& l : store.listings()) {
         present[static_cast<unsigned char>(l.*code)] = true;
     }
     Table table;

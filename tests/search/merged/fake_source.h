@@ -31,7 +31,7 @@ public:
         if (log_) ++log_->destroyed;
     }
 
-    std::uint8_t type() const override { return 2; }
+    SourceType type() const override { return SourceType::Format2; }
     void start(const ListingRecord* query, SearchKind kind) override {
         kind_ = kind;
         if (query) query_ = *query;

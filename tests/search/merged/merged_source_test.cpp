@@ -242,7 +242,7 @@ TEST(MergedSource, KindsPassedToTheMembers) {
 
 TEST(MergedSource, TypeAndDateStamp) {
     MergedSource merged;
-    EXPECT_EQ(merged.type(), 3);
+    EXPECT_EQ(merged.type(), SourceType::Merged);
     merged.add(std::make_unique<FakeSource>(listings({"A"}), nullptr, 742588));
     merged.add(std::make_unique<FakeSource>(listings({"B"}), nullptr, 700000));
     EXPECT_EQ(merged.dateStamp(), 742588);
