@@ -36,22 +36,12 @@ struct OutputSettings {
 
 class ProgramSettings : public Budgeted {
 public:
-    // Items of section 0 in the settings file.
+    // Items of section 0 in the settings file, numbered from 0 in this order.
     enum Item : std::uint16_t {
-        ModemPort = 0,
-        LocalPrefix = 1,
-        OwnAreaPrefix = 2,
-        OtherAreaPrefix = 3,
-        OwnAreaCode = 4,
-        LocalExchanges = 5,
-        OutputTo = 6,
-        OutputFileName = 7,
-        InputFrom = 8,
-        Format = 9,
-        Spacing = 10,
-        PrinterPort = 11,
-        DisplayMode = 12,
+        ModemPort, LocalPrefix, OwnAreaPrefix, OtherAreaPrefix, OwnAreaCode, LocalExchanges, OutputTo,
+        OutputFileName, InputFrom, Format, Spacing, PrinterPort, DisplayMode,
     };
+    static_assert(DisplayMode == 12, "the settings file numbers its items");
 
     // Loads the file under the logical name; a missing file gives defaults.
     // Saves go to the same file, or to saveHostPath when one is given (its
