@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -102,6 +103,11 @@ std::string databaseBase() { return vx::platform::dosPathOfHost(dataFolder + "/v
 std::uint64_t runOurs(vx::Format2Database& database, const Work& work, std::uint64_t& textBytes) {
     const vx::ListingRecord query = vx::buildQuery(work.form);
     database.start(&query, work.count ? vx::SearchKind::SearchNamesOnly : vx::SearchKind::Search);
+    // A count as vorlaxen-find makes it: from an index alone where one
+    // answers the query.
+    if (work.count) {
+        if (std::optional<std::uint64_t> counted = database.countFromIndex()) return *counted;
+    }
     vx::ListingRecord listing;
     listing.clear();
     std::uint64_t delivered = 0;

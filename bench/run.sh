@@ -50,19 +50,19 @@ echo "in-process benchmarks ..." >&2
 
 # The median time of one benchmark in microseconds.
 in_process_us() {
-    awk -F, -v name="\"$1_median\"" '$1 == name { print $3 }' "$data/peer.csv"
+    awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.1f", $3 }' "$data/peer.csv"
 }
 
 # ---- whole processes ----
 
-# The median wall-clock milliseconds of RUNS runs of a command (its output
-# discarded).
+# The median wall-clock milliseconds of RUNS runs of a command. Its output
+# goes to a file, not to /dev/null, where grep stops at the first match.
 median_ms() {
     local times=()
     local i start end
     for ((i = 0; i < runs; i++)); do
         start=$(date +%s%N)
-        "$@" > /dev/null
+        "$@" > "$data/out.tmp"
         end=$(date +%s%N)
         times+=($(((end - start) / 1000)))
     done
@@ -78,7 +78,7 @@ measure() {  # key, command...
     local key=$1
     shift
     whole[$key]=$(median_ms "$@")
-    line[$key]="$*"
+    line[$key]=$(printf '%q ' "$@")
 }
 
 echo "whole processes ($runs runs each) ..." >&2
@@ -141,7 +141,7 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
     echo "# Benchmark results"
     echo
     echo "Written by \`make bench\` (bench/run.sh) on $(date -u '+%Y-%m-%d %H:%M UTC'), commit"
-    echo "$(git rev-parse --short HEAD 2>/dev/null || echo unknown); $(nproc) cores ($cpu),"
+    echo "$(git rev-parse --short HEAD 2>/dev/null || echo unknown); $(nproc) of the machine's $(nproc --all) cores available to it ($cpu),"
     echo "load average at the end $(cut -d' ' -f1-3 /proc/loadavg)."
     echo
     echo "Data: \`vorlaxen-gen --count $count --seed 7 --format 2\` ($csv_bytes bytes of CSV),"
@@ -200,6 +200,9 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
         echo "${line[$key]}"
     done
     echo "$bin/vorlaxen-peer-bench --data=$data --benchmark_repetitions=5 --benchmark_min_time=0.2"
+    echo "$bin/vorlaxen-mkdb --format 2 --title Bench ${MKDB_FLAGS:-}$csv $data/vx/BENCH"
+    echo "sqlite3 $sqlite_db '.read $data/import.sql'   # .import of the CSV, indexes on name and (area_code, phone)"
+    echo "gzip -6 -c $csv | wc -c"
     echo '```'
     if [ -f bench/RESULTS-notes.md ]; then
         echo
