@@ -38,7 +38,7 @@ while read -r block chunk entry nibble; do
     bytes=$(du -cb "$work/$name"/P.* | tail -n 1 | cut -f 1)
     sub=$(median_ms "$bin/vorlaxen-find" --db "$work/$name/P.zkt" --name " JACKS" --count)
     page=$(median_ms "$bin/vorlaxen-find" --db "$work/$name/P.zkt" --name "SMITH J" --max 12)
-    echo "| $block | $chunk | $entry | ${nibble:+nibble}${nibble:-byte} | $bytes | $(cat "$work/$name.time") | $sub | $page |"
+    echo "| $block | $chunk | $entry | $([ -n "$nibble" ] && echo nibble || echo byte) | $bytes | $(cat "$work/$name.time") | $sub | $page |"
     rm -rf "$work/$name"
 done <<'LAYOUTS'
 4096 16 1024
