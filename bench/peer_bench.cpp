@@ -17,8 +17,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/logical_names.h"
@@ -49,13 +51,37 @@ struct Work {
     std::vector<std::string> parameters;
 };
 
+// The area code and number of the CSV's first listing, the one the phone
+// look-up asks for: 216 and 5500849 in the 10 million of seed 7.
+std::pair<std::string, std::string> firstListingPhone() {
+    std::pair<std::string, std::string> phone{"216", "5500849"};
+    std::FILE* csv = std::fopen((dataFolder + "/listings.csv").c_str(), "r");
+    if (csv == nullptr) return phone;
+    char line[1024];
+    if (std::fgets(line, sizeof line, csv) != nullptr && std::fgets(line, sizeof line, csv) != nullptr &&
+        std::strchr(line, '"') == nullptr) {
+        std::vector<std::string> fields(1);
+        for (const char* c = line; *c != '\0' && *c != '\n'; ++c) {
+            if (*c == ',') {
+                fields.emplace_back();
+            } else {
+                fields.back() += *c;
+            }
+        }
+        if (fields.size() > 9) phone = {fields[8], fields[9]};
+    }
+    std::fclose(csv);
+    return phone;
+}
+
 const std::vector<Work>& works() {
+    static const auto [area, number] = firstListingPhone();
     static const std::vector<Work> all = {
         {"NamePrefixFirstPage", {.name = "SMITH J"}, 12, false, false,
          "SELECT * FROM listings WHERE name >= ?1 AND name < ?2 ORDER BY name LIMIT 12",
          {"SMITH J", "SMITH K"}},
-        {"ReversePhone", {.phone = "2165500849"}, 0, false, false,
-         "SELECT * FROM listings WHERE area_code = ?1 AND phone = ?2", {"216", "5500849"}},
+        {"ReversePhone", {.phone = area + number}, 0, false, false,
+         "SELECT * FROM listings WHERE area_code = ?1 AND phone = ?2", {area, number}},
         {"NameSubstringCount", {.name = " JACKS"}, 0, true, false,
          "SELECT count(*) FROM listings WHERE instr(name, ?1) > 0", {"JACKS"}},
         {"CityCount", {.city = "RICHMOND"}, 0, true, false,
@@ -77,6 +103,11 @@ std::string databaseBase() { return vx::platform::dosPathOfHost(dataFolder + "/v
 std::uint64_t runOurs(vx::Format2Database& database, const Work& work, std::uint64_t& textBytes) {
     const vx::ListingRecord query = vx::buildQuery(work.form);
     database.start(&query, work.count ? vx::SearchKind::SearchNamesOnly : vx::SearchKind::Search);
+    // A count as vorlaxen-find makes it: from an index alone where one
+    // answers the query.
+    if (work.count) {
+        if (std::optional<std::uint64_t> counted = database.countFromIndex()) return *counted;
+    }
     vx::ListingRecord listing;
     listing.clear();
     std::uint64_t delivered = 0;

@@ -108,6 +108,19 @@ TEST(MkdbCommand, DirectoryInTheWayOfAFileWritesNothing) {
     EXPECT_EQ(dir.read("DB.zkt"), "Old database\r\n2\r\n");
 }
 
+// An output directory that cannot take the files is reported before the
+// input is read: here the input is a FIFO that nobody writes, so a build
+// that opened it first would wait until the timeout ends it (status 124).
+TEST(MkdbCommand, AMissingOutputDirectoryIsReportedBeforeTheInputIsRead) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(testing_support::runShell("mkfifo '" + dir.file("in.csv") + "'").status, 0);
+    ShellResult result = run("timeout 20 " + std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format 2 --title T " +
+                             dir.file("in.csv") + " " + dir.file("missing/DB") + " < /dev/null");
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("cannot create a work directory in " + dir.file("missing")), std::string::npos)
+        << result.out;
+}
+
 // The work directory goes beside the output, which here is the current
 // directory, named with or without "./".
 TEST(MkdbCommand, OutputBaseWithoutDirectoryPartBuildsInTheCurrentDirectory) {

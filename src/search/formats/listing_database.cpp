@@ -9,17 +9,19 @@ namespace vx {
 
 namespace {
 
-// Whether the bytes hold the pattern (not empty). Records are short: a plain
-// loop over the candidate positions beats a general substring search and
-// even a vectorised scan for the first byte, whose set-up dominates.
-bool holds(std::span<const unsigned char> bytes, std::span<const unsigned char> pattern) {
-    if (bytes.size() < pattern.size()) return false;
+// Whether the stored name at the front of the bytes holds the marked
+// pattern (not empty) at or after position from: the name ends at the first
+// byte whose top bit is clear. Records are short, so a plain loop beats a
+// general substring search, whose set-up dominates.
+bool nameHolds(std::span<const unsigned char> bytes, std::size_t from, std::span<const unsigned char> pattern) {
     const unsigned char first = pattern[0];
     const std::size_t rest = pattern.size() - 1;
-    const std::size_t positions = bytes.size() - pattern.size() + 1;
     const unsigned char* at = bytes.data();
-    for (std::size_t i = 0; i < positions; ++i) {
-        if (at[i] == first && std::memcmp(at + i + 1, pattern.data() + 1, rest) == 0) return true;
+    const std::size_t size = bytes.size();
+    for (std::size_t i = from; i < size && (at[i] & 0x80) != 0; ++i) {
+        if (at[i] == first && size - i > rest && std::memcmp(at + i + 1, pattern.data() + 1, rest) == 0) {
+            return true;
+        }
     }
     return false;
 }
@@ -93,10 +95,10 @@ bool ListingDatabase::stepByName(ListingRecord& out, int direction) {
 }
 
 // The stored name spells each character with its top bit set, so a decoded
-// name that holds the substring has a stored record that holds the marked
-// substring; a record without it is surely passed over by match. The
-// search covers the whole record, so a chance match beyond the name only
-// costs a match. Moving forward, a record that keeps P bytes of the one
+// name that holds the substring has a stored name that holds the marked
+// substring; a record without it is surely passed over by match (which
+// looks only at the part of the name that fits the record's field, so it
+// never finds more). Moving forward, a record that keeps P bytes of the one
 // before, which held no match, can only match ending after those P bytes.
 bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
     unsigned char marked[sizeof plan_.substring];
@@ -114,7 +116,7 @@ bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
             from = from >= length ? from - length + 1 : 0;
         }
         out.setRecordNumber(position_);
-        if (!holds(record.subspan(from), {marked, length})) {
+        if (!nameHolds(record, from, {marked, length})) {
             // The Escape check match makes before every candidate.
             if (escapePressed()) return endOfResults(out);
             out.valid = 0;

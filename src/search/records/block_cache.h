@@ -33,12 +33,22 @@ public:
     std::span<const std::int32_t> blockFirsts(std::int32_t chunk) const;
     void setBlockFirsts(std::int32_t chunk, std::span<const std::int32_t> firsts);
 
-    std::uint32_t capacity() const { return static_cast<std::uint32_t>(slotBlock_.size()); }
+    std::uint32_t capacity() const { return capacity_; }
 
 private:
+    // The tables are made on first use, so that opening a file that is
+    // never read costs nothing but this object.
+    void prepare();
+
     std::uint32_t blockSize_;
+    std::uint32_t capacity_;
+    std::int32_t blockCount_;
+    std::size_t chunkCount_;
     std::size_t stride_;  // values kept per chunk: its most blocks + 1
-    BudgetVector<unsigned char> memory_;       // the slots, back to back
+    bool prepared_ = false;
+    // The slots, each allocated when first taken, so that its bytes never
+    // move while a cursor reads them.
+    BudgetVector<BudgetVector<unsigned char>> slots_;
     BudgetVector<std::int32_t> slotBlock_;     // the block each slot holds, or -1
     BudgetVector<std::uint64_t> slotUsed_;     // when each slot was last used
     BudgetVector<std::int32_t> blockSlot_;     // the slot of each block, or -1

@@ -93,7 +93,6 @@ bool KeyedRecordFile::open(std::unique_ptr<ByteStream> stream, const Parameters&
         std::uint32_t(p.blockCount), std::max<std::uint32_t>(std::uint32_t(chunkBlocks), kCacheBytes / blockSize));
     cache_.emplace(blockSize, cacheBlocks, p.blockCount, p.blocksPerChunk);
     cursor_.emplace(p.nibbleCoding, blockSize);
-    chunkBuffer_.resize(std::size_t(chunkBlocks) * blockSize);
     recordCount_ = p.recordCount;
     return true;
 }
@@ -105,6 +104,9 @@ bool KeyedRecordFile::readWholeChunk(ChunkDirectory::Chunk chunk) {
         std::min<std::int64_t>(parameters_.blocksPerChunk, parameters_.blockCount - firstBlock));
     const std::uint32_t bytes = static_cast<std::uint32_t>(blocks) * blockSize;
     cursor_->stop();
+    // Taken when first needed: a file that is opened but never read costs
+    // no chunk of memory.
+    if (chunkBuffer_.size() < bytes) chunkBuffer_.resize(bytes);
     stream_->setPosition(static_cast<std::uint32_t>(firstBlock * blockSize));
     if (stream_->readBlock(chunkBuffer_.data(), bytes) != bytes) return false;
     BudgetVector<std::int32_t> firsts(std::size_t(blocks) + 1);

@@ -219,6 +219,19 @@ int runBuild(const BuildOptions& options) {
     if (const std::string reason = checkTitle(options.title); !reason.empty()) {
         fail(reason);
     }
+    // The work directory is made first, so that an output directory that
+    // is missing or cannot be written is reported before the whole input
+    // has been read and sorted.
+    auto staging = std::make_unique<StagingDirectory>(options.outputBase);
+    StagingDirectory* stagingPointer = staging.get();
+    setFailureCleanup([stagingPointer] { stagingPointer->discard(); });
+    // An exception (out of memory) unwinds past here and destroys the
+    // staging directory before main reports it through fail(); the cleanup
+    // must not point at the destroyed object by then.
+    struct ForgetCleanup {
+        ~ForgetCleanup() { setFailureCleanup(nullptr); }
+    } forgetCleanup;
+
     ProgressBar progress;
     ListingStore store(options.format);
     const std::uint64_t rejected = readListings(options, store, progress);
@@ -231,15 +244,6 @@ int runBuild(const BuildOptions& options) {
         fail("no listings to build a database from; nothing written");
     }
 
-    auto staging = std::make_unique<StagingDirectory>(options.outputBase);
-    StagingDirectory* stagingPointer = staging.get();
-    setFailureCleanup([stagingPointer] { stagingPointer->discard(); });
-    // An exception (out of memory) unwinds past here and destroys the
-    // staging directory before main reports it through fail(); the cleanup
-    // must not point at the destroyed object by then.
-    struct ForgetCleanup {
-        ~ForgetCleanup() { setFailureCleanup(nullptr); }
-    } forgetCleanup;
     DatabaseWriter writer(options, *staging);
     writer.write(store, progress);
     staging->commit();
