@@ -102,9 +102,7 @@ Outcome Format1Database::match(std::span<const unsigned char> record, ListingRec
     out.setHouseNumber(stored.houseNumber);
     setField(out.suffix, std::string_view(reinterpret_cast<const char*>(suffix.data()), suffix.size()));
     if (!ListingCodec::decodeNumber(stored7, out)) return Outcome::NoMatch;
-    std::memset(out.pubYearCode, 0, sizeof out.pubYearCode);
-    std::memset(out.listingCode, 0, sizeof out.listingCode);
-    std::memset(out.employeeCode, 0, sizeof out.employeeCode);
+    codec_.writeCodes(ListingCodes{}, out);
     std::memset(out.sicCodes, 0, sizeof out.sicCodes);
     out.valid = 1;
     return Outcome::Match;

@@ -277,12 +277,9 @@ Outcome Format2Database::match(std::span<const unsigned char> record, ListingRec
     if (plan_.hasSubstring() && std::strstr(out.name, plan_.substring) == nullptr) {
         return Outcome::NoMatch;
     }
-    const char* employees = codec_.employeeText(codec_.field(stored, ListingField::Employee));
-    if (employees == nullptr) return Outcome::NoMatch;
-    bool residential = employees[0] == '0';
-    if (plan_.listingKindGiven && query_.listingCode[0] != (residential ? 'R' : 'B')) {
-        return Outcome::NoMatch;
-    }
+    ListingCodes codes;
+    if (!codec_.decodeCodes(stored, codes)) return Outcome::NoMatch;
+    if (plan_.listingKindGiven && query_.listingCode[0] != codes.listingKind()) return Outcome::NoMatch;
     std::uint32_t town = codec_.field(stored, ListingField::Town);
     if (plan_.cityGiven && (town < static_cast<std::uint32_t>(plan_.rangeFirst) ||
                             town > static_cast<std::uint32_t>(plan_.rangeLast))) {
@@ -300,14 +297,12 @@ Outcome Format2Database::match(std::span<const unsigned char> record, ListingRec
     if (plan_.numberGiven && (number < plan_.numberLow || number > plan_.numberHigh)) {
         return plan_.activeIndex == ActiveIndex::Phone ? Outcome::Stop : Outcome::NoMatch;
     }
-    const char* publication = codec_.publicationText(codec_.field(stored, ListingField::Publication));
-    if (publication == nullptr) return Outcome::NoMatch;
-    if (plan_.publicationGiven && publication[0] != query_.pubYearCode[0]) return Outcome::NoMatch;
+    if (plan_.publicationGiven && codes.publication != query_.pubYearCode[0]) return Outcome::NoMatch;
     if (plan_.houseNumberGiven && stored.houseNumber != query_.houseNumber()) return Outcome::NoMatch;
     std::uint32_t street = codec_.field(stored, ListingField::Street);
     std::uint32_t streetType = codec_.field(stored, ListingField::StreetType);
     ListingRest rest;
-    if (!rest.split(stored.rest, codec_.format(), street == 0, streetType == 0, !residential)) {
+    if (!rest.split(stored.rest, codec_.format(), street == 0, streetType == 0, !codes.residential())) {
         return Outcome::NoMatch;
     }
     if (postalCodes_) {
@@ -329,10 +324,7 @@ Outcome Format2Database::match(std::span<const unsigned char> record, ListingRec
     }
     if (!ListingCodec::decodeNumber(stored7, out)) return Outcome::NoMatch;
     setField(out.suffix, rest.suffix);
-    bool digitYear = publication[0] >= '0' && publication[0] <= '9';
-    setField(out.pubYearCode, std::string_view(!postalCodes_ && !digitYear ? "4" : publication, 1));
-    setField(out.listingCode, residential ? "R" : "B");
-    setField(out.employeeCode, std::string_view(employees, 1));
+    codec_.writeCodes(codes, out);
     setField(out.sicCodes, rest.sicCodes);
     out.setHouseNumber(stored.houseNumber);
     out.valid = 1;

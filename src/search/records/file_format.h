@@ -86,6 +86,10 @@ inline constexpr std::uint32_t kPhoneWidth = 23;
 inline constexpr std::uint32_t kHouseBytesWidth = 2;
 inline constexpr std::uint32_t kLargestHouseNumber = 0xFFFFFF;
 
+// The employee-size code of every residential listing; a business listing
+// has another.
+inline constexpr char kResidentialEmployeeCode = '0';
+
 // The codes behind a town-table entry's name: format 2 [zip] area state,
 // format 3 area state. Format 3 stores its postal code in every listing.
 inline constexpr std::size_t kZipLength = 5;

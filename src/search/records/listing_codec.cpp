@@ -112,9 +112,9 @@ std::uint64_t lastEightBytes(std::span<const unsigned char> data, std::size_t co
     return value;
 }
 
-// A one-character code field from the first character of a table entry.
-void setCode(char (&field)[2], const char* text) {
-    field[0] = text[0];
+// A one-character code field.
+void setCode(char (&field)[2], char code) {
+    field[0] = code;
     field[1] = '\0';
 }
 
@@ -358,12 +358,27 @@ bool ListingCodec::decodeStreet(std::uint32_t streetIndex, std::uint32_t typeInd
     return true;
 }
 
-const char* ListingCodec::employeeText(std::uint32_t employeeIndex) {
-    return entryOrNull(tables_.employees, employeeIndex);
+bool ListingCodec::decodeCodes(const StoredListing& stored, ListingCodes& codes) {
+    const char* employee = entryOrNull(tables_.employees, field(stored, ListingField::Employee));
+    const char* publication = entryOrNull(tables_.publications, field(stored, ListingField::Publication));
+    if (employee == nullptr || publication == nullptr) return false;
+    codes.employee = employee[0];
+    codes.publication = publication[0];
+    return true;
 }
 
-const char* ListingCodec::publicationText(std::uint32_t publicationIndex) {
-    return entryOrNull(tables_.publications, publicationIndex);
+void ListingCodec::writeCodes(const ListingCodes& codes, ListingRecord& out) const {
+    if (format_ == DatabaseFormat::Residential) {
+        setField(out.pubYearCode, "");
+        setField(out.listingCode, "");
+        setField(out.employeeCode, "");
+        return;
+    }
+    const bool digit = codes.publication >= '0' && codes.publication <= '9';
+    const char year = format_ == DatabaseFormat::ZipCoded && !digit ? '4' : codes.publication;
+    setCode(out.pubYearCode, year);
+    setCode(out.listingCode, codes.listingKind());
+    setCode(out.employeeCode, codes.employee);
 }
 
 bool ListingCodec::decode(std::span<const unsigned char> record, ListingRecord& out) {
@@ -379,22 +394,15 @@ bool ListingCodec::decodeResidential(const StoredListing& stored, ListingRecord&
     if (!decodeNumber(field(stored, ListingField::Phone), out)) return false;
     out.setHouseNumber(stored.houseNumber);
     setField(out.suffix, asText(stored.rest));
-    setField(out.pubYearCode, "");
-    setField(out.listingCode, "");
-    setField(out.employeeCode, "");
+    writeCodes(ListingCodes{}, out);
     setField(out.sicCodes, "");
     return true;
 }
 
 bool ListingCodec::decodeWithTowns(const StoredListing& stored, ListingRecord& out) {
-    const char* employee = employeeText(field(stored, ListingField::Employee));
-    const char* publication = publicationText(field(stored, ListingField::Publication));
-    if (employee == nullptr || publication == nullptr) return false;
-    const bool residential = employee[0] == '0';
-    setCode(out.employeeCode, employee);
-    setCode(out.listingCode, residential ? "R" : "B");
-    bool digit = publication[0] >= '0' && publication[0] <= '9';
-    setCode(out.pubYearCode, format_ == DatabaseFormat::ZipCoded && !digit ? "4" : publication);
+    ListingCodes codes;
+    if (!decodeCodes(stored, codes)) return false;
+    writeCodes(codes, out);
 
     if (!decodeTown(field(stored, ListingField::Town), out)) return false;
     if (!decodeNumber(field(stored, ListingField::Phone), out)) return false;
@@ -403,7 +411,7 @@ bool ListingCodec::decodeWithTowns(const StoredListing& stored, ListingRecord& o
     const std::uint32_t streetIndex = field(stored, ListingField::Street);
     const std::uint32_t typeIndex = field(stored, ListingField::StreetType);
     ListingRest rest;
-    if (!rest.split(stored.rest, format_, streetIndex == 0, typeIndex == 0, !residential)) return false;
+    if (!rest.split(stored.rest, format_, streetIndex == 0, typeIndex == 0, !codes.residential())) return false;
     if (format_ == DatabaseFormat::PostalCoded) setField(out.zip, rest.postalCode);
     if (!decodeStreet(streetIndex, typeIndex, rest, out)) return false;
     setField(out.suffix, rest.suffix);

@@ -134,6 +134,15 @@ struct ListingTables {
     StringTable* employees = nullptr;
 };
 
+// The codes a format 2 or 3 listing takes from its table entries.
+struct ListingCodes {
+    char employee = 0;     // the employee-size code
+    char publication = 0;  // the publication-year code as stored
+    bool residential() const { return employee == kResidentialEmployeeCode; }
+    // The listing kind a query asks for: 'R' residential, 'B' business.
+    char listingKind() const { return residential() ? 'R' : 'B'; }
+};
+
 // Unpacks a 40-symbol text (three symbols in every two bytes) into out,
 // NUL-terminated and cut to fit; the text ends at its NUL symbol or at the
 // end of the bytes. Returns the text's length.
@@ -177,9 +186,13 @@ public:
     // there; a 0 index takes the inline text.
     bool decodeStreet(std::uint32_t streetIndex, std::uint32_t typeIndex, const ListingRest& rest,
                       ListingRecord& out);
-    // The employee-size entry's text, or null when the index is not in the table.
-    const char* employeeText(std::uint32_t employeeIndex);
-    const char* publicationText(std::uint32_t publicationIndex);
+    // Formats 2 and 3: the codes of the listing's employee-size and
+    // publication entries; false when an index is not in its table.
+    bool decodeCodes(const StoredListing& stored, ListingCodes& codes);
+    // pubYearCode, listingCode and employeeCode as the format shows them:
+    // format 1 has none; format 2 shows a publication code that is not a
+    // digit as "4".
+    void writeCodes(const ListingCodes& codes, ListingRecord& out) const;
 
 private:
     // Characters of the codes behind a town-table entry's name.

@@ -166,16 +166,16 @@ std::string checkKind(const std::vector<std::string>& f, int format, InputListin
     }
     const std::string& employee = f[Employee];
     if (employee.empty()) {
-        listing.employeeCode = listing.business ? '9' : '0';
+        listing.employeeCode = listing.business ? '9' : kResidentialEmployeeCode;
     } else if (employee.size() != 1 || !isDigit(employee[0])) {
         return "employee code must be one digit";
     } else {
         listing.employeeCode = employee[0];
     }
-    if (!listing.business && listing.employeeCode != '0') {
+    if (!listing.business && listing.employeeCode != kResidentialEmployeeCode) {
         return "employee code of a residential listing must be 0";
     }
-    if (listing.business && listing.employeeCode == '0') {
+    if (listing.business && listing.employeeCode == kResidentialEmployeeCode) {
         return "employee code 0 marks a residential listing, but the kind is B";
     }
     // Usually a year digit; the table stores any one character (or none),

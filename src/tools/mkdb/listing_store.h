@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "search/records/file_format.h"
 #include "search/tables/posting_bits.h"
 #include "tools/mkdb/input_listing.h"
 #include "tools/mkdb/text_pool.h"
@@ -58,7 +59,7 @@ public:
 
     // A town's name: its pool text without the zip, area and state behind it.
     std::string_view cityOf(std::uint32_t town) const;
-    static bool isBusiness(const PooledListing& l) { return l.employee != '0'; }
+    static bool isBusiness(const PooledListing& l) { return l.employee != kResidentialEmployeeCode; }
 
     TextPool towns;    // formats 2 and 3: the town table's texts; format 1: address texts
     TextPool streets;
