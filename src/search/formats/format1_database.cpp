@@ -12,6 +12,7 @@ Format1Database::Format1Database(std::string basePath)
 
 void Format1Database::start(const ListingRecord* query, SearchKind kind) {
     kind_ = kind;
+    beginSearch();
     if (query == nullptr) return;
     if (kind == SearchKind::Search || kind == SearchKind::SearchNamesOnly ||
         kind == SearchKind::BrowseFromName) {
@@ -57,7 +58,6 @@ void Format1Database::inferState() {
 // the address entry.
 Outcome Format1Database::match(std::span<const unsigned char> record, ListingRecord& out) {
     out.valid = 0;
-    if (escapePressed()) return Outcome::Stop;
     StoredListing stored;
     bool whole = codec_.parse(record, stored);
     ListingCodec::decodeName(stored, out);
@@ -67,7 +67,7 @@ Outcome Format1Database::match(std::span<const unsigned char> record, ListingRec
         out.valid = 1;
         return Outcome::Match;
     }
-    if (!whole) return Outcome::NoMatch;  // a damaged listing is passed over
+    if (!whole) return passOverDamage();
     if (plan_.hasSubstring() && std::strstr(out.name, plan_.substring) == nullptr) {
         return Outcome::NoMatch;
     }
@@ -88,7 +88,7 @@ Outcome Format1Database::match(std::span<const unsigned char> record, ListingRec
          std::memcmp(suffix.data(), query_.suffix, plan_.suffixLength) != 0)) {
         return Outcome::NoMatch;
     }
-    if (!codec_.decodeAddress(address, out)) return Outcome::NoMatch;
+    if (!codec_.decodeAddress(address, out)) return passOverDamage();
     if (plan_.cityGiven && !fieldBeginsWith(out.city, query_.city, fieldLength(query_.city))) {
         return Outcome::NoMatch;
     }
@@ -101,7 +101,7 @@ Outcome Format1Database::match(std::span<const unsigned char> record, ListingRec
     }
     out.setHouseNumber(stored.houseNumber);
     setField(out.suffix, std::string_view(reinterpret_cast<const char*>(suffix.data()), suffix.size()));
-    if (!ListingCodec::decodeNumber(stored7, out)) return Outcome::NoMatch;
+    if (!ListingCodec::decodeNumber(stored7, out)) return passOverDamage();
     codec_.writeCodes(ListingCodes{}, out);
     std::memset(out.sicCodes, 0, sizeof out.sicCodes);
     out.valid = 1;

@@ -34,6 +34,7 @@ Format2Database::~Format2Database() = default;
 
 void Format2Database::start(const ListingRecord* query, SearchKind kind) {
     kind_ = kind;
+    beginSearch();
     if (query == nullptr) return;
     if (kind == SearchKind::BrowseFromName) {
         query_.clear();
@@ -137,7 +138,7 @@ bool Format2Database::firstFrom(std::int32_t posting, ListingRecord& out) {
     if (filteredOut(posting)) return stepByIndex(out, +1);
     Outcome outcome = examine(posting, out);
     if (outcome == Outcome::NoMatch) return stepByIndex(out, +1);
-    return outcome == Outcome::Match;
+    return answer(outcome, out);
 }
 
 bool Format2Database::next(ListingRecord& out) {
@@ -161,7 +162,7 @@ bool Format2Database::stepByIndex(ListingRecord& out, int direction) {
         position_ = posting;
         if (filteredOut(posting)) continue;
         Outcome outcome = examine(posting, out);
-        if (outcome != Outcome::NoMatch) return outcome == Outcome::Match;
+        if (outcome != Outcome::NoMatch) return answer(outcome, out);
     }
 }
 
@@ -248,7 +249,10 @@ std::optional<std::uint64_t> Format2Database::countFromIndex() {
     PostingIndex* index = activeIndex();
     std::uint64_t counted = 0;
     for (std::int32_t posting = index->start(query_); posting >= 0; posting = index->next()) {
-        if (escapePressed()) break;
+        if (escapePressed()) {
+            end_ = ScanEnd::Aborted;
+            break;
+        }
         if (alone == ActiveIndex::Phone) {
             std::span<const unsigned char> postingArea = phones->currentArea();
             if (phones->currentNumber() > plan_.numberHigh || postingArea.size() != area.size() ||
@@ -266,26 +270,25 @@ std::optional<std::uint64_t> Format2Database::countFromIndex() {
 Outcome Format2Database::match(std::span<const unsigned char> record, ListingRecord& out) {
     out.valid = 0;
     if (plan_.impossible) return Outcome::Stop;
-    if (escapePressed()) return Outcome::Stop;
     StoredListing stored;
     bool whole = codec_.parse(record, stored);
     ListingCodec::decodeName(stored, out);
     if (plan_.nameGiven && !fieldBeginsWith(out.name, query_.name, plan_.nameLength)) {
         return plan_.activeIndex != ActiveIndex::None ? Outcome::NoMatch : Outcome::Stop;
     }
-    if (!whole) return Outcome::NoMatch;  // a damaged listing is passed over
+    if (!whole) return passOverDamage();
     if (plan_.hasSubstring() && std::strstr(out.name, plan_.substring) == nullptr) {
         return Outcome::NoMatch;
     }
     ListingCodes codes;
-    if (!codec_.decodeCodes(stored, codes)) return Outcome::NoMatch;
+    if (!codec_.decodeCodes(stored, codes)) return passOverDamage();
     if (plan_.listingKindGiven && query_.listingCode[0] != codes.listingKind()) return Outcome::NoMatch;
     std::uint32_t town = codec_.field(stored, ListingField::Town);
     if (plan_.cityGiven && (town < static_cast<std::uint32_t>(plan_.rangeFirst) ||
                             town > static_cast<std::uint32_t>(plan_.rangeLast))) {
         return Outcome::NoMatch;
     }
-    if (!codec_.decodeTown(town, out)) return Outcome::NoMatch;
+    if (!codec_.decodeTown(town, out)) return passOverDamage();
     if (plan_.areaGiven && !fieldBeginsWith(out.phone, query_.phone, plan_.areaLength)) {
         return Outcome::NoMatch;
     }
@@ -303,13 +306,13 @@ Outcome Format2Database::match(std::span<const unsigned char> record, ListingRec
     std::uint32_t streetType = codec_.field(stored, ListingField::StreetType);
     ListingRest rest;
     if (!rest.split(stored.rest, codec_.format(), street == 0, streetType == 0, !codes.residential())) {
-        return Outcome::NoMatch;
+        return passOverDamage();
     }
     if (postalCodes_) {
         setField(out.zip, rest.postalCode);
         if (plan_.zipGiven && !fieldBeginsWith(out.zip, query_.zip, plan_.zipLength)) return Outcome::NoMatch;
     }
-    if (!codec_.decodeStreet(street, streetType, rest, out)) return Outcome::NoMatch;
+    if (!codec_.decodeStreet(street, streetType, rest, out)) return passOverDamage();
     if (plan_.streetGiven && !fieldBeginsWith(out.street, query_.street, plan_.streetLength)) {
         return plan_.activeIndex == ActiveIndex::Address ? Outcome::Stop : Outcome::NoMatch;
     }
@@ -322,7 +325,7 @@ Outcome Format2Database::match(std::span<const unsigned char> record, ListingRec
     if (plan_.sicGiven && !contains(rest.sicCodes, query_.sicCodes, fieldLength(query_.sicCodes))) {
         return Outcome::NoMatch;
     }
-    if (!ListingCodec::decodeNumber(stored7, out)) return Outcome::NoMatch;
+    if (!ListingCodec::decodeNumber(stored7, out)) return passOverDamage();
     setField(out.suffix, rest.suffix);
     codec_.writeCodes(codes, out);
     setField(out.sicCodes, rest.sicCodes);

@@ -46,11 +46,21 @@ std::int32_t ListingDatabase::dateStamp() { return files_->dateStamp(); }
 Outcome ListingDatabase::examine(std::int32_t n, ListingRecord& out) {
     KeyedRecordFile& main = files_->mainFile();
     if (main.read(n) < 0) {
+        damaged_ = true;
         out.valid = 0;
         return Outcome::Stop;
     }
     out.setRecordNumber(n);
+    if (escapeEndsScan()) return Outcome::Aborted;
     return match(main.record(), out);
+}
+
+bool ListingDatabase::answer(Outcome outcome, ListingRecord& out) {
+    if (outcome == Outcome::Match) return true;
+    if (outcome != Outcome::Aborted) return endOfResults(out);
+    out.valid = 0;
+    end_ = ScanEnd::Aborted;
+    return false;
 }
 
 bool ListingDatabase::firstByName(ListingRecord& out) {
@@ -63,9 +73,9 @@ bool ListingDatabase::firstByName(ListingRecord& out) {
         return endOfResults(out);
     }
     out.setRecordNumber(position_);
-    Outcome outcome = match(main.record(), out);
+    Outcome outcome = escapeEndsScan() ? Outcome::Aborted : match(main.record(), out);
     if (outcome == Outcome::NoMatch) return stepByName(out, +1);
-    return outcome == Outcome::Match;
+    return answer(outcome, out);
 }
 
 bool ListingDatabase::stepPosition(int direction) {
@@ -90,7 +100,7 @@ bool ListingDatabase::stepByName(ListingRecord& out, int direction) {
     for (;;) {
         if (!stepPosition(direction)) return endOfResults(out);
         Outcome outcome = examine(position_, out);
-        if (outcome != Outcome::NoMatch) return outcome == Outcome::Match;
+        if (outcome != Outcome::NoMatch) return answer(outcome, out);
     }
 }
 
@@ -108,7 +118,10 @@ bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
     bool previousHeldNoMatch = false;
     for (;;) {
         if (!stepPosition(direction)) return endOfResults(out);
-        if (main.read(position_) < 0) return endOfResults(out);
+        if (main.read(position_) < 0) {
+            damaged_ = true;
+            return endOfResults(out);
+        }
         std::span<const unsigned char> record = main.record();
         std::size_t from = 0;
         if (direction > 0 && previousHeldNoMatch) {
@@ -116,16 +129,15 @@ bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
             from = from >= length ? from - length + 1 : 0;
         }
         out.setRecordNumber(position_);
+        if (escapeEndsScan()) return answer(Outcome::Aborted, out);
         if (!nameHolds(record, from, {marked, length})) {
-            // The Escape check match makes before every candidate.
-            if (escapePressed()) return endOfResults(out);
             out.valid = 0;
             previousHeldNoMatch = true;
             continue;
         }
         previousHeldNoMatch = false;
         Outcome outcome = match(record, out);
-        if (outcome != Outcome::NoMatch) return outcome == Outcome::Match;
+        if (outcome != Outcome::NoMatch) return answer(outcome, out);
     }
 }
 

@@ -31,6 +31,8 @@ public:
     // the last listing for an invalid record. Gives the position, or with
     // decoding 1 for a delivered listing and 0 otherwise.
     int seek(ListingRecord& record, bool decode) override;
+    ScanEnd endReason() const override { return end_; }
+    bool metDamage() const override { return damaged_; }
 
     // The number of listings the started search would deliver, counted
     // without reading them when an index of the database answers every
@@ -49,12 +51,32 @@ protected:
     // extension). Missing files open as empty ones.
     ListingDatabase(std::string basePath, DatabaseFormat format);
 
-    // Tests one candidate and, on a match, fills out.
+    // Tests one candidate and, on a match, fills out. Never Aborted.
     virtual Outcome match(std::span<const unsigned char> record, ListingRecord& out) = 0;
 
-    // Reads listing n for the caller's record: sets its recordNumber and
-    // tests it with match. A record that cannot be read ends the scan.
+    // A new search: no damage met yet.
+    void beginSearch() {
+        damaged_ = false;
+        end_ = ScanEnd::EndOfResults;
+    }
+    // The search met data that does not read: noted once for the whole
+    // search. The candidate is passed over.
+    Outcome passOverDamage() {
+        damaged_ = true;
+        return Outcome::NoMatch;
+    }
+
+    // Steps onto listing n for the caller's record: reads it and sets its
+    // recordNumber, looks for Escape, and tests it with match. A record
+    // that cannot be read is damage and ends the scan.
     Outcome examine(std::int32_t n, ListingRecord& out);
+    // The Escape check a scan makes before every candidate. A plan that
+    // cannot match anything stops at its first candidate without looking,
+    // so that no typed key is lost to it.
+    bool escapeEndsScan() const { return !plan_.impossible && escapePressed(); }
+    // What a scan answers for the outcome that ended it: true for a match;
+    // otherwise nothing is delivered and the end reason says why.
+    bool answer(Outcome outcome, ListingRecord& out);
 
     // True when match would surely pass over a candidate whose name lacks
     // the plan's substring (no earlier test of match can stop the scan),
@@ -74,9 +96,11 @@ protected:
     // either end.
     bool stepPosition(int direction);
 
-    // The end of the results: false, with the caller's valid flag cleared.
-    static bool endOfResults(ListingRecord& out) {
+    // The end of the results: false, with the caller's valid flag cleared;
+    // Damaged when the search met damage on its way.
+    bool endOfResults(ListingRecord& out) {
         out.valid = 0;
+        end_ = damaged_ ? ScanEnd::Damaged : ScanEnd::EndOfResults;
         return false;
     }
 
@@ -87,6 +111,8 @@ protected:
     ScanPlan plan_;
     std::int32_t position_ = 0;
     std::int32_t count_ = 0;
+    ScanEnd end_ = ScanEnd::EndOfResults;
+    bool damaged_ = false;
 };
 
 }  // namespace vx

@@ -15,6 +15,7 @@ enum class Outcome : std::uint8_t {
     Match,    // deliver the candidate
     NoMatch,  // go on with the next candidate in the same direction
     Stop,     // no later candidate in this direction can match
+    Aborted,  // the user pressed Escape before the candidate was tested
 };
 
 enum class ActiveIndex : std::uint8_t { None, Phone, Address, Sic };

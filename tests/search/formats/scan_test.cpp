@@ -256,10 +256,13 @@ TEST(DatabaseScan, EscapeStopsTheScanAndIsRecorded) {
         listing.clear();
         setEscapeCheck(alwaysEscape);
         EXPECT_FALSE(database->first(listing));
-        EXPECT_EQ(searchAborted, 1);
+        EXPECT_EQ(database->endReason(), ScanEnd::Aborted);
         setEscapeCheck(nullptr);
         EXPECT_TRUE(database->first(listing));
-        EXPECT_EQ(searchAborted, 0);
+        while (database->next(listing)) {
+        }
+        EXPECT_EQ(database->endReason(), ScanEnd::EndOfResults);
+        EXPECT_FALSE(database->metDamage());
     }
 }
 
