@@ -57,6 +57,9 @@ public:
     virtual bool metDamage() const { return false; }
 };
 
+// What the program says of a search that met damaged data.
+inline constexpr const char* kDamagedNotice = "the database looks damaged";
+
 // Where a scan looks for Escape. The terminal layer installs the keyboard's
 // non-waiting check; until then no key is ever waiting.
 using EscapeCheck = bool (*)();  // true when Escape was pressed (other keys are consumed)

@@ -53,9 +53,29 @@ bool MergedSource::fromDelegate(bool delivered, ListingRecord& out) const {
     return delivered;
 }
 
+bool MergedSource::abortCall(ListingRecord& out) {
+    out.valid = 0;
+    end_ = ScanEnd::Aborted;
+    return false;
+}
+
+ScanEnd MergedSource::endReason() const {
+    if (delegate_ >= 0) return members_[delegate_]->endReason();
+    return end_;
+}
+
+bool MergedSource::metDamage() const {
+    if (delegate_ >= 0) return members_[delegate_]->metDamage();
+    for (int i = 0; i < memberCount_; ++i) {
+        if (members_[i]->metDamage()) return true;
+    }
+    return false;
+}
+
 bool MergedSource::first(ListingRecord& out) {
     if (browseWithoutMember_) {
         out.valid = 0;
+        end_ = ScanEnd::EndOfResults;
         return false;
     }
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->first(out), out);
@@ -63,6 +83,13 @@ bool MergedSource::first(ListingRecord& out) {
     for (int i = 0; i < memberCount_; ++i) {
         bool found = members_[i]->first(lookAhead_[i]);
         if (!found) lookAhead_[i].valid = 0;
+        if (!found && endedByEscape(i)) {
+            // The search is left as one that found nothing, until the next
+            // first or seek.
+            for (ListingRecord& ahead : lookAhead_) ahead.valid = 0;
+            ranOut_.fill(RunOut::Forward);
+            return abortCall(out);
+        }
         ranOut_[i] = found ? RunOut::No : RunOut::Forward;
     }
     return pick(Pick::Smallest, out);
@@ -71,6 +98,7 @@ bool MergedSource::first(ListingRecord& out) {
 bool MergedSource::next(ListingRecord& out) {
     if (browseWithoutMember_) {
         out.valid = 0;
+        end_ = ScanEnd::EndOfResults;
         return false;
     }
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->next(out), out);
@@ -84,6 +112,9 @@ bool MergedSource::next(ListingRecord& out) {
         if (held) lastListing_[i] = ahead;
         if (members_[i]->next(ahead)) {
             ranOut_[i] = RunOut::No;
+        } else if (endedByEscape(i)) {
+            ahead.valid = 0;
+            return abortCall(out);
         } else {
             ahead.valid = 0;
             ranOut_[i] = RunOut::Forward;
@@ -96,6 +127,7 @@ bool MergedSource::next(ListingRecord& out) {
 bool MergedSource::previous(ListingRecord& out) {
     if (browseWithoutMember_) {
         out.valid = 0;
+        end_ = ScanEnd::EndOfResults;
         return false;
     }
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->previous(out), out);
@@ -105,6 +137,9 @@ bool MergedSource::previous(ListingRecord& out) {
         if (ranOut_[i] == RunOut::Backward || compareListings(ahead, current_) < 0) continue;
         if (members_[i]->previous(ahead)) {
             ranOut_[i] = RunOut::No;
+        } else if (endedByEscape(i)) {
+            ahead.valid = 0;
+            return abortCall(out);
         } else {
             ahead.valid = 0;
             ranOut_[i] = RunOut::Backward;
@@ -166,6 +201,7 @@ bool MergedSource::pick(Pick which, ListingRecord& out) {
     if (memberCount_ == 0) {
         current_.clear();
         out = current_;
+        end_ = ScanEnd::EndOfResults;
         return false;
     }
 
@@ -190,6 +226,7 @@ bool MergedSource::pick(Pick which, ListingRecord& out) {
         current_.setSourcePosition(j, holds ? lookAhead_[j].recordNumber() : -1);
     }
     out = current_;
+    if (current_.valid == 0) end_ = metDamage() ? ScanEnd::Damaged : ScanEnd::EndOfResults;
     return current_.valid != 0;
 }
 

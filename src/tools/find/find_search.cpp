@@ -70,34 +70,59 @@ std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* er
     return nullptr;
 }
 
+// How many listings a search delivered, and why it ended.
+struct Delivery {
+    std::uint64_t listings = 0;
+    ScanEnd end = ScanEnd::EndOfResults;
+};
+
+// Why the search ended when the caller stopped asking: only damage met on
+// the way counts then.
+ScanEnd endWhenStopped(const RecordSource& source) {
+    return source.metDamage() ? ScanEnd::Damaged : ScanEnd::EndOfResults;
+}
+
 // Writes (or, when counting, only counts) what the started source delivers,
-// up to --max listings; gives how many. A database whose index answers the
-// whole query counts the index's postings instead of the listings.
-std::uint64_t deliver(RecordSource& source, const FindOptions& options, std::FILE* out) {
+// up to --max listings. A database whose index answers the whole query
+// counts the index's postings instead of the listings.
+Delivery deliver(RecordSource& source, const FindOptions& options, std::FILE* out) {
     std::uint64_t limit = options.max.value_or(UINT64_MAX);
     if (options.count) {
         auto* database = dynamic_cast<ListingDatabase*>(&source);
         std::optional<std::uint64_t> counted = database ? database->countFromIndex() : std::nullopt;
-        if (counted) return std::min(*counted, limit);
+        if (counted) return {std::min(*counted, limit), endWhenStopped(source)};
     }
-    std::uint64_t delivered = 0;
+    Delivery delivery;
     ListingRecord listing;
     listing.clear();
     if (!options.count) writeHeader(options.format, out);
     for (bool found = limit > 0 && source.first(listing); found; found = source.next(listing)) {
         if (!options.count) writeListing(options.format, listing, out);
-        if (++delivered == limit) break;
+        if (++delivery.listings == limit) {
+            delivery.end = endWhenStopped(source);
+            return delivery;
+        }
     }
-    return delivered;
+    delivery.end = limit > 0 ? source.endReason() : ScanEnd::EndOfResults;
+    return delivery;
+}
+
+const char* endReasonText(ScanEnd end) {
+    return end == ScanEnd::Damaged ? kDamagedNotice : "the search was stopped by Escape";
 }
 
 // Ends the output. Output that could not be written is an error (status 2),
 // never "found" or "nothing found". A write that failed while the buffer was
 // emptied earlier leaves only the error flag behind, so the last flush alone
-// can succeed.
-int finishOutput(std::uint64_t delivered, std::FILE* out, std::FILE* errors) {
+// can succeed. A search that met damage may have missed listings: what it
+// found is written, and the reason makes it an error as well.
+int finishOutput(const Delivery& delivery, std::FILE* out, std::FILE* errors) {
     if (!outputWritten(out, errors)) return 2;
-    return delivered > 0 ? 0 : 1;
+    if (delivery.end != ScanEnd::EndOfResults) {
+        std::fprintf(errors, "vorlaxen-find: %s\n", endReasonText(delivery.end));
+        return 2;
+    }
+    return delivery.listings > 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -130,15 +155,15 @@ int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors) {
             } else {
                 writeHeader(options.format, out);
             }
-            return finishOutput(0, out, errors);
+            return finishOutput({0, source->endReason()}, out, errors);
         }
         query = from;
         kind = browseKind(options.browse);
     }
     source->start(&query, kind);
-    std::uint64_t delivered = deliver(*source, options, out);
-    if (options.count) std::fprintf(out, "%llu\n", static_cast<unsigned long long>(delivered));
-    return finishOutput(delivered, out, errors);
+    Delivery delivery = deliver(*source, options, out);
+    if (options.count) std::fprintf(out, "%llu\n", static_cast<unsigned long long>(delivery.listings));
+    return finishOutput(delivery, out, errors);
 }
 
 }  // namespace vx::find
