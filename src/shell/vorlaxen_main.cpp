@@ -11,10 +11,8 @@ int main(int argc, char** argv) {
     openNullOutput();
     initMemory(16000000);
     initFiles();
-    // The search history is emptied here, before the command line is read.
     parseCommandLine(argc, argv);
     writeBanner();
-    // The look-up tables of the search form's pick lists are loaded here.
     pauseForBanner();
 
     // The screen, the opening screen, the settings, the search screen and its

@@ -13,8 +13,8 @@
 
 namespace vx {
 
-// Copy of the dialling values, handed to the dialler so they cannot change
-// under it.
+// The dialling values, handed out as a copy: what a caller holds does not
+// change when the settings do.
 struct DialSettings {
     std::int32_t modemPort = 1;  // 1 = COM1 ... 4 = COM4
     char localPrefix[80] = "#";
@@ -24,7 +24,7 @@ struct DialSettings {
     char localExchanges[1024] = "";  // comma separated
 };
 
-// Copy of the print/export/count choices for one output run.
+// The print/export/count choices, handed out as a copy likewise.
 struct OutputSettings {
     char outputFileName[128] = "";
     std::uint8_t outputTo = 0;
