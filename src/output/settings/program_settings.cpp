@@ -76,6 +76,7 @@ void ProgramSettings::load() {
     output.spacing = loadInteger(file, Spacing, output.spacing);
     output.printerPort = loadInteger(file, PrinterPort, output.printerPort);
     listDisplayMode = loadByte(file, DisplayMode, listDisplayMode);
+    loadText(file, DistributorPhone, distributorPhone_);
 }
 
 void ProgramSettings::save() {

@@ -39,9 +39,9 @@ public:
     // Items of section 0 in the settings file, numbered from 0 in this order.
     enum Item : std::uint16_t {
         ModemPort, LocalPrefix, OwnAreaPrefix, OtherAreaPrefix, OwnAreaCode, LocalExchanges, OutputTo,
-        OutputFileName, InputFrom, Format, Spacing, PrinterPort, DisplayMode,
+        OutputFileName, InputFrom, Format, Spacing, PrinterPort, DisplayMode, DistributorPhone,
     };
-    static_assert(DisplayMode == 12, "the settings file numbers its items");
+    static_assert(DistributorPhone == 13, "the settings file numbers its items");
 
     // Loads the file under the logical name; a missing file gives defaults.
     // Saves go to the same file, or to saveHostPath when one is given (its
@@ -57,6 +57,9 @@ public:
     DialSettings dialSettings() const { return dial; }
     OutputSettings outputSettings() const { return output; }
     std::uint8_t displayMode() const { return listDisplayMode; }
+    // The number the update notice gives for a newer edition of a
+    // database; read from the file, never written by the program.
+    const char* distributorPhone() const { return distributorPhone_; }
     // Stores the mode and saves the file.
     void setDisplayMode(std::uint8_t mode);
 
@@ -70,6 +73,7 @@ public:
 
 private:
     std::string saveHostPath_;  // empty: saved where it was loaded from
+    char distributorPhone_[26] = "1-800-555-0147";
     std::unique_ptr<InfoFile> file_;
 
     void load();
