@@ -80,7 +80,7 @@ void SearchScreen::drawListPage() {
 
 void SearchScreen::drawSearchingBanner() {
     listWindow().drawBox(listFrameAttribute(), 0, 0, kFullSize, kFullSize);
-    screen().setCursorShape(kCursorHidden);
+    screen().setCursorShape(CursorShape::Hidden);
     listWindow().drawText(kSearchingBanner, kBannerColumn, 0, attr::kBusy);
 }
 

@@ -55,7 +55,7 @@ public:
         if (destroyed) ++*destroyed;
     }
 
-    std::uint8_t type() const override { return type_; }
+    SourceType type() const override { return static_cast<SourceType>(type_); }
     void start(const ListingRecord* query, SearchKind kind) override {
         ++calls.start;
         if (query) lastStart = *query;

@@ -91,7 +91,7 @@ TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsButAllEightGoIntoTheQuery) {
     press({key::kF9});
     console->pushKeys({key::kDown, key::kEnter});
     idlePass();  // the selection, on the second database
-    ASSERT_EQ(session.currentSource->type(), 1);
+    ASSERT_EQ(session.currentSource->type(), SourceType::Format1);
     EXPECT_EQ(session.form->activeRows(), 6u);
     EXPECT_EQ(console->cell(1, 8).attribute, 0x08) << "Limit label grey";
     EXPECT_EQ(console->cell(1, 9).attribute, 0x08) << "SIC Code label grey";
