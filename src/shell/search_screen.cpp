@@ -44,13 +44,18 @@ void SearchScreen::unhighlight() {
         form().drawRowPlain(form().currentRow());
         formWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
     } else {
-        listWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
+        drawListFrame(attr::kFrame);
     }
 }
 
 void SearchScreen::redrawFrames() {
     formWindow().drawFrame(formFrameAttribute(), 0, 0, kFullSize, kFullSize);
-    listWindow().drawFrame(listFrameAttribute(), 0, 0, kFullSize, kFullSize);
+    drawListFrame(listFrameAttribute());
+}
+
+void SearchScreen::drawListFrame(Attribute attribute) {
+    listWindow().drawFrame(attribute, 0, 0, kFullSize, kFullSize);
+    drawDamageNotice();
 }
 
 void SearchScreen::drawListLine(std::uint32_t line, bool highlighted) {
@@ -76,6 +81,15 @@ void SearchScreen::drawListPage() {
         panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
         listWindow().drawText(kNoMatches, 2, 1, attr::kListName);
     }
+    drawDamageNotice();
+}
+
+void SearchScreen::drawDamageNotice() {
+    if (listSource == nullptr || !listSource->metDamage()) return;
+    const std::string notice = std::string(" ") + kDamagedNotice + " ";
+    WindowSurface& list = listWindow();
+    const auto column = static_cast<std::int32_t>((list.width() - notice.size()) / 2);
+    list.drawText(notice.c_str(), column, static_cast<std::int32_t>(list.height()) - 1, attr::kNotice);
 }
 
 void SearchScreen::drawSearchingBanner() {
@@ -89,7 +103,7 @@ void SearchScreen::leaveListForForm() {
     panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
     focus = Focus::Form;
     formWindow().drawFrame(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
-    listWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    drawListFrame(attr::kFrame);
 }
 
 void SearchScreen::drawTitle() { screen().drawText(kTitleLine, 0, 0, attr::kTitle); }

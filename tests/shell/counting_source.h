@@ -50,6 +50,8 @@ public:
     // Where first puts the source, as a browse starting inside the
     // listings does.
     int firstPosition = 0;
+    // Every search says it met damaged data (and delivers all the same).
+    bool damaged = false;
 
     ~CountingSource() override {
         if (destroyed) ++*destroyed;
@@ -87,6 +89,7 @@ public:
         return position_;
     }
     std::int32_t dateStamp() override { return stamp_; }
+    bool metDamage() const override { return damaged; }
 
     int count() const { return count_; }
 

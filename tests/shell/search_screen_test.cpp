@@ -102,6 +102,32 @@ TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsButAllEightGoIntoTheQuery) {
     EXPECT_EQ(std::string(source().lastStart.sicCodes), "5812");
 }
 
+// A search that met damage lists what it found and says so on the list
+// box's bottom line, until a search that meets none.
+TEST_F(SearchScreenPaths, DamageMetByTheSearchIsNoticedUnderTheList) {
+    FakeDatabase damagedDatabase{5};
+    damagedDatabase.damaged = true;
+    databases->add("DB", "Damaged database", damagedDatabase);
+    start();
+    toList();
+    EXPECT_EQ(listLine(1), "NAME0000");
+    const std::string notice = " the database looks damaged ";
+    const auto [x, y] = console->find(notice);
+    EXPECT_EQ(y, console->rows() - 1) << "on the list box's bottom line";
+    EXPECT_EQ(x, (80 - static_cast<int>(notice.size())) / 2);
+    EXPECT_EQ(console->cell(x + 1, y).attribute, 0x0C);
+    press({key::kPageDown});
+    EXPECT_TRUE(shows(notice)) << "every page of the search";
+
+    source().damaged = false;
+    press({key::kTab});
+    type("NAME");
+    press({key::kEnter});
+    EXPECT_EQ(listLine(1), "NAME0000");
+    EXPECT_FALSE(shows("damaged"));
+    EXPECT_EQ(text(x, y, 3), std::string(3, '\xDC')) << "the frame is whole again";
+}
+
 TEST_F(SearchScreenPaths, ProvincesAndPostCodesOnAType5Source) {
     startOn(3, 5);
     EXPECT_EQ(text(1, 4, 9), "Province:");
