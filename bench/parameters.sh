@@ -27,9 +27,9 @@ median_ms() {
 
 echo "| block size | blocks per chunk | directory entry | key coding | all files, bytes | build, s | substring count, ms | name-prefix page, ms |"
 echo "|---|---|---|---|---|---|---|---|"
-while read -r block chunk entry nibble; do
-    name="b${block}-c${chunk}-e${entry}${nibble:+-n}"
-    flags="--block-size $block --blocks-per-chunk $chunk --directory-entry-size $entry $nibble"
+while read -r block chunk entry coding; do
+    name="b${block}-c${chunk}-e${entry}${coding}"
+    flags="--block-size $block --blocks-per-chunk $chunk --directory-entry-size $entry $coding"
     rm -rf "$work/$name"
     mkdir -p "$work/$name"
     # shellcheck disable=SC2086
@@ -38,13 +38,13 @@ while read -r block chunk entry nibble; do
     bytes=$(du -cb "$work/$name"/P.* | tail -n 1 | cut -f 1)
     sub=$(median_ms "$bin/vorlaxen-find" --db "$work/$name/P.zkt" --name " JACKS" --count)
     page=$(median_ms "$bin/vorlaxen-find" --db "$work/$name/P.zkt" --name "SMITH J" --max 12)
-    echo "| $block | $chunk | $entry | $([ -n "$nibble" ] && echo nibble || echo byte) | $bytes | $(cat "$work/$name.time") | $sub | $page |"
+    echo "| $block | $chunk | $entry | ${coding#--} | $bytes | $(cat "$work/$name.time") | $sub | $page |"
     rm -rf "$work/$name"
 done <<'LAYOUTS'
-4096 16 1024
+4096 16 1024 --byte-coding
 4096 16 1024 --nibble
+8192 8 1024 --byte-coding
 8192 8 1024 --nibble
 16384 4 1024 --nibble
-32768 2 4096 --nibble
-65535 1 4096 --nibble
+32768 2 1024 --nibble
 LAYOUTS

@@ -3,7 +3,7 @@
 # a vorlaxen database built from it, and an sqlite3 database of the same
 # CSV with indexes on name, on (area code, phone) and on city. What is
 # there already is kept; a file is made again only when it is missing (or
-# the database when vorlaxen-mkdb's options changed).
+# the database when vorlaxen-mkdb's options or defaults changed).
 #
 # usage: bench/prepare_data.sh BUILD_DIR DATA_DIR [COUNT]
 #   COUNT       listings (default 10000000)
@@ -36,7 +36,9 @@ if [ ! -s "$csv" ] || [ "$(cat "$data/csv.count" 2>/dev/null)" != "$count" ]; th
 fi
 
 rm -f "$data/build-times.new"
-stamp="$count $mkdb_flags"
+# The options and the builder's defaults (its help text names them): a
+# builder with other defaults builds the database again.
+stamp="$count $mkdb_flags $("$bin/vorlaxen-mkdb" --help | cksum)"
 if [ ! -s "$data/vx/BENCH.MF" ] || [ "$(cat "$data/vx/options" 2>/dev/null)" != "$stamp" ]; then
     echo "building the vorlaxen database ..." >&2
     rm -rf "$data/vx"

@@ -196,7 +196,7 @@ TEST(MkdbCommand, SameInputAndOptionsGiveTheSameBytes) {
     testing_support::TempDir dir;
     const std::string bin = VX_BIN_DIR;
     ASSERT_EQ(run(bin + "/vorlaxen-gen --count 3000 --seed 5 --format 3 > " + dir.file("in.csv")).status, 0);
-    for (const char* options : {"", "--block-size 256 --blocks-per-chunk 3 --nibble"}) {
+    for (const char* options : {"", "--block-size 256 --blocks-per-chunk 3 --nibble", "--byte-coding"}) {
         SCOPED_TRACE(options);
         fs::create_directories(dir.file("a"));
         fs::create_directories(dir.file("b"));

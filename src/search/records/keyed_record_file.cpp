@@ -12,6 +12,12 @@ namespace {
 // one chunk, so that a chunk read whole stays whole in the cache.
 constexpr std::uint32_t kCacheBytes = 256 * 1024;
 
+// Blocks kept with their records rebuilt, and the most bytes one may take
+// (a block's records rebuilt take a few times its size; one whose records
+// would take more is walked with the cursor instead).
+constexpr std::size_t kDecodedBlocks = 4;
+constexpr std::size_t kDecodedBytesPerBlockByte = 16;
+
 std::int32_t readParameter(const InfoFile& info, std::uint16_t fileNumber, std::uint16_t item,
                            std::uint32_t fallback) {
     return static_cast<std::int32_t>(info.getNumber(fileNumber, item, fallback));
@@ -46,8 +52,11 @@ void KeyedRecordFile::close() {
     cache_.reset();
     cursor_.reset();
     chunkBuffer_ = {};
+    decoded_ = {};
+    lastDecoded_ = nullptr;
     currentChunk_ = -1;
     answered_ = false;
+    answer_ = {};
 }
 
 bool KeyedRecordFile::open(std::unique_ptr<ByteStream> stream, const InfoFile& info,
@@ -93,6 +102,7 @@ bool KeyedRecordFile::open(std::unique_ptr<ByteStream> stream, const Parameters&
         std::uint32_t(p.blockCount), std::max<std::uint32_t>(std::uint32_t(chunkBlocks), kCacheBytes / blockSize));
     cache_.emplace(blockSize, cacheBlocks, p.blockCount, p.blocksPerChunk);
     cursor_.emplace(p.nibbleCoding, blockSize);
+    decoded_.resize(kDecodedBlocks);
     recordCount_ = p.recordCount;
     return true;
 }
@@ -144,33 +154,74 @@ bool KeyedRecordFile::chunkHolds(std::int32_t chunk, std::int32_t n) const {
     return !firsts.empty() && n >= firsts.front() && n < firsts.back();
 }
 
-bool KeyedRecordFile::startBlock(std::int32_t blockInChunk) {
-    const std::int32_t block = currentChunk_ * parameters_.blocksPerChunk + blockInChunk;
+std::span<const unsigned char> KeyedRecordFile::fetchBlock(std::int32_t block) {
     std::span<const unsigned char> bytes = cache_->find(block);
-    if (bytes.empty()) {
-        cursor_->stop();
-        const std::uint32_t blockSize = static_cast<std::uint32_t>(parameters_.blockSize);
-        std::span<unsigned char> slot = cache_->place(block);
-        stream_->setPosition(static_cast<std::uint32_t>(block) * blockSize);
-        if (stream_->readBlock(slot.data(), blockSize) != blockSize) {
-            cache_->forget(block);
-            return false;
-        }
-        bytes = slot;
+    if (!bytes.empty()) return bytes;
+    cursor_->stop();
+    const std::uint32_t blockSize = static_cast<std::uint32_t>(parameters_.blockSize);
+    std::span<unsigned char> slot = cache_->place(block);
+    stream_->setPosition(static_cast<std::uint32_t>(block) * blockSize);
+    if (stream_->readBlock(slot.data(), blockSize) != blockSize) {
+        cache_->forget(block);
+        return {};
     }
+    return slot;
+}
+
+bool KeyedRecordFile::startBlock(std::int32_t blockInChunk) {
+    std::span<const unsigned char> bytes = fetchBlock(currentChunk_ * parameters_.blocksPerChunk + blockInChunk);
+    if (bytes.empty()) return false;
     std::span<const std::int32_t> firsts = currentFirsts();
     cursor_->start(bytes, firsts[std::size_t(blockInChunk)], firsts[std::size_t(blockInChunk) + 1]);
     return true;
 }
 
+DecodedBlock* KeyedRecordFile::decodedBlock(std::int32_t blockInChunk) {
+    const std::int32_t block = currentChunk_ * parameters_.blocksPerChunk + blockInChunk;
+    DecodedBlock* oldest = &decoded_.front();
+    for (DecodedBlock& kept : decoded_) {
+        if (kept.block() == block) {
+            kept.lastUse = ++useClock_;
+            return &kept;
+        }
+        if (kept.lastUse < oldest->lastUse) oldest = &kept;
+    }
+    std::span<const unsigned char> bytes = fetchBlock(block);
+    if (bytes.empty()) return nullptr;
+    std::span<const std::int32_t> firsts = currentFirsts();
+    if (oldest == lastDecoded_) lastDecoded_ = nullptr;
+    oldest->decode(*cursor_, block, bytes, firsts[std::size_t(blockInChunk)], firsts[std::size_t(blockInChunk) + 1],
+                   kDecodedBytesPerBlockByte * bytes.size());
+    oldest->lastUse = ++useClock_;
+    return oldest;
+}
+
+std::int32_t KeyedRecordFile::answer(std::int32_t n, const DecodedBlock& block) {
+    answerNumber_ = n;
+    answer_ = block.record(n);
+    answerKept_ = block.kept(n);
+    answered_ = true;
+    return n;
+}
+
+std::int32_t KeyedRecordFile::answerFromCursor() {
+    answerNumber_ = cursor_->number();
+    answer_ = cursor_->record();
+    answerKept_ = cursor_->keptPrefix();
+    answered_ = true;
+    return cursor_->number();
+}
+
 std::int32_t KeyedRecordFile::read(std::int32_t n) {
+    const std::int32_t previousAnswer = answered_ ? answerNumber_ : -2;
     answered_ = false;
     if (n < 0 || n >= recordCount_) return -1;
+    // The common cases of a scan: a record of the block rebuilt last, or
+    // the record after the cursor's in its block.
+    if (lastDecoded_ != nullptr && lastDecoded_->holds(n)) return answer(n, *lastDecoded_);
     BlockCursor& cursor = *cursor_;
-    // The common case of a scan: the record after the cursor's, in its block.
     if (cursor.active() && n == cursor.number() + 1 && n > cursor.firstRecord() && n < cursor.endRecord()) {
-        answered_ = cursor.next();
-        return answered_ ? n : -1;
+        return cursor.next() ? answerFromCursor() : -1;
     }
     if (!chunkHolds(currentChunk_, n)) {
         ChunkDirectory::Chunk chunk = directory_.chunkForRecord(n);
@@ -179,20 +230,29 @@ std::int32_t KeyedRecordFile::read(std::int32_t n) {
         cursor_->stop();
         if (!chunkHolds(currentChunk_, n)) return -1;
     }
+    // The block of the chunk whose records include n; empty blocks are
+    // passed over.
+    std::span<const std::int32_t> firsts = currentFirsts();
+    const std::int32_t block = static_cast<std::int32_t>(std::upper_bound(firsts.begin(), firsts.end(), n) - firsts.begin()) - 1;
+    // A scan stepping into the next block goes on with the cursor, which
+    // rebuilds each record once; other reads rebuild the block for later.
+    const bool stepping = n == previousAnswer + 1 && n == firsts[std::size_t(block)];
+    if (!stepping) {
+        DecodedBlock* decoded = decodedBlock(block);
+        if (decoded == nullptr) return -1;
+        lastDecoded_ = decoded;
+        if (decoded->holds(n)) return answer(n, *decoded);
+        if (decoded->complete()) return -1;  // the record does not decode
+    }
+    // Stepping, or too many bytes to keep rebuilt: the cursor walks to the
+    // record.
     bool onCursor = cursor.active() && n >= cursor.number() && n < cursor.endRecord() &&
                     cursor.number() >= cursor.firstRecord();
-    if (!onCursor) {
-        // The block of the chunk whose records include n; empty blocks are
-        // passed over.
-        std::span<const std::int32_t> firsts = currentFirsts();
-        auto after = std::upper_bound(firsts.begin(), firsts.end(), n);
-        if (!startBlock(static_cast<std::int32_t>(after - firsts.begin()) - 1)) return -1;
-    }
+    if (!onCursor && !startBlock(block)) return -1;
     while (cursor.number() < n) {
         if (!cursor.next()) return -1;
     }
-    answered_ = true;
-    return n;
+    return answerFromCursor();
 }
 
 std::int32_t KeyedRecordFile::find(std::span<const unsigned char> key) {
@@ -212,13 +272,18 @@ std::int32_t KeyedRecordFile::find(std::span<const unsigned char> key) {
         if (!startBlock(b) || !cursor.next() || compareRecords(cursor.record(), key) > 0) break;
         block = b;
     }
-    // Record level.
+    cursor.stop();
+    // Record level: a binary search over the block's records rebuilt.
+    if (DecodedBlock* decoded = decodedBlock(block); decoded != nullptr) {
+        lastDecoded_ = decoded;
+        std::int32_t found = decoded->lowerBound(key);
+        if (found < decoded->endRecord()) return answer(found, *decoded);
+        if (decoded->complete()) return read(firsts[std::size_t(block) + 1]);
+    }
+    // Too many bytes to keep rebuilt: the cursor walks the block.
     if (startBlock(block)) {
         while (cursor.next()) {
-            if (compareRecords(cursor.record(), key) >= 0) {
-                answered_ = true;
-                return cursor.number();
-            }
+            if (compareRecords(cursor.record(), key) >= 0) return answerFromCursor();
         }
     }
     return read(firsts[std::size_t(block) + 1]);

@@ -15,7 +15,9 @@
 // once it was read), and the block cursor rebuilds the records of one
 // block. A chunk is read whole the first time it is needed; after that a
 // read by record number fetches only the block that holds the record, and
-// none at all while that block is cached.
+// none at all while that block is cached. The records of the few blocks
+// read last are kept rebuilt, so a read inside one is a look-up and a find
+// a binary search.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,7 @@
 #include "search/records/block_cache.h"
 #include "search/records/block_cursor.h"
 #include "search/records/chunk_directory.h"
+#include "search/records/decoded_block.h"
 
 namespace vx {
 
@@ -81,12 +84,12 @@ public:
     // reader's own buffer and stays valid until the next call on this reader.
     std::span<const unsigned char> record() const {
         if (!answered_) return {};
-        return cursor_->record();
+        return answer_;
     }
     // How many leading bytes that record is known to share with the record
     // numbered one below it: the prefix its coding kept, 0 at a block's
     // start. Valid after a successful find or read.
-    std::uint32_t sharedWithPrevious() const { return answered_ ? cursor_->keptPrefix() : 0; }
+    std::uint32_t sharedWithPrevious() const { return answered_ ? answerKept_ : 0; }
 
 private:
     void close();
@@ -96,9 +99,18 @@ private:
     bool learnChunk(ChunkDirectory::Chunk chunk, bool whole);
     bool readWholeChunk(ChunkDirectory::Chunk chunk);
     bool chunkHolds(std::int32_t chunk, std::int32_t n) const;
+    // The bytes of a block (global number), read when it is not cached;
+    // none when it cannot be read.
+    std::span<const unsigned char> fetchBlock(std::int32_t block);
     // Sets the cursor before the first record of a block of the current
     // chunk, reading the block when it is not cached.
     bool startBlock(std::int32_t blockInChunk);
+    // A block of the current chunk with its records rebuilt, from the few
+    // kept or rebuilt now in place of the least recently used; null when
+    // the block cannot be read.
+    DecodedBlock* decodedBlock(std::int32_t blockInChunk);
+    std::int32_t answer(std::int32_t n, const DecodedBlock& block);
+    std::int32_t answerFromCursor();
     std::span<const std::int32_t> currentFirsts() const { return cache_->blockFirsts(currentChunk_); }
 
     std::unique_ptr<ByteStream> stream_;
@@ -109,10 +121,19 @@ private:
     std::optional<BlockCursor> cursor_;
     BudgetVector<unsigned char> chunkBuffer_;  // a chunk read whole, before it is cached
 
-    // The chunk of the last find or read; the cursor decodes a block of it.
+    // The blocks rebuilt last, and the one that gave the last answer.
+    BudgetVector<DecodedBlock> decoded_;
+    DecodedBlock* lastDecoded_ = nullptr;
+    std::uint64_t useClock_ = 0;
+
+    // The chunk of the last find or read; the cursor decodes a block of it
+    // when a block's records are too many to keep rebuilt.
     std::int32_t currentChunk_ = -1;
-    // Whether the cursor's record is the answer of the last find or read.
+    // The answer of the last find or read, if it found one.
     bool answered_ = false;
+    std::int32_t answerNumber_ = -1;
+    std::span<const unsigned char> answer_;
+    std::uint32_t answerKept_ = 0;
 };
 
 }  // namespace vx

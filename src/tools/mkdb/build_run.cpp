@@ -109,7 +109,8 @@ class DatabaseWriter {
 public:
     DatabaseWriter(const BuildOptions& options, StagingDirectory& staging)
         : options_(options), staging_(staging), tableLayout_(options.layout) {
-        tableLayout_.nibble = false;  // the key coding option is for the main file
+        // The key coding applies to every keyed file: the tables and indexes
+        // gain from it as the main file does.
     }
 
     KeyedFileParameters keyedFile(const DatabaseFileSpec& file, const std::vector<std::string>& entries) {

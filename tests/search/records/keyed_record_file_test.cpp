@@ -363,12 +363,49 @@ TEST(KeyedRecordFile, AnEvictedBlockIsReadAloneAgain) {
     ASSERT_TRUE(file.open(std::move(stream), built.parameters));
     for (int n = 0; n < 300; ++n) ASSERT_EQ(file.read(n), n);
     const int afterScan = counted.reads;
-    ASSERT_EQ(file.read(0), 0);  // its block was evicted long ago; its chunk is known
+    // Record 0 is still kept rebuilt (the scan stepped on with the cursor);
+    // record 5's block was evicted long ago, but its chunk is known.
+    ASSERT_EQ(file.read(0), 0);
+    EXPECT_EQ(counted.reads, afterScan);
+    ASSERT_EQ(file.read(5), 5);
     EXPECT_EQ(counted.reads, afterScan + 1);
-    EXPECT_EQ(recordBytes(file), records[0]);
+    EXPECT_EQ(recordBytes(file), records[5]);
     for (int n = 299; n >= 0; --n) {
         ASSERT_EQ(file.read(n), n);
         ASSERT_EQ(recordBytes(file), records[std::size_t(n)]);
+    }
+}
+
+// Records that share long prefixes rebuild to far more bytes than their
+// block holds; past the limit of what is kept rebuilt, the cursor walks the
+// block. Reads in both directions and finds still give every record.
+TEST(KeyedRecordFile, BlocksTooLargeToKeepRebuiltAreWalked) {
+    std::vector<Bytes> records;
+    const std::string shared(3000, 'Q');
+    for (int i = 0; i < 400; ++i) records.push_back(bytesOf(shared + std::to_string(10000 + i)));
+    for (bool nibble : {false, true}) {
+        SCOPED_TRACE(nibble ? "nibble" : "byte");
+        std::vector<Bytes> used = records;
+        if (nibble) {  // nibble lengths stop at 255
+            for (Bytes& r : used) r.erase(r.begin(), r.begin() + 2800);
+        }
+        KeyedFileShape shape{4096, 4, 2, 0, nibble, 0, 0};
+        auto file = openBuilt(test::buildKeyedFile(used, shape));
+        ASSERT_EQ(file->count(), 400);
+        for (int n = 0; n < 400; ++n) {
+            ASSERT_EQ(file->read(n), n);
+            ASSERT_EQ(recordBytes(*file), used[std::size_t(n)]) << n;
+        }
+        for (int n = 399; n >= 0; n -= 7) {
+            ASSERT_EQ(file->read(n), n);
+            ASSERT_EQ(recordBytes(*file), used[std::size_t(n)]) << n;
+        }
+        for (int n : {0, 1, 150, 398, 399}) {
+            const Bytes& key = used[std::size_t(n)];
+            EXPECT_EQ(file->find(key.data(), static_cast<std::uint32_t>(key.size())), n);
+            EXPECT_EQ(recordBytes(*file), key);
+            ASSERT_EQ(file->read(n + 1 < 400 ? n + 1 : 0), n + 1 < 400 ? n + 1 : 0);
+        }
     }
 }
 
