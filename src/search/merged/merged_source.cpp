@@ -53,6 +53,19 @@ bool MergedSource::fromDelegate(bool delivered, ListingRecord& out) const {
     return delivered;
 }
 
+bool MergedSource::nothingToBrowse(ListingRecord& out) {
+    out.valid = 0;
+    end_ = ScanEnd::EndOfResults;
+    return false;
+}
+
+bool MergedSource::memberEnded(int member, RunOut side) {
+    lookAhead_[member].valid = 0;
+    if (members_[member]->endReason() == ScanEnd::Aborted) return true;
+    ranOut_[member] = side;
+    return false;
+}
+
 bool MergedSource::abortCall(ListingRecord& out) {
     out.valid = 0;
     end_ = ScanEnd::Aborted;
@@ -73,17 +86,13 @@ bool MergedSource::metDamage() const {
 }
 
 bool MergedSource::first(ListingRecord& out) {
-    if (browseWithoutMember_) {
-        out.valid = 0;
-        end_ = ScanEnd::EndOfResults;
-        return false;
-    }
+    if (browseWithoutMember_) return nothingToBrowse(out);
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->first(out), out);
 
     for (int i = 0; i < memberCount_; ++i) {
         bool found = members_[i]->first(lookAhead_[i]);
         if (!found) lookAhead_[i].valid = 0;
-        if (!found && endedByEscape(i)) {
+        if (!found && members_[i]->endReason() == ScanEnd::Aborted) {
             // The search is left as one that found nothing, until the next
             // first or seek.
             for (ListingRecord& ahead : lookAhead_) ahead.valid = 0;
@@ -96,11 +105,7 @@ bool MergedSource::first(ListingRecord& out) {
 }
 
 bool MergedSource::next(ListingRecord& out) {
-    if (browseWithoutMember_) {
-        out.valid = 0;
-        end_ = ScanEnd::EndOfResults;
-        return false;
-    }
+    if (browseWithoutMember_) return nothingToBrowse(out);
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->next(out), out);
 
     // Members holding the current listing, or one before it, move on; so a
@@ -112,24 +117,17 @@ bool MergedSource::next(ListingRecord& out) {
         if (held) lastListing_[i] = ahead;
         if (members_[i]->next(ahead)) {
             ranOut_[i] = RunOut::No;
-        } else if (endedByEscape(i)) {
-            ahead.valid = 0;
+        } else if (memberEnded(i, RunOut::Forward)) {
             return abortCall(out);
-        } else {
-            ahead.valid = 0;
-            ranOut_[i] = RunOut::Forward;
-            if (held) lastKnown_[i] = true;
+        } else if (held) {
+            lastKnown_[i] = true;
         }
     }
     return pick(Pick::Smallest, out);
 }
 
 bool MergedSource::previous(ListingRecord& out) {
-    if (browseWithoutMember_) {
-        out.valid = 0;
-        end_ = ScanEnd::EndOfResults;
-        return false;
-    }
+    if (browseWithoutMember_) return nothingToBrowse(out);
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->previous(out), out);
 
     for (int i = 0; i < memberCount_; ++i) {
@@ -137,12 +135,8 @@ bool MergedSource::previous(ListingRecord& out) {
         if (ranOut_[i] == RunOut::Backward || compareListings(ahead, current_) < 0) continue;
         if (members_[i]->previous(ahead)) {
             ranOut_[i] = RunOut::No;
-        } else if (endedByEscape(i)) {
-            ahead.valid = 0;
+        } else if (memberEnded(i, RunOut::Backward)) {
             return abortCall(out);
-        } else {
-            ahead.valid = 0;
-            ranOut_[i] = RunOut::Backward;
         }
     }
     return pick(Pick::Largest, out);

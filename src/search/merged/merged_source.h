@@ -46,8 +46,12 @@ private:
     // current record and copies it out; false when no member had one.
     bool pick(Pick which, ListingRecord& out);
     bool fromDelegate(bool delivered, ListingRecord& out) const;
-    // Whether the member's call that delivered nothing was ended by Escape.
-    bool endedByEscape(int member) const { return members_[member]->endReason() == ScanEnd::Aborted; }
+    // A browse from a listing that names no member delivers nothing.
+    bool nothingToBrowse(ListingRecord& out);
+    // After a member's call delivered nothing: true when Escape ended it
+    // (the merged call ends too); otherwise the member has run out on that
+    // side.
+    bool memberEnded(int member, RunOut side);
     // The merged call ends with nothing delivered: the members already
     // moved keep their look-ahead records, the others are asked next time.
     bool abortCall(ListingRecord& out);
