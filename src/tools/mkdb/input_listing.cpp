@@ -99,18 +99,18 @@ std::string checkAddress(std::vector<std::string>& f, int format, InputListing& 
     if (!(reason = checkText("suffix", f[Suffix], kMaxSuffix)).empty()) {
         return reason;
     }
-    if (f[State].size() != 2 || !isLetter(f[State][0]) || !isLetter(f[State][1])) {
+    if (f[State].size() != kStateLength || !isLetter(f[State][0]) || !isLetter(f[State][1])) {
         return "state must be two letters";
     }
     if (format == 3) {
-        bool ok = f[Zip].size() == 6;
+        bool ok = f[Zip].size() == kPostalCodeLength;
         for (char c : f[Zip]) {
             ok = ok && (isDigit(c) || isLetter(c));
         }
         if (!ok) {
             return "postal code must be 6 letters and digits";
         }
-    } else if (f[Zip].size() != 5 || !allDigits(f[Zip])) {
+    } else if (f[Zip].size() != kZipLength || !allDigits(f[Zip])) {
         return "zip must be 5 digits";
     }
     if (format == 1) {
@@ -144,7 +144,7 @@ std::string checkNumbers(const std::vector<std::string>& f, InputListing& listin
     } else {
         listing.houseNumber = static_cast<std::uint32_t>(std::stoul(house));
     }
-    if (f[Area].size() != 3 || !allDigits(f[Area])) {
+    if (f[Area].size() != kAreaCodeLength || !allDigits(f[Area])) {
         return "area code must be 3 digits";
     }
     listing.areaCode = f[Area];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "search/records/file_format.h"
 #include "tools/mkdb/packed_text.h"
 
 namespace vx::mkdb {
@@ -49,7 +50,8 @@ Table buildTownTable(const ListingStore& store) {
         const std::string_view text = towns.text(id);
         if (store.format() == 1) {
             // State and area code as they are, then the packed address.
-            entries.push_back(std::string(text.substr(0, 5)) + packText(text.substr(5)));
+            constexpr std::size_t kCodes = kStateLength + kAreaCodeLength;
+            entries.push_back(std::string(text.substr(0, kCodes)) + packText(text.substr(kCodes)));
         } else {
             entries.push_back(std::string(text) + '\0');
         }
