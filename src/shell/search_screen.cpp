@@ -193,7 +193,7 @@ bool SearchScreen::runPass() {
 std::uint32_t SearchScreen::dispatch(KeyCode key) {
     // Only the keys of the hidden sequence keep it going.
     if (key != key::kAltZ && key != key::kAltY && key != key::kAltX) sequenceState = 0;
-    std::uint32_t what = kRedrawNothing;
+    std::uint32_t what = RedrawNothing;
     if (const KeyCommand* row = findCommand(focus == Focus::Form ? formKeys() : listKeys(), key))
         what |= row->run(*this);
     if (const KeyCommand* row = findCommand(commonKeys(), key)) what |= row->run(*this);
@@ -201,10 +201,10 @@ std::uint32_t SearchScreen::dispatch(KeyCode key) {
 }
 
 std::uint32_t SearchScreen::runPendingActions() {
-    if (!pending.any()) return kRedrawNothing;
+    if (!pending.any()) return RedrawNothing;
     if (pending.browse) runBrowse();
     if (pending.search) runFormSearch();
-    if (listSource == nullptr) return kRedrawListPage;
+    if (listSource == nullptr) return RedrawListPage;
     ResultRing& list = ring();
     if (pending.pageDown) {
         drawSearchingBanner();
@@ -216,7 +216,7 @@ std::uint32_t SearchScreen::runPendingActions() {
     }
     if (pending.scrollUpSteps > 0) list.scrollUp(*listSource, pending.scrollUpSteps, pending.highlightFollows);
     if (pending.scrollDownSteps > 0) list.scrollDown(*listSource, pending.scrollDownSteps);
-    return kRedrawListPage;
+    return RedrawListPage;
 }
 
 void SearchScreen::runBrowse() {
@@ -249,8 +249,8 @@ void SearchScreen::completeTypedSicCode() {
 }
 
 void SearchScreen::redraw(std::uint32_t what) {
-    if (what & kRedrawListPage) drawListPage();
-    if (what & kRedrawFrames) redrawFrames();
+    if (what & RedrawListPage) drawListPage();
+    if (what & RedrawFrames) redrawFrames();
 }
 
 bool runSearchScreen(ShellSession& session) {
