@@ -17,8 +17,9 @@ enum class SearchKind : std::uint8_t {
     BrowsePhone = 4,
 };
 
-// What a source is; the shell adapts its search form to it. The numbers are
-// those the program has always used.
+// What a source is; the shell adapts its search form to it. The numbers
+// are fixed: the third database format is 5, after the merged search and
+// the tagged set.
 enum class SourceType : std::uint8_t {
     Format1 = 1,  // a residential database
     Format2 = 2,  // a database with zip codes
