@@ -119,7 +119,9 @@ TEST(VorlaxenFind, DamageMetBySearchEndsWithStatusTwo) {
         for (const std::string& a : c.arguments) shown += a + " ";
         EXPECT_EQ(run.status, c.status) << shown << run.err;
         EXPECT_EQ(run.err, c.damaged ? kDamagedMessage : "") << shown;
-        if (!c.out.empty()) EXPECT_EQ(run.out, c.out) << shown;
+        if (!c.out.empty()) {
+            EXPECT_EQ(run.out, c.out) << shown;
+        }
     }
     // The listings the search could read are written all the same.
     ToolResult pristine = runFindTool({"--db", kFormat2, "--name", "A-1"});
