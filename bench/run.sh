@@ -72,13 +72,30 @@ median_ms() {
 find_cmd=("$bin/vorlaxen-find" --db "$db")
 sqlite_cmd=(sqlite3 -readonly "$sqlite_db")
 
+# The words of a command as one would type them: a word with characters
+# the shell treats specially goes in double quotes, or in single quotes
+# when it holds what double quotes would expand.
+shell_words() {
+    local word out=""
+    for word in "$@"; do
+        if [[ $word =~ ^[A-Za-z0-9_./=@%+:-]+$ ]]; then
+            out+="$word "
+        elif [[ ! $word =~ [\$\`\"\\!] ]]; then
+            out+="\"$word\" "
+        else
+            out+="'${word//\'/\'\\\'\'}' "
+        fi
+    done
+    echo "${out% }"
+}
+
 declare -A whole
 declare -A line
 measure() {  # key, command...
     local key=$1
     shift
     whole[$key]=$(median_ms "$@")
-    line[$key]=$(printf '%q ' "$@")
+    line[$key]=$(shell_words "$@")
 }
 
 echo "whole processes ($runs runs each) ..." >&2

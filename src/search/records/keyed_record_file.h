@@ -68,6 +68,11 @@ public:
     // Number of records; 0 for an empty or unusable file.
     std::int32_t count() const { return recordCount_; }
 
+    // The layout numbers and the directory of an open file, for readers of
+    // their own (a scan on other threads reads the blocks itself).
+    const Parameters& parameters() const { return parameters_; }
+    const ChunkDirectory& directory() const { return directory_; }
+
     // The first record that is not below the key (unsigned bytes, a leading
     // part sorting first), or -1 when every record is below it.
     std::int32_t find(std::span<const unsigned char> key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <thread>
 
 #include "base/strings.h"
 #include "search/catalog/database_catalog.h"
@@ -71,6 +72,9 @@ std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* er
     return nullptr;
 }
 
+// The threads a count uses unless told: the processors, at most four.
+unsigned countThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+
 // Writes (or, when counting, only counts) what the started source delivers,
 // up to --max listings; gives how many. A database whose index answers the
 // whole query counts the index's postings instead of the listings.
@@ -79,6 +83,8 @@ std::uint64_t deliver(RecordSource& source, const FindOptions& options, std::FIL
     if (options.count) {
         auto* database = dynamic_cast<ListingDatabase*>(&source);
         std::optional<std::uint64_t> counted = database ? database->countFromIndex() : std::nullopt;
+        const unsigned threads = options.threads != 0 ? options.threads : countThreads();
+        if (!counted && database && threads > 1) counted = database->countInParallel(threads);
         if (counted) return std::min(*counted, limit);
     }
     std::uint64_t delivered = 0;
