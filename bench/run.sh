@@ -101,6 +101,7 @@ measure() {  # key, command...
 echo "whole processes ($runs runs each) ..." >&2
 cat "$csv" > /dev/null  # the CSV in the page cache, as our files are after the first run
 measure find_substring "${find_cmd[@]}" --name " JACKS" --count
+measure find_substring_1 "${find_cmd[@]}" --name " JACKS" --count --threads 1
 measure rg_substring rg -c -F JACKS "$csv"
 measure grep_substring grep -c -F JACKS "$csv"
 measure sqlite_substring "${sqlite_cmd[@]}" ".parameter set @s 'JACKS'" \
@@ -178,7 +179,7 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
         "$(in_process_us ReversePhone/sqlite)" "SQLite, (area, phone) index" 0.5
     row "city count (RICHMOND)" "$(in_process_us CityCount/vorlaxen)" "$(in_process_us CityCount/sqlite)" \
         "SQLite, city index" 0.5
-    row "name-substring count (JACKS)" "$(in_process_us NameSubstringCount/vorlaxen)" \
+    row "name-substring count (JACKS), one thread" "$(in_process_us NameSubstringCount/vorlaxen)" \
         "$(in_process_us NameSubstringCount/sqlite)" "SQLite, instr() scan" ""
     row "SIC-code count (5812)" "$(in_process_us SicCount/vorlaxen)" "$(in_process_us SicCount/sqlite)" \
         "SQLite, instr() scan" ""
@@ -190,6 +191,7 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
     echo "| work | vorlaxen-find | peer | ratio | goal |"
     echo "|---|---|---|---|---|"
     row "name-substring count" "${whole[find_substring]}" "${whole[rg_substring]}" "rg -c -F" 1.0
+    row "name-substring count, one thread" "${whole[find_substring_1]}" "${whole[rg_substring]}" "rg -c -F" 2.0
     row "name-substring count" "${whole[find_substring]}" "${whole[grep_substring]}" "grep -c -F" ""
     row "name-substring count" "${whole[find_substring]}" "${whole[sqlite_substring]}" "sqlite3 shell, instr()" ""
     row "city count" "${whole[find_city]}" "${whole[sqlite_city]}" "sqlite3 shell, city index" ""
@@ -212,7 +214,7 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
     echo "## Command lines"
     echo
     echo '```'
-    for key in find_substring rg_substring grep_substring sqlite_substring find_city sqlite_city \
+    for key in find_substring find_substring_1 rg_substring grep_substring sqlite_substring find_city sqlite_city \
         find_phone sqlite_phone find_prefix sqlite_prefix; do
         echo "${line[$key]}"
     done
