@@ -48,6 +48,15 @@ echo "in-process benchmarks ..." >&2
 "$bin/vorlaxen-peer-bench" --data="$data" --benchmark_repetitions=5 --benchmark_min_time=0.2 \
     --benchmark_report_aggregates_only=true --benchmark_format=csv > "$data/peer.csv" 2> "$data/peer.log"
 
+# The search screen's first page after Enter, on the same database (the
+# screen's own benchmark, when it is built).
+if [ -x "$bin/vorlaxen-first-page-bench" ]; then
+    "$bin/vorlaxen-first-page-bench" --database="$(cd "$data/vx" && pwd)/BENCH" --benchmark_filter=FirstPageAfterEnter \
+        --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv > "$data/first-page.csv" 2> "$data/first-page.log" || true
+fi
+first_page_us=$(awk -F, '$1 == "\"FirstPageAfterEnter_median\"" { printf "%.1f", $3 }' "$data/first-page.csv" 2>/dev/null)
+
 # The median time of one benchmark in microseconds.
 in_process_us() {
     awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.1f", $3 }' "$data/peer.csv"
@@ -185,6 +194,9 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
         "SQLite, instr() scan" ""
     row "export 100,000 listings, Delimited ASCII" "$(in_process_us Export100k/vorlaxen)" \
         "$(in_process_us Export100k/sqlite)" "SQLite, name index" ""
+    if [ -n "$first_page_us" ]; then
+        echo "| search screen, first page after Enter (name SMITH) | $first_page_us | | | < 5000: $(holds "$first_page_us" 5000) |"
+    fi
     echo
     echo "## Whole process (milliseconds)"
     echo
@@ -219,6 +231,7 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
         echo "${line[$key]}"
     done
     echo "$bin/vorlaxen-peer-bench --data=$data --benchmark_repetitions=5 --benchmark_min_time=0.2"
+    echo "$bin/vorlaxen-first-page-bench --database=$data/vx/BENCH --benchmark_filter=FirstPageAfterEnter"
     echo "$bin/vorlaxen-mkdb --format 2 --title Bench ${MKDB_FLAGS:-}$csv $data/vx/BENCH"
     echo "sqlite3 $sqlite_db '.read $data/import.sql'   # .import of the CSV, indexes on name and (area_code, phone)"
     echo "gzip -6 -c $csv | wc -c"
