@@ -48,6 +48,15 @@ echo "in-process benchmarks ..." >&2
 "$bin/vorlaxen-peer-bench" --data="$data" --benchmark_repetitions=5 --benchmark_min_time=0.2 \
     --benchmark_report_aggregates_only=true --benchmark_format=csv > "$data/peer.csv" 2> "$data/peer.log"
 
+# The search screen's first page after Enter, on the same database (the
+# screen's own benchmark, when it is built).
+if [ -x "$bin/vorlaxen-first-page-bench" ]; then
+    "$bin/vorlaxen-first-page-bench" --database="$(cd "$data/vx" && pwd)/BENCH" --benchmark_filter=FirstPageAfterEnter \
+        --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv > "$data/first-page.csv" 2> "$data/first-page.log" || true
+fi
+first_page_us=$(awk -F, '$1 == "\"FirstPageAfterEnter_median\"" { printf "%.1f", $3 }' "$data/first-page.csv" 2>/dev/null)
+
 # The median time of one benchmark in microseconds.
 in_process_us() {
     awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.1f", $3 }' "$data/peer.csv"
@@ -72,18 +81,36 @@ median_ms() {
 find_cmd=("$bin/vorlaxen-find" --db "$db")
 sqlite_cmd=(sqlite3 -readonly "$sqlite_db")
 
+# The words of a command as one would type them: a word with characters
+# the shell treats specially goes in double quotes, or in single quotes
+# when it holds what double quotes would expand.
+shell_words() {
+    local word out=""
+    for word in "$@"; do
+        if [[ $word =~ ^[A-Za-z0-9_./=@%+:-]+$ ]]; then
+            out+="$word "
+        elif [[ ! $word =~ [\$\`\"\\!] ]]; then
+            out+="\"$word\" "
+        else
+            out+="'${word//\'/\'\\\'\'}' "
+        fi
+    done
+    echo "${out% }"
+}
+
 declare -A whole
 declare -A line
 measure() {  # key, command...
     local key=$1
     shift
     whole[$key]=$(median_ms "$@")
-    line[$key]=$(printf '%q ' "$@")
+    line[$key]=$(shell_words "$@")
 }
 
 echo "whole processes ($runs runs each) ..." >&2
 cat "$csv" > /dev/null  # the CSV in the page cache, as our files are after the first run
 measure find_substring "${find_cmd[@]}" --name " JACKS" --count
+measure find_substring_1 "${find_cmd[@]}" --name " JACKS" --count --threads 1
 measure rg_substring rg -c -F JACKS "$csv"
 measure grep_substring grep -c -F JACKS "$csv"
 measure sqlite_substring "${sqlite_cmd[@]}" ".parameter set @s 'JACKS'" \
@@ -161,18 +188,22 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
         "$(in_process_us ReversePhone/sqlite)" "SQLite, (area, phone) index" 0.5
     row "city count (RICHMOND)" "$(in_process_us CityCount/vorlaxen)" "$(in_process_us CityCount/sqlite)" \
         "SQLite, city index" 0.5
-    row "name-substring count (JACKS)" "$(in_process_us NameSubstringCount/vorlaxen)" \
+    row "name-substring count (JACKS), one thread" "$(in_process_us NameSubstringCount/vorlaxen)" \
         "$(in_process_us NameSubstringCount/sqlite)" "SQLite, instr() scan" ""
     row "SIC-code count (5812)" "$(in_process_us SicCount/vorlaxen)" "$(in_process_us SicCount/sqlite)" \
         "SQLite, instr() scan" ""
     row "export 100,000 listings, Delimited ASCII" "$(in_process_us Export100k/vorlaxen)" \
         "$(in_process_us Export100k/sqlite)" "SQLite, name index" ""
+    if [ -n "$first_page_us" ]; then
+        echo "| search screen, first page after Enter (name SMITH) | $first_page_us | | | < 5000: $(holds "$first_page_us" 5000) |"
+    fi
     echo
     echo "## Whole process (milliseconds)"
     echo
     echo "| work | vorlaxen-find | peer | ratio | goal |"
     echo "|---|---|---|---|---|"
     row "name-substring count" "${whole[find_substring]}" "${whole[rg_substring]}" "rg -c -F" 1.0
+    row "name-substring count, one thread" "${whole[find_substring_1]}" "${whole[rg_substring]}" "rg -c -F" 2.0
     row "name-substring count" "${whole[find_substring]}" "${whole[grep_substring]}" "grep -c -F" ""
     row "name-substring count" "${whole[find_substring]}" "${whole[sqlite_substring]}" "sqlite3 shell, instr()" ""
     row "city count" "${whole[find_city]}" "${whole[sqlite_city]}" "sqlite3 shell, city index" ""
@@ -195,11 +226,12 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
     echo "## Command lines"
     echo
     echo '```'
-    for key in find_substring rg_substring grep_substring sqlite_substring find_city sqlite_city \
+    for key in find_substring find_substring_1 rg_substring grep_substring sqlite_substring find_city sqlite_city \
         find_phone sqlite_phone find_prefix sqlite_prefix; do
         echo "${line[$key]}"
     done
     echo "$bin/vorlaxen-peer-bench --data=$data --benchmark_repetitions=5 --benchmark_min_time=0.2"
+    echo "$bin/vorlaxen-first-page-bench --database=$data/vx/BENCH --benchmark_filter=FirstPageAfterEnter"
     echo "$bin/vorlaxen-mkdb --format 2 --title Bench ${MKDB_FLAGS:-}$csv $data/vx/BENCH"
     echo "sqlite3 $sqlite_db '.read $data/import.sql'   # .import of the CSV, indexes on name and (area_code, phone)"
     echo "gzip -6 -c $csv | wc -c"

@@ -38,7 +38,8 @@ protected:
     Format2Database(std::string basePath, DatabaseFormat format);
     Outcome match(std::span<const unsigned char> record, ListingRecord& out) override;
     bool substringDecidesFirst() const override {
-        return plan_.hasSubstring() && !plan_.nameGiven && !plan_.impossible;
+        return plan_.hasSubstring() && !plan_.nameGiven && !plan_.impossible &&
+               plan_.activeIndex == ActiveIndex::None;
     }
 
 private:

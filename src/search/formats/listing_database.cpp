@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "base/logical_names.h"
+#include "search/records/parallel_scan.h"
 
 namespace vx {
 
@@ -24,6 +28,15 @@ bool nameHolds(std::span<const unsigned char> bytes, std::size_t from, std::span
         }
     }
     return false;
+}
+
+// Where a forward scan must look for the marked substring in a record that
+// keeps `kept` bytes of the one before: after them, less the pattern's
+// length, when that one held no match; from the start otherwise.
+std::size_t searchStart(std::size_t kept, std::size_t size, std::size_t length, bool previousHeldNoMatch) {
+    if (!previousHeldNoMatch) return 0;
+    std::size_t from = std::min(kept, size);
+    return from >= length ? from - length + 1 : 0;
 }
 
 }  // namespace
@@ -110,10 +123,15 @@ bool ListingDatabase::stepByName(ListingRecord& out, int direction) {
 // looks only at the part of the name that fits the record's field, so it
 // never finds more). Moving forward, a record that keeps P bytes of the one
 // before, which held no match, can only match ending after those P bytes.
-bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
-    unsigned char marked[sizeof plan_.substring];
+std::size_t ListingDatabase::markedSubstring(unsigned char (&marked)[sizeof(ScanPlan::substring)]) const {
     const std::size_t length = strnlen(plan_.substring, sizeof plan_.substring);
     for (std::size_t i = 0; i < length; ++i) marked[i] = static_cast<unsigned char>(plan_.substring[i] | 0x80);
+    return length;
+}
+
+bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
+    unsigned char marked[sizeof plan_.substring];
+    const std::size_t length = markedSubstring(marked);
     KeyedRecordFile& main = files_->mainFile();
     bool previousHeldNoMatch = false;
     for (;;) {
@@ -123,11 +141,8 @@ bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
             return endOfResults(out);
         }
         std::span<const unsigned char> record = main.record();
-        std::size_t from = 0;
-        if (direction > 0 && previousHeldNoMatch) {
-            from = std::min<std::size_t>(main.sharedWithPrevious(), record.size());
-            from = from >= length ? from - length + 1 : 0;
-        }
+        const std::size_t from = searchStart(main.sharedWithPrevious(), record.size(), length,
+                                             direction > 0 && previousHeldNoMatch);
         out.setRecordNumber(position_);
         if (escapeEndsScan()) return answer(Outcome::Aborted, out);
         if (!nameHolds(record, from, {marked, length})) {
@@ -150,6 +165,47 @@ int ListingDatabase::seek(ListingRecord& record, bool decodeIt) {
     KeyedRecordFile& main = files_->mainFile();
     if (main.read(position_) < 0 || !decodeIt) return position_;
     return match(main.record(), record) == Outcome::Match ? 1 : 0;
+}
+
+std::optional<std::uint64_t> ListingDatabase::countInParallel(unsigned threads, std::int32_t minimumListings) {
+    if (kind_ != SearchKind::Search && kind_ != SearchKind::SearchNamesOnly) return std::nullopt;
+    if (!substringDecidesFirst() || count_ < minimumListings) return std::nullopt;
+    std::optional<std::string> name = files_->logicalName(kMainFile.extension);
+    std::optional<std::string> host = name ? hostPathOf(*name) : std::nullopt;
+    if (!host) return std::nullopt;
+    unsigned char marked[sizeof plan_.substring];
+    const std::size_t length = markedSubstring(marked);
+    const std::vector<unsigned char> pattern(marked, marked + length);
+    KeyedRecordFile& main = files_->mainFile();
+    ParallelScan scan(main, *host, threads, [&pattern](std::span<const unsigned char> record, std::uint32_t kept,
+                                                        bool previousPassed) {
+        return nameHolds(record, searchStart(kept, record.size(), pattern.size(), !previousPassed), pattern);
+    });
+    if (!scan.started()) return std::nullopt;
+    position_ = count_;
+    ListingRecord out;
+    out.clear();
+    std::uint64_t counted = 0;
+    for (std::size_t r = 0; r < scan.runCount(); ++r) {
+        while (!scan.waitForRun(r)) {
+            if (escapePressed()) {
+                end_ = ScanEnd::Aborted;
+                return counted;
+            }
+        }
+        for (std::int32_t n : scan.passed(r)) {
+            if (main.read(n) < 0) {
+                damaged_ = true;
+                return counted;
+            }
+            out.setRecordNumber(n);
+            Outcome outcome = match(main.record(), out);
+            if (outcome == Outcome::Stop) return counted;
+            if (outcome == Outcome::Match) ++counted;
+        }
+        if (scan.endedEarly(r)) return counted;
+    }
+    return counted;
 }
 
 }  // namespace vx

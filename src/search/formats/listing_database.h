@@ -41,6 +41,15 @@ public:
     // ends a search: with the number counted so far.
     virtual std::optional<std::uint64_t> countFromIndex() { return std::nullopt; }
 
+    // The same count for a search in name order that looks for a text inside
+    // the names, with the names tested on several threads over disjoint
+    // runs of the main file; the candidates are decoded here, in record
+    // order. None when the search is of another kind, the file has fewer
+    // than minimumListings listings, or threads are not to be had. Escape
+    // (polled while a run is still being read, and before every candidate)
+    // ends the count with the number counted so far.
+    std::optional<std::uint64_t> countInParallel(unsigned threads, std::int32_t minimumListings = 100000);
+
     std::int32_t listingCount() const { return count_; }
     // Why the files are not a whole database (see DatabaseFiles::problem).
     const std::string& problem() const { return files_->problem(); }
@@ -95,6 +104,9 @@ protected:
     // Moves the position one step; false (the end of the results) at
     // either end.
     bool stepPosition(int direction);
+    // The plan's substring with the top bit of every character set, as the
+    // main file spells names; its length.
+    std::size_t markedSubstring(unsigned char (&marked)[sizeof(ScanPlan::substring)]) const;
 
     // The end of the results: false, with the caller's valid flag cleared;
     // Damaged when the search met damage on its way.

@@ -29,6 +29,8 @@ public:
               std::int32_t chunkCount, std::int32_t recordCount, std::uint32_t keyCapacity);
 
     std::int32_t chunkCount() const { return static_cast<std::int32_t>(chunkFirstRecords_.size()); }
+    // The number of the first record of chunk c (below chunkCount()).
+    std::int32_t firstRecordOf(std::int32_t c) const { return chunkFirstRecords_[static_cast<std::size_t>(c)]; }
 
     // The last chunk whose first key is not above the key; chunk 0 when the
     // key is below every chunk.

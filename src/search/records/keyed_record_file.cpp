@@ -196,33 +196,11 @@ DecodedBlock* KeyedRecordFile::decodedBlock(std::int32_t blockInChunk) {
     return oldest;
 }
 
-std::int32_t KeyedRecordFile::answer(std::int32_t n, const DecodedBlock& block) {
-    answerNumber_ = n;
-    answer_ = block.record(n);
-    answerKept_ = block.kept(n);
-    answered_ = true;
-    return n;
-}
-
-std::int32_t KeyedRecordFile::answerFromCursor() {
-    answerNumber_ = cursor_->number();
-    answer_ = cursor_->record();
-    answerKept_ = cursor_->keptPrefix();
-    answered_ = true;
-    return cursor_->number();
-}
-
-std::int32_t KeyedRecordFile::read(std::int32_t n) {
+std::int32_t KeyedRecordFile::readElsewhere(std::int32_t n) {
     const std::int32_t previousAnswer = answered_ ? answerNumber_ : -2;
     answered_ = false;
     if (n < 0 || n >= recordCount_) return -1;
-    // The common cases of a scan: a record of the block rebuilt last, or
-    // the record after the cursor's in its block.
-    if (lastDecoded_ != nullptr && lastDecoded_->holds(n)) return answer(n, *lastDecoded_);
     BlockCursor& cursor = *cursor_;
-    if (cursor.active() && n == cursor.number() + 1 && n > cursor.firstRecord() && n < cursor.endRecord()) {
-        return cursor.next() ? answerFromCursor() : -1;
-    }
     if (!chunkHolds(currentChunk_, n)) {
         ChunkDirectory::Chunk chunk = directory_.chunkForRecord(n);
         if (!learnChunk(chunk, false)) return -1;

@@ -68,6 +68,11 @@ public:
     // Number of records; 0 for an empty or unusable file.
     std::int32_t count() const { return recordCount_; }
 
+    // The layout numbers and the directory of an open file, for readers of
+    // their own (a scan on other threads reads the blocks itself).
+    const Parameters& parameters() const { return parameters_; }
+    const ChunkDirectory& directory() const { return directory_; }
+
     // The first record that is not below the key (unsigned bytes, a leading
     // part sorting first), or -1 when every record is below it.
     std::int32_t find(std::span<const unsigned char> key);
@@ -78,7 +83,17 @@ public:
     // Rebuilds record n; returns n, or -1 when n is not below the count or
     // the record cannot be decoded. Ascending reads continue the decoding
     // cursor, one step per record.
-    std::int32_t read(std::int32_t n);
+    std::int32_t read(std::int32_t n) {
+        // The common cases of a scan, kept inline: a record of the block
+        // rebuilt last, or the record after the cursor's in its block.
+        if (lastDecoded_ != nullptr && lastDecoded_->holds(n)) return answer(n, *lastDecoded_);
+        if (cursor_ && cursor_->active() && n == cursor_->number() + 1 && n > cursor_->firstRecord() &&
+            n < cursor_->endRecord()) {
+            answered_ = false;
+            return cursor_->next() ? answerFromCursor() : -1;
+        }
+        return readElsewhere(n);
+    }
 
     // The record rebuilt by the last successful find or read. It lives in the
     // reader's own buffer and stays valid until the next call on this reader.
@@ -109,8 +124,22 @@ private:
     // kept or rebuilt now in place of the least recently used; null when
     // the block cannot be read.
     DecodedBlock* decodedBlock(std::int32_t blockInChunk);
-    std::int32_t answer(std::int32_t n, const DecodedBlock& block);
-    std::int32_t answerFromCursor();
+    // Any other read: the chunk, the block, its records rebuilt.
+    std::int32_t readElsewhere(std::int32_t n);
+    std::int32_t answer(std::int32_t n, const DecodedBlock& block) {
+        answerNumber_ = n;
+        answer_ = block.record(n);
+        answerKept_ = block.kept(n);
+        answered_ = true;
+        return n;
+    }
+    std::int32_t answerFromCursor() {
+        answerNumber_ = cursor_->number();
+        answer_ = cursor_->record();
+        answerKept_ = cursor_->keptPrefix();
+        answered_ = true;
+        return cursor_->number();
+    }
     std::span<const std::int32_t> currentFirsts() const { return cache_->blockFirsts(currentChunk_); }
 
     std::unique_ptr<ByteStream> stream_;

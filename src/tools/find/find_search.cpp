@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <thread>
 
 #include "base/strings.h"
 #include "search/catalog/database_catalog.h"
@@ -70,6 +71,9 @@ std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* er
     return nullptr;
 }
 
+// The threads a count uses unless told: the processors, at most four.
+unsigned countThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+
 // How many listings a search delivered, and why it ended.
 struct Delivery {
     std::uint64_t listings = 0;
@@ -90,6 +94,8 @@ Delivery deliver(RecordSource& source, const FindOptions& options, std::FILE* ou
     if (options.count) {
         auto* database = dynamic_cast<ListingDatabase*>(&source);
         std::optional<std::uint64_t> counted = database ? database->countFromIndex() : std::nullopt;
+        const unsigned threads = options.threads != 0 ? options.threads : countThreads();
+        if (!counted && database && threads > 1) counted = database->countInParallel(threads);
         if (counted) return {std::min(*counted, limit), endWhenStopped(source)};
     }
     Delivery delivery;

@@ -60,6 +60,13 @@ void searchEverything(RecordSource& source) {
         std::vector<ListingRecord> seen;
         bool found = source.first(listing);
         for (; found && seen.size() < 50; found = source.next(listing)) seen.push_back(listing);
+        // The counts that read no listing, or test names on threads.
+        if (auto* database = dynamic_cast<ListingDatabase*>(&source)) {
+            database->start(&query, SearchKind::SearchNamesOnly);
+            database->countFromIndex();
+            database->start(&query, SearchKind::SearchNamesOnly);
+            database->countInParallel(3, 0);
+        }
         if (seen.empty()) continue;
         ListingRecord kept = seen.back();
         source.seek(kept, true);
