@@ -47,6 +47,7 @@ void Format2Database::start(const ListingRecord* query, SearchKind kind) {
     }
     sicFilter_.clear();
     sicFilterInUse_ = false;
+    heldPosting_ = -1;
     plan_ = ScanPlan{};
     takeSubstring(query_, kind_, plan_);
     planSearch();
@@ -124,6 +125,7 @@ bool Format2Database::filteredOut(std::int32_t recordNumber) const {
 }
 
 bool Format2Database::first(ListingRecord& out) {
+    heldPosting_ = -1;
     PostingIndex* index = activeIndex();
     if (index == nullptr) return firstByName(out);
     return firstFrom(index->start(query_), out);
@@ -138,7 +140,23 @@ bool Format2Database::firstFrom(std::int32_t posting, ListingRecord& out) {
     if (filteredOut(posting)) return stepByIndex(out, +1);
     Outcome outcome = examine(posting, out);
     if (outcome == Outcome::NoMatch) return stepByIndex(out, +1);
+    if (outcome == Outcome::Aborted) holdPosting(posting, +1);
     return answer(outcome, out);
+}
+
+void Format2Database::holdPosting(std::int32_t posting, int direction) {
+    heldPosting_ = posting;
+    heldDirection_ = direction;
+}
+
+std::int32_t Format2Database::stepIndex(PostingIndex& index, int direction) {
+    const std::int32_t held = heldPosting_;
+    heldPosting_ = -1;
+    if (held >= 0 && heldDirection_ == direction) return held;
+    // Turning back: the index stands on the held posting, which was never
+    // delivered, so the step goes past it.
+    if (held >= 0) direction > 0 ? index.next() : index.previous();
+    return direction > 0 ? index.next() : index.previous();
 }
 
 bool Format2Database::next(ListingRecord& out) {
@@ -154,7 +172,7 @@ bool Format2Database::previous(ListingRecord& out) {
 bool Format2Database::stepByIndex(ListingRecord& out, int direction) {
     PostingIndex* index = activeIndex();
     for (;;) {
-        std::int32_t posting = direction > 0 ? index->next() : index->previous();
+        std::int32_t posting = stepIndex(*index, direction);
         if (posting < 0) {
             position_ = direction > 0 ? count_ : -1;
             return endOfResults(out);
@@ -162,11 +180,13 @@ bool Format2Database::stepByIndex(ListingRecord& out, int direction) {
         position_ = posting;
         if (filteredOut(posting)) continue;
         Outcome outcome = examine(posting, out);
+        if (outcome == Outcome::Aborted) holdPosting(posting, direction);
         if (outcome != Outcome::NoMatch) return answer(outcome, out);
     }
 }
 
 int Format2Database::seek(ListingRecord& record, bool decodeIt) {
+    heldPosting_ = -1;
     if (record.valid == 0) return ListingDatabase::seek(record, decodeIt);
     if (plan_.activeIndex == ActiveIndex::Phone || plan_.activeIndex == ActiveIndex::Address) {
         // Started with the listing itself as query, the index positions on

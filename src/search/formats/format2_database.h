@@ -53,6 +53,11 @@ private:
     std::int32_t townOf(std::int32_t recordNumber);
     // Scans the active index in one direction from its current posting.
     bool stepByIndex(ListingRecord& out, int direction);
+    // Escape stopped the scan before the posting: the next step in the same
+    // direction takes it first, so it is not lost.
+    void holdPosting(std::int32_t posting, int direction);
+    // The index's next posting in the direction, the held one first.
+    std::int32_t stepIndex(PostingIndex& index, int direction);
     void planSearch();
     // Which index alone answers the started search, or none.
     ActiveIndex indexAnsweringAlone() const;
@@ -67,6 +72,8 @@ private:
     SicCodeRange sicCodes_;
     BudgetVector<std::int32_t> sicFilter_;
     bool sicFilterInUse_ = false;
+    std::int32_t heldPosting_ = -1;
+    int heldDirection_ = 0;
 };
 
 // The postal-code variant: same files, type 5.

@@ -88,6 +88,7 @@ bool ListingDatabase::firstByName(ListingRecord& out) {
     out.setRecordNumber(position_);
     Outcome outcome = escapeEndsScan() ? Outcome::Aborted : match(main.record(), out);
     if (outcome == Outcome::NoMatch) return stepByName(out, +1);
+    if (outcome == Outcome::Aborted) --position_;  // next tests it after all
     return answer(outcome, out);
 }
 
@@ -113,6 +114,8 @@ bool ListingDatabase::stepByName(ListingRecord& out, int direction) {
     for (;;) {
         if (!stepPosition(direction)) return endOfResults(out);
         Outcome outcome = examine(position_, out);
+        // The candidate Escape stopped before is the next call's first.
+        if (outcome == Outcome::Aborted) position_ -= direction;
         if (outcome != Outcome::NoMatch) return answer(outcome, out);
     }
 }
@@ -144,7 +147,10 @@ bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
         const std::size_t from = searchStart(main.sharedWithPrevious(), record.size(), length,
                                              direction > 0 && previousHeldNoMatch);
         out.setRecordNumber(position_);
-        if (escapeEndsScan()) return answer(Outcome::Aborted, out);
+        if (escapeEndsScan()) {
+            position_ -= direction;
+            return answer(Outcome::Aborted, out);
+        }
         if (!nameHolds(record, from, {marked, length})) {
             out.valid = 0;
             previousHeldNoMatch = true;

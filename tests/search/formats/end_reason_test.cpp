@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "search/formats/damaged_copy.h"
 #include "search/formats/fixture_databases.h"
@@ -73,6 +74,67 @@ TEST(DatabaseEndReason, EndDamageAndEscapeAreToldApart) {
     setEscapeCheck(nullptr);
     EXPECT_EQ(aborted.delivered, 0u);
     EXPECT_EQ(aborted.end, ScanEnd::Aborted);
+}
+
+// Escape pressed at the nth look of a scan, once.
+int escapeAtLook = 0;
+bool escapeOnce() { return --escapeAtLook == 0; }
+
+// A scan that Escape ended goes on, at the next call, with the candidate
+// it stopped before: nothing is lost by pressing Escape.
+TEST(DatabaseEndReason, AnAbortedScanResumesWithoutLosingAListing) {
+    const SearchFormTexts forms[] = {
+        Form().name("B"),              // in name order
+        Form().name(" SON"),           // by substring
+        Form().city("ERIE"),           // the address index
+        Form().phone("8023"),          // the telephone index
+        Form().city("E").address("M"),  // the address index town by town
+        Form().sic("72"),               // the SIC index
+    };
+    for (const SearchFormTexts& form : forms) {
+        auto database = openFormat2();
+        const std::vector<ListingRecord> whole = deliverAll(*database, buildQuery(form));
+        ASSERT_GT(whole.size(), 3u) << form.name << form.city << form.phone << form.sic;
+        for (int look : {1, 3}) {
+            ListingRecord query = buildQuery(form);
+            database->start(&query, SearchKind::Search);
+            std::vector<ListingRecord> resumed;
+            ListingRecord listing;
+            listing.clear();
+            escapeAtLook = look;
+            setEscapeCheck(escapeOnce);
+            bool found = database->first(listing);
+            for (int calls = 0; calls < 1000; ++calls) {
+                if (found) {
+                    resumed.push_back(listing);
+                } else if (database->endReason() != ScanEnd::Aborted) {
+                    break;
+                }
+                found = database->next(listing);
+            }
+            setEscapeCheck(nullptr);
+            EXPECT_EQ(testing_support::recordNumbers(resumed), testing_support::recordNumbers(whole))
+                << form.name << form.city << form.phone << form.sic << " aborted at look " << look;
+        }
+        // Turning back after an aborted next goes to the listing before the
+        // last one delivered, and forward again to the one after it.
+        ListingRecord query = buildQuery(form);
+        database->start(&query, SearchKind::Search);
+        ListingRecord listing;
+        listing.clear();
+        ASSERT_TRUE(database->first(listing));
+        ASSERT_TRUE(database->next(listing));
+        escapeAtLook = 1;
+        setEscapeCheck(escapeOnce);
+        EXPECT_FALSE(database->next(listing));
+        setEscapeCheck(nullptr);
+        ASSERT_TRUE(database->previous(listing));
+        EXPECT_EQ(listing.recordNumber(), whole[0].recordNumber()) << form.name << form.city;
+        ASSERT_TRUE(database->next(listing));
+        EXPECT_EQ(listing.recordNumber(), whole[1].recordNumber()) << form.name << form.city;
+        ASSERT_TRUE(database->next(listing));
+        EXPECT_EQ(listing.recordNumber(), whole[2].recordNumber()) << form.name << form.city;
+    }
 }
 
 TEST(DatabaseEndReason, EscapeIsLookedForOncePerCandidateAndNotBySeek) {
