@@ -79,9 +79,10 @@ protected:
     // recordNumber, looks for Escape, and tests it with match. A record
     // that cannot be read is damage and ends the scan.
     Outcome examine(std::int32_t n, ListingRecord& out);
-    // The Escape check a scan makes before every candidate. A plan that
-    // cannot match anything stops at its first candidate without looking,
-    // so that no typed key is lost to it.
+    // The Escape check a scan makes before every candidate; the candidate
+    // it stops before is left for the next call. A plan that cannot match
+    // anything stops at its first candidate without looking, so that no
+    // typed key is lost to it.
     bool escapeEndsScan() const { return !plan_.impossible && escapePressed(); }
     // What a scan answers for the outcome that ended it: true for a match;
     // otherwise nothing is delivered and the end reason says why.
