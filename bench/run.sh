@@ -10,7 +10,8 @@
 #   2. vorlaxen-peer-bench times our engine and the SQLite library in
 #      process (Google Benchmark, medians of repetitions).
 #   3. Whole processes side by side: vorlaxen-find, the sqlite3 shell, and
-#      grep -cF and rg -cF over the CSV; the median of RUNS runs each.
+#      grep -cF and rg -cF over the CSV, round by round; the median of
+#      RUNS runs each.
 #
 # usage: bench/run.sh [BUILD_DIR]
 #   BENCH_COUNT  listings (default 10000000)
@@ -64,20 +65,6 @@ in_process_us() {
 
 # ---- whole processes ----
 
-# The median wall-clock milliseconds of RUNS runs of a command. Its output
-# goes to a file, not to /dev/null, where grep stops at the first match.
-median_ms() {
-    local times=()
-    local i start end
-    for ((i = 0; i < runs; i++)); do
-        start=$(date +%s%N)
-        "$@" > "$data/out.tmp"
-        end=$(date +%s%N)
-        times+=($(((end - start) / 1000)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.2f", t[int((NR + 1) / 2)] / 1000 }'
-}
-
 find_cmd=("$bin/vorlaxen-find" --db "$db")
 sqlite_cmd=(sqlite3 -readonly "$sqlite_db")
 
@@ -98,13 +85,40 @@ shell_words() {
     echo "${out% }"
 }
 
+# The commands are run round by round, each once per round, so that the
+# load of the machine at any moment falls on all of them alike; each
+# figure is the median of its RUNS wall-clock times in milliseconds. The
+# output goes to a file, not to /dev/null, where grep stops at the first
+# match.
+keys=()
 declare -A whole
 declare -A line
+declare -A times
 measure() {  # key, command...
     local key=$1
     shift
-    whole[$key]=$(median_ms "$@")
+    keys+=("$key")
+    declare -ga "command_$key"
+    local -n command="command_$key"
+    command=("$@")
     line[$key]=$(shell_words "$@")
+}
+run_rounds() {
+    local round key start end
+    for ((round = 0; round < runs; round++)); do
+        for key in "${keys[@]}"; do
+            local -n command="command_$key"
+            start=$(date +%s%N)
+            "${command[@]}" > "$data/out.tmp"
+            end=$(date +%s%N)
+            times[$key]+="$(((end - start) / 1000)) "
+            unset -n command
+        done
+    done
+    for key in "${keys[@]}"; do
+        whole[$key]=$(printf '%s\n' ${times[$key]} | sort -n |
+            awk '{ t[NR] = $1 } END { printf "%.2f", t[int((NR + 1) / 2)] / 1000 }')
+    done
 }
 
 echo "whole processes ($runs runs each) ..." >&2
@@ -130,6 +144,7 @@ measure sqlite_phone "${sqlite_cmd[@]}" ".parameter set @a '$area'" ".parameter 
 measure find_prefix "${find_cmd[@]}" --name "SMITH J" --max 12
 measure sqlite_prefix "${sqlite_cmd[@]}" ".parameter set @f 'SMITH J'" ".parameter set @t 'SMITH K'" \
     "SELECT * FROM listings WHERE name >= @f AND name < @t ORDER BY name LIMIT 12"
+run_rounds
 
 # The counts each side gives, to show that they count the same thing.
 found_substring=$("${find_cmd[@]}" --name " JACKS" --count)
@@ -175,8 +190,8 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
     echo "our database built by \`vorlaxen-mkdb --format 2 --title Bench ${MKDB_FLAGS:-}\` (default"
     echo "parameters unless shown), SQLite $(sqlite3 --version | cut -d' ' -f1) with indexes on name,"
     echo "(area_code, phone) and city. Times are medians; in process: Google Benchmark,"
-    echo "5 repetitions, the database opened beforehand; whole process: $runs runs of each"
-    echo "command, files in the page cache."
+    echo "5 repetitions, the database opened beforehand; whole process: $runs rounds in"
+    echo "which every command runs once, files in the page cache."
     echo
     echo "## In process (microseconds)"
     echo
