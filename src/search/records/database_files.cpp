@@ -6,6 +6,7 @@
 #include "base/logical_names.h"
 #include "base/memory_stream.h"
 #include "search/formats/table_holding.h"
+#include "search/tables/deferred_string_table.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
 
@@ -69,6 +70,17 @@ std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(std::string_view exte
         std::int32_t entries =
             KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(number)).recordCount;
         holding = chooseTableHolding(memoryStatistics().available, fileLength, entries);
+        if (holding == TableHolding::Whole) {
+            // Read from disk for the first few look-ups, then loaded whole if
+            // it still fits the memory left by then.
+            std::string kept(extension);
+            return std::make_unique<DeferredStringTable>(
+                openDiskTable(extension, number, false), [this, kept, number, fileLength, entries] {
+                    bool fits = chooseTableHolding(memoryStatistics().available, fileLength, entries) ==
+                                TableHolding::Whole;
+                    return fits ? openMemoryTable(kept, number) : nullptr;
+                });
+        }
     }
     if (holding == TableHolding::Whole) return openMemoryTable(extension, number);
     return openDiskTable(extension, number, holding == TableHolding::MemoryFile);
