@@ -210,6 +210,7 @@ std::optional<std::uint64_t> ListingDatabase::countInParallel(unsigned threads, 
             if (outcome == Outcome::Match) ++counted;
         }
         if (scan.endedEarly(r)) return counted;
+        scan.release(r);
     }
     return counted;
 }

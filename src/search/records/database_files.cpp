@@ -9,6 +9,7 @@
 #include "base/logical_names.h"
 #include "base/memory_stream.h"
 #include "search/formats/table_holding.h"
+#include "search/tables/deferred_string_table.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
 
@@ -116,6 +117,17 @@ std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(const DatabaseFileSpe
         std::int32_t entries =
             KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(spec.number)).recordCount;
         holding = chooseTableHolding(memoryStatistics().available, fileLength, entries);
+        if (holding == TableHolding::Whole) {
+            // Read from disk for the first few look-ups, then loaded whole if
+            // it still fits the memory left by then.
+            std::string kept(extension);
+            return std::make_unique<DeferredStringTable>(
+                openDiskTable(extension, number, false), [this, kept, number, fileLength, entries] {
+                    bool fits = chooseTableHolding(memoryStatistics().available, fileLength, entries) ==
+                                TableHolding::Whole;
+                    return fits ? openMemoryTable(kept, number) : nullptr;
+                });
+        }
     }
     if (holding == TableHolding::Whole) return openMemoryTable(spec);
     return openDiskTable(spec, holding == TableHolding::MemoryFile);

@@ -12,6 +12,8 @@ namespace {
 // Runs per thread: enough that the caller's share (decoding what passed)
 // starts soon and overlaps the reading of the later runs.
 constexpr unsigned kRunsPerThread = 8;
+// How far ahead of the caller the threads may read, in runs per thread.
+constexpr std::size_t kRunsAheadPerThread = 2;
 
 }  // namespace
 
@@ -55,12 +57,21 @@ ParallelScan::~ParallelScan() {
 }
 
 void ParallelScan::work(Worker& worker) {
+    const std::size_t ahead = kRunsAheadPerThread * workers_.size();
     for (;;) {
         const std::size_t r = nextRun_.fetch_add(1);
         if (r >= runs_.size()) return;
+        while (r >= released_.load(std::memory_order_acquire) + ahead && !stopping_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         scan(worker, *runs_[r]);
         runs_[r]->done.store(true, std::memory_order_release);
     }
+}
+
+void ParallelScan::release(std::size_t r) {
+    std::vector<std::int32_t>().swap(runs_[r]->passed);
+    released_.store(r + 1, std::memory_order_release);
 }
 
 bool ParallelScan::waitForRun(std::size_t r) {

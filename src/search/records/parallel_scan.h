@@ -5,7 +5,8 @@
 // rebuilds. The caller takes the record numbers that passed, run by run in
 // file order, as each run is done, so it can work on the first runs while
 // the threads read the later ones. The threads neither allocate from the memory
-// budget nor touch any other shared state.
+// budget nor touch any other shared state; the numbers that passed are
+// held outside the budget, for a few runs at a time.
 #pragma once
 
 #include <atomic>
@@ -44,6 +45,10 @@ public:
     // The record numbers of run r that passed, ascending; after waitForRun
     // answered true.
     const std::vector<std::int32_t>& passed(std::size_t r) const { return runs_[r]->passed; }
+    // The caller is done with run r (taken in order): its numbers are freed,
+    // and the threads may read further ahead. They read at most a few runs
+    // ahead of the caller, which bounds the memory the numbers take.
+    void release(std::size_t r);
     // True when run r met a chunk it could not read or a record it could
     // not rebuild, and stopped there: a scan in one thread would end there.
     bool endedEarly(std::size_t r) const { return runs_[r]->endedEarly; }
@@ -74,6 +79,7 @@ private:
     Test test_;
     std::atomic<bool> stopping_{false};
     std::atomic<std::size_t> nextRun_{0};
+    std::atomic<std::size_t> released_{0};  // runs the caller is done with
     std::vector<std::unique_ptr<Run>> runs_;
     std::vector<std::unique_ptr<Worker>> workers_;
 };
