@@ -120,12 +120,11 @@ std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(const DatabaseFileSpe
         if (holding == TableHolding::Whole) {
             // Read from disk for the first few look-ups, then loaded whole if
             // it still fits the memory left by then.
-            std::string kept(extension);
             return std::make_unique<DeferredStringTable>(
-                openDiskTable(extension, number, false), [this, kept, number, fileLength, entries] {
+                openDiskTable(spec, false), [this, spec, fileLength, entries] {
                     bool fits = chooseTableHolding(memoryStatistics().available, fileLength, entries) ==
                                 TableHolding::Whole;
-                    return fits ? openMemoryTable(kept, number) : nullptr;
+                    return fits ? openMemoryTable(spec) : nullptr;
                 });
         }
     }
