@@ -20,6 +20,7 @@ struct FakeDatabase {
     std::uint8_t type = 2;
     std::int32_t stamp = 0;
     int firstPosition = 0;
+    bool damaged = false;
 };
 
 class FakeDatabases {
@@ -64,13 +65,14 @@ private:
         return source;
     }
 
-    static std::unique_ptr<RecordSource> open(std::uint8_t format, std::string basePath) {
+    static std::unique_ptr<RecordSource> open(std::uint8_t format, std::string basePath, std::string* /*problem*/) {
         if (format == 9) return nullptr;
         const std::string name = basePath.substr(basePath.find_last_of("\\:") + 1);
         auto found = registry().find(name);
         if (found == registry().end()) return nullptr;
         auto source = std::make_unique<CountingSource>(found->second.listings, found->second.type, found->second.stamp);
         source->firstPosition = found->second.firstPosition;
+        source->damaged = found->second.damaged;
         lastOpened() = source.get();
         return source;
     }

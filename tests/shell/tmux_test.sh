@@ -353,6 +353,27 @@ wait_for_line "exit-status=[0-9]+"
 wait_gone "Press any key to continue"
 expect_usable_terminal "after SIGTERM"
 
+# --- Keys typed but not read when the program is ended --------------------
+# The program is stopped so that it cannot read the keys typed after the
+# opening screen; SIGTERM then ends it with them unread. They must not turn
+# up on the restored terminal. Without job control the shell leaves the
+# stopped program in the foreground, where it can restore the terminal.
+
+line "clear; set +m"
+start_program
+wait_for "Press any key to continue, 'F10' to exit."
+keys x
+wait_for "F1=Help"
+kill -STOP "$(cat "$work/pid")"
+keys -l "qzqz"
+sleep 0.2
+kill -TERM "$(cat "$work/pid")"
+kill -CONT "$(cat "$work/pid")"
+wait_for_line "exit-status=[0-9]+"
+screen | grep -qF "qzqz" && fail "keys typed before SIGTERM are left on the terminal: $(screen | grep qzqz)"
+expect_usable_terminal "after SIGTERM with keys unread"
+line "set -m"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1

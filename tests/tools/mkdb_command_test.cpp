@@ -108,6 +108,19 @@ TEST(MkdbCommand, DirectoryInTheWayOfAFileWritesNothing) {
     EXPECT_EQ(dir.read("DB.zkt"), "Old database\r\n2\r\n");
 }
 
+// An output directory that cannot take the files is reported before the
+// input is read: here the input is a FIFO that nobody writes, so a build
+// that opened it first would wait until the timeout ends it (status 124).
+TEST(MkdbCommand, AMissingOutputDirectoryIsReportedBeforeTheInputIsRead) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(testing_support::runShell("mkfifo '" + dir.file("in.csv") + "'").status, 0);
+    ShellResult result = run("timeout 20 " + std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format 2 --title T " +
+                             dir.file("in.csv") + " " + dir.file("missing/DB") + " < /dev/null");
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("cannot create a work directory in " + dir.file("missing")), std::string::npos)
+        << result.out;
+}
+
 // The work directory goes beside the output, which here is the current
 // directory, named with or without "./".
 TEST(MkdbCommand, OutputBaseWithoutDirectoryPartBuildsInTheCurrentDirectory) {
@@ -162,11 +175,28 @@ TEST(MkdbCommand, SkipBadBuildsFromTheGoodRowsAndSaysHowManyItSkipped) {
     EXPECT_EQ(dir.read("DB.zkt"), "Test\r\n2\r\n");
 }
 
+// One stray quote at the start of line 2 costs line 2 alone: the quoted
+// field ends with its line, and the skipped count is the lines lost.
+TEST(MkdbCommand, AStrayQuoteCostsOneLine) {
+    testing_support::TempDir dir;
+    const std::string bin = VX_BIN_DIR;
+    ASSERT_EQ(run(bin + "/vorlaxen-gen --count 300 --seed 9 --format 2 > " + dir.file("gen.csv")).status, 0);
+    std::string csv = dir.read("gen.csv");
+    std::size_t line2 = csv.find('\n') + 1;
+    csv.insert(line2, "\"");
+    dir.write("in.csv", csv);
+    const ShellResult result = run(mkdb(dir, 2, "--skip-bad"));
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_NE(result.out.find("line 2: a quoted field is not closed on its line"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("vorlaxen-mkdb: 299 listings, "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(", 1 bad rows skipped"), std::string::npos) << result.out;
+}
+
 TEST(MkdbCommand, SameInputAndOptionsGiveTheSameBytes) {
     testing_support::TempDir dir;
     const std::string bin = VX_BIN_DIR;
     ASSERT_EQ(run(bin + "/vorlaxen-gen --count 3000 --seed 5 --format 3 > " + dir.file("in.csv")).status, 0);
-    for (const char* options : {"", "--block-size 256 --blocks-per-chunk 3 --nibble"}) {
+    for (const char* options : {"", "--block-size 256 --blocks-per-chunk 3 --nibble", "--byte-coding"}) {
         SCOPED_TRACE(options);
         fs::create_directories(dir.file("a"));
         fs::create_directories(dir.file("b"));

@@ -31,15 +31,40 @@ std::vector<std::vector<std::string>> readAll(const std::string& text, std::stri
     return rows;
 }
 
-TEST(MkdbCsv, QuotedFieldsKeepCommasQuotesAndLineBreaks) {
+TEST(MkdbCsv, QuotedFieldsKeepCommasAndQuotes) {
     std::vector<std::uint64_t> lines;
-    const auto rows = readAll("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",,x\nlast", nullptr, &lines);
+    const auto rows = readAll("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\",,x\nlast", nullptr, &lines);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"a", "b,c", "say \"hi\""}));
-    EXPECT_EQ(rows[1], (std::vector<std::string>{"two\nlines", "", "x"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"two", "", "x"}));
     EXPECT_EQ(rows[2], (std::vector<std::string>{"last"}));
-    // A row is numbered by the line it starts on.
-    EXPECT_EQ(lines, (std::vector<std::uint64_t>{1, 2, 4}));
+    EXPECT_EQ(lines, (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
+// Listings never hold a line break: a quote left open ends with its line,
+// which alone is bad, and the rows after it are read as they stand.
+TEST(MkdbCsv, AQuotedFieldEndsWithItsLine) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        std::string input = std::string("a1,b1") + end + "\"a2,b2" + end;
+        for (int i = 3; i <= 200; ++i) input += "a" + std::to_string(i) + ",b" + std::to_string(i) + end;
+        input += "\"closing\",b201" + std::string(end);
+        std::FILE* file = ::fmemopen(input.data(), input.size(), "rb");
+        CsvReader reader(file);
+        std::vector<std::string> fields;
+        ASSERT_TRUE(reader.next(fields));
+        EXPECT_FALSE(reader.next(fields));
+        EXPECT_EQ(reader.error(), "a quoted field is not closed on its line");
+        EXPECT_EQ(reader.line(), 2u);
+        int good = 1;
+        while (reader.next(fields)) {
+            ++good;
+            EXPECT_EQ(reader.line(), static_cast<std::uint64_t>(good + 1));
+        }
+        EXPECT_EQ(reader.error(), "");
+        EXPECT_EQ(good, 200);  // every line but the one with the stray quote
+        EXPECT_EQ(fields, (std::vector<std::string>{}));
+        std::fclose(file);
+    }
 }
 
 // Every row is "aN,bN"; a row's number is the line it starts on.
@@ -82,7 +107,9 @@ TEST(MkdbCsv, LinesEndInLfCrLfOrCrAndAByteOrderMarkIsSkipped) {
 TEST(MkdbCsv, MalformedQuotingIsAnError) {
     std::string error;
     readAll("a,\"open\nb,c\n", &error);
-    EXPECT_EQ(error, "a quoted field is not closed");
+    EXPECT_EQ(error, "a quoted field is not closed on its line");
+    readAll("a,\"open at the end", &error);
+    EXPECT_EQ(error, "a quoted field is not closed on its line");
     readAll("\"closed\"x,y\n", &error);
     EXPECT_EQ(error, "text follows a closing quote");
 }
@@ -163,7 +190,45 @@ const RowCase kRows[] = {
     {2, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,5812", "residential listing with SIC codes"},
     {2, "ACME,12,MAIN,ST,,SALEM,NY,12345,518,5551234,B,9,5,1111 2222 3333 4444 5555",
      "SIC text is longer than 23 characters"},
+    // A double quote in any text would break the Delimited ASCII line.
+    {2, "SMITH\"S BAKERY,12,MAIN,ST,,SALEM,NY,12345,518,5551234,B,9,5,", "name holds a double quote"},
+    {2, "\"SMITH\"\"S BAKERY\",12,MAIN,ST,,SALEM,NY,12345,518,5551234,B,9,5,", "name holds a double quote"},
+    {3, "SMITH,12,MAIN,ST,,SA\"EM,ON,M5V2T6,416,5551234,B,9,5,", "city holds a double quote"},
+    {2, "SMITH,12,\"MAIN\"\"\",ST,,SALEM,NY,12345,518,5551234,B,9,5,",
+     "street with its street type holds a double quote"},
+    {2, "SMITH,12,MAIN,S\"T,,SALEM,NY,12345,518,5551234,B,9,5,", "street with its street type holds a double quote"},
+    {2, "SMITH,12,MAIN,ST,APT\"1,SALEM,NY,12345,518,5551234,B,9,5,", "suffix holds a double quote"},
+    {2, "SMITH,12,MAIN,ST,,SALEM,NY,12345,518,5551234,B,9,5,5812\"", "SIC text holds a double quote"},
+    {1, "SMITH\"S,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,,", "name holds a double quote"},
+    // Format 1 stores none of the last three columns and checks them all
+    // the same, so nothing is dropped without a word.
+    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,,,", ""},
+    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,3,,", "employee code of a residential listing must be 0"},
+    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,00,,", "employee code must be one digit"},
+    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,", ""},
+    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,95,", "publication year code must be one character"},
+    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,,5812", "residential listing with SIC codes"},
+    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,\t,,", "employee code must be one digit"},
+    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,\t,", "publication year code must be one character"},
+    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,\xc3\xa9,",
+     "publication year code must be one character"},
+    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,,\xc3\xa9", "SIC text holds a character that cannot be stored"},
 };
+
+// A NUL byte cannot stand in the table above.
+TEST(MkdbInput, Format1RefusesANulInTheColumnsItDoesNotStore) {
+    const std::string prefix = "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,";
+    const std::pair<std::string, const char*> cases[] = {
+        {prefix + std::string(1, '\0') + ",,", "employee code must be one digit"},
+        {prefix + "0," + std::string(1, '\0') + ",", "publication year code must be one character"},
+        {prefix + "0,," + std::string(1, '\0'), "SIC text holds a character that cannot be stored"},
+    };
+    for (const auto& [row, reason] : cases) {
+        auto fields = readAll(row)[0];
+        InputListing listing;
+        EXPECT_EQ(parseListing(fields, 1, listing), reason);
+    }
+}
 
 TEST(MkdbInput, RowsAreUpperCasedCheckedAndRejectedWithAReason) {
     for (const RowCase& c : kRows) {

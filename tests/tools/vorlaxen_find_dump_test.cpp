@@ -5,8 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "base/info_file.h"
+#include "base/logical_names.h"
+#include "base/platform/drives.h"
 #include "base/temp_dir.h"
 #include "search/records/fixture_databases.h"
 
@@ -80,6 +85,87 @@ TEST(VorlaxenFindDump, ErrorsGoToStandardErrorWithStatus2) {
         EXPECT_EQ(run.status, 2) << c.arguments;
         EXPECT_EQ(run.out, "") << c.arguments;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+    }
+}
+
+// A copy of a fixture database in the scratch folder, with one file damaged.
+struct DamagedCopy {
+    const char* extension;
+    const char* damage;  // "missing", "empty" or "truncated"
+};
+
+std::string copyFixture(const test::FixtureDatabase& db, const DamagedCopy& damaged,
+                        const testing_support::TempDir& scratch) {
+    namespace fs = std::filesystem;
+    std::string folder = std::string(db.base) + "-" + damaged.extension + "-" + damaged.damage;
+    for (const fs::directory_entry& entry : fs::directory_iterator(test::fixtureFolder(db))) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(db.base, 0) != 0) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (name == std::string(db.base) + damaged.extension) {
+            if (std::string(damaged.damage) == "missing") continue;
+            bytes = std::string(damaged.damage) == "empty" ? "" : bytes.substr(0, bytes.size() / 2);
+        }
+        scratch.write(folder + "/" + name, bytes);
+    }
+    return scratch.file(folder + "/" + db.base);
+}
+
+// A database with a file missing, empty or cut short is refused at open,
+// naming the file and what is wrong with it, for the dump and for a search
+// alike; it never answers as if it were whole.
+TEST(VorlaxenFindDump, DamagedDatabaseIsRefusedNamingTheFile) {
+    testing_support::TempDir scratch;
+    const test::FixtureDatabase& fmt1 = test::fixtureDatabases()[0];
+    const test::FixtureDatabase& fmt2 = test::fixtureDatabases()[1];
+    struct Case {
+        const test::FixtureDatabase& db;
+        DamagedCopy damaged;
+        const char* message;
+    } cases[] = {
+        {fmt1, {".MF", "missing"}, "FMT1.MF is missing"},
+        {fmt1, {".ALL", "empty"}, "FMT1.ALL is empty"},
+        {fmt1, {".ALL", "truncated"}, "FMT1.ALL is truncated"},
+        {fmt1, {".BIF", "missing"}, "FMT1.BIF is missing"},
+        {fmt2, {".BIF", "truncated"}, "FMT2.BIF is not an information file"},
+        {fmt2, {".MF", "empty"}, "FMT2.MF is empty"},
+        {fmt2, {".MF", "truncated"}, "FMT2.MF is truncated"},
+        {fmt2, {".TWN", "truncated"}, "FMT2.TWN is truncated"},
+        {fmt2, {".STR", "missing"}, "FMT2.STR is missing"},
+        {fmt2, {".SUF", "missing"}, "FMT2.SUF is missing"},
+        {fmt2, {".EMP", "empty"}, "FMT2.EMP is empty"},
+        {fmt2, {".PUB", "truncated"}, "FMT2.PUB is truncated"},
+        {fmt2, {".ARE", "missing"}, "FMT2.ARE is missing"},
+        {fmt2, {".PIX", "empty"}, "FMT2.PIX is empty"},
+        {fmt2, {".NIX", "truncated"}, "FMT2.NIX is truncated"},
+        {fmt2, {".SIX", "missing"}, "FMT2.SIX is missing"},
+    };
+    for (const Case& c : cases) {
+        std::string base = copyFixture(c.db, c.damaged, scratch);
+        for (const std::string& action : {"--dump '" + base + "'", "--db '" + base + "' --name A"}) {
+            RunResult run = runFind(action, scratch);
+            EXPECT_EQ(run.status, 2) << action;
+            EXPECT_EQ(run.out, "") << action;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << action << ": " << run.err;
+        }
+    }
+}
+
+// A whole database that holds no listing dumps nothing, with status 1. The
+// builder refuses to make one, so the fixture's information file is told
+// that its main record file is empty.
+TEST(VorlaxenFindDump, DatabaseWithoutListingsGivesStatus1) {
+    testing_support::TempDir scratch;
+    for (const test::FixtureDatabase& db : {test::fixtureDatabases()[0], test::fixtureDatabases()[1]}) {
+        std::string base = copyFixture(db, {".none", "whole"}, scratch);
+        InfoFile info(makeLogicalName(platform::dosPathOfHost(base + ".BIF")));
+        info.setNumber(0, 5, 0);  // the main record file's record count
+        info.save();
+        RunResult run = runFind("--dump '" + base + "'", scratch);
+        EXPECT_EQ(run.status, 1) << db.base << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "");
     }
 }
 

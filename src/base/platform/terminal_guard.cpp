@@ -33,31 +33,56 @@ void giveTerminalBack() {
         }
         written += static_cast<std::size_t>(n);
     }
+    // TCSAFLUSH also discards the keys typed but not read, which the shell
+    // would otherwise take as its own input.
     ::tcsetattr(guard.fd, TCSAFLUSH, &guard.original);
 }
 
-// Restores, then lets the signal do what it would have done without us:
-// end the process (with a core for crashes).
-void onFatalSignal(int signal) {
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kSignalSlots = 65;  // above every signal number used here
+
+// The handlers that were installed before ours, by signal number: the
+// sanitizer's or a debugger's crash reporter, or the default action.
+struct sigaction previous[kSignalSlots];
+
+// Restores the terminal, puts back the handler that was there before and
+// lets it take the signal. A crash (a fault the hardware raised) is left to
+// happen again when the handler returns, so the earlier handler sees the
+// real fault with its address; a signal sent by kill or raise is sent again.
+void onFatalSignal(int signal, siginfo_t* info, void*) {
     giveTerminalBack();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    ::sigaction(signal, &previous[signal], nullptr);
+    const bool sentByProcess = info == nullptr || info->si_code <= 0;
+    const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+    if (sentByProcess || !fault) {
+        std::raise(signal);
+    }
 }
 
 void onResize(int) {
     resized = 1;
 }
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
 }  // namespace
 
 void installTerminalSignalHandlers() {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = onFatalSignal;
+    action.sa_flags = SA_SIGINFO;
+    action.sa_sigaction = onFatalSignal;
     for (int signal : kFatalSignals) {
-        sigaction(signal, &action, nullptr);
+        struct sigaction before {};
+        ::sigaction(signal, nullptr, &before);
+        // An ignored signal (SIGHUP under nohup) stays ignored. Installing
+        // twice keeps the first saved handler, which is the one to chain to.
+        if (before.sa_handler == SIG_IGN) {
+            continue;
+        }
+        if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction == onFatalSignal) {
+            continue;
+        }
+        previous[signal] = before;
+        ::sigaction(signal, &action, nullptr);
     }
     struct sigaction resize {};
     sigemptyset(&resize.sa_mask);

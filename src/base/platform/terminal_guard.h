@@ -10,11 +10,16 @@
 namespace vx::platform {
 
 // Installs the signal handlers. Call before the curses library starts, so it
-// leaves those signals to us. The handlers do nothing until armed.
+// leaves those signals to us. The handlers do nothing until armed; either
+// way they hand the signal on to the handler that was installed before them
+// (a sanitizer's or debugger's crash report, or the default action), so a
+// crash is still reported once the terminal is back. Signals that were
+// ignored stay ignored.
 void installTerminalSignalHandlers();
 
 // From now on a signal or crash writes restoreBytes to fd and puts back the
-// line settings `original` before the signal takes its course.
+// line settings `original` (discarding keys typed but not read) before the
+// signal takes its course.
 void armTerminalGuard(int fd, const termios& original, const std::string& restoreBytes);
 void disarmTerminalGuard();
 

@@ -51,10 +51,13 @@ std::string DatabaseCatalog::basePath(int entry) const {
     return catalog ? catalog->basePath : std::string();
 }
 
-std::unique_ptr<RecordSource> DatabaseCatalog::open(int entry) const {
+std::unique_ptr<RecordSource> DatabaseCatalog::open(int entry, std::string* problem) const {
     const CatalogFile* catalog = find(entry);
-    if (!catalog) return nullptr;
-    return opener_(catalog->format, catalog->basePath);
+    if (!catalog) {
+        if (problem) *problem = "no such database";
+        return nullptr;
+    }
+    return opener_(catalog->format, catalog->basePath, problem);
 }
 
 }  // namespace vx

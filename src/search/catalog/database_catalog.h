@@ -16,8 +16,10 @@ namespace vx {
 class DatabaseCatalog : public Budgeted {
 public:
     // Makes the database of a catalog format over the files at basePath;
-    // null for a format it does not know.
-    using Opener = std::unique_ptr<RecordSource> (*)(std::uint8_t format, std::string basePath);
+    // null, with the reason in *problem when that is not null, for a format
+    // it does not know or files it cannot read (see openDatabase).
+    using Opener = std::unique_ptr<RecordSource> (*)(std::uint8_t format, std::string basePath,
+                                                     std::string* problem);
 
     // A new catalog has no entries until the first scan.
     explicit DatabaseCatalog(Opener opener = nullptr);
@@ -33,8 +35,11 @@ public:
     std::string basePath(int entry) const;
 
     // The database of the entry, with its own copy of the base path; null
-    // for an unknown format or a number outside the list.
-    std::unique_ptr<RecordSource> open(int entry) const;
+    // for a number outside the list, an unknown format or a damaged
+    // database, with the reason in *problem when problem is not null
+    // ("FMT2.STR is missing"), for a message such as "cannot open TITLE:
+    // reason".
+    std::unique_ptr<RecordSource> open(int entry, std::string* problem = nullptr) const;
 
 private:
     const CatalogFile* find(int entry) const;

@@ -5,13 +5,29 @@
 
 namespace vx {
 
-std::unique_ptr<RecordSource> openDatabase(std::uint8_t format, std::string basePath) {
+namespace {
+
+std::unique_ptr<ListingDatabase> makeDatabase(std::uint8_t format, std::string basePath) {
     switch (format) {
         case 1: return std::make_unique<Format1Database>(std::move(basePath));
         case 2: return std::make_unique<Format2Database>(std::move(basePath));
         case 3: return std::make_unique<Format3Database>(std::move(basePath));
         default: return nullptr;
     }
+}
+
+std::unique_ptr<RecordSource> refuse(std::string reason, std::string* problem) {
+    if (problem) *problem = std::move(reason);
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<RecordSource> openDatabase(std::uint8_t format, std::string basePath, std::string* problem) {
+    std::unique_ptr<ListingDatabase> database = makeDatabase(format, std::move(basePath));
+    if (!database) return refuse("unknown database format " + std::to_string(format), problem);
+    if (!database->problem().empty()) return refuse(database->problem(), problem);
+    return database;
 }
 
 }  // namespace vx

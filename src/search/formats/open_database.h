@@ -10,7 +10,13 @@
 namespace vx {
 
 // Format 1, 2 or 3 of the catalog gives the matching database over the files
-// at basePath (a DOS path without extension); any other number gives null.
-std::unique_ptr<RecordSource> openDatabase(std::uint8_t format, std::string basePath);
+// at basePath (a DOS path without extension). Null, with the reason in
+// *problem when problem is not null, for any other format number and for a
+// database that cannot be read whole: a file of its format that is missing,
+// empty, truncated or does not fit the numbers of the information file
+// ("NY.STR is missing"). Such a database would otherwise answer every
+// search as if it were whole, finding less or nothing.
+std::unique_ptr<RecordSource> openDatabase(std::uint8_t format, std::string basePath,
+                                           std::string* problem = nullptr);
 
 }  // namespace vx

@@ -1,8 +1,10 @@
 // The files of one database, opened together from the base path they share
 // (the catalog file's path without ".zkt"): the information file, the main
 // record file, the tables and, for formats 2 and 3, the three secondary
-// indexes. A missing file opens as an empty one, so a damaged or partial
-// database delivers fewer listings instead of failing.
+// indexes. A missing file opens as an empty one and a damaged one delivers
+// what can still be read; problem() says whether the set is whole, so that
+// whoever offers the database to a user can refuse a damaged one instead of
+// letting its searches quietly find less.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "base/info_file.h"
 #include "base/memory.h"
 #include "search/listing_record.h"
+#include "search/records/file_format.h"
 #include "search/records/keyed_record_file.h"
 #include "search/records/listing_codec.h"
 #include "search/tables/address_index.h"
@@ -22,21 +25,6 @@
 #include "search/tables/string_table.h"
 
 namespace vx {
-
-// File numbers of the data files in the information file.
-enum class DatabaseFile : std::uint16_t {
-    Main = 0,          // .MF
-    Addresses = 1,     // .ALL, format 1
-    AreaCodes = 1,     // .ARE, formats 2 and 3
-    Towns = 2,         // .TWN
-    Streets = 3,       // .STR
-    StreetTypes = 4,   // .SUF
-    Publications = 5,  // .PUB
-    Employees = 7,     // .EMP
-    PhoneIndex = 8,    // .PIX
-    AddressIndex = 9,  // .NIX
-    SicIndex = 10,     // .SIX
-};
 
 // How the town and street tables are held: chosen by the free memory at
 // open time, or fixed by the caller.
@@ -60,6 +48,12 @@ public:
     // The logical name of one file of the set (".MF", ".TWN", ...), or none
     // when the path's drive is not there.
     std::optional<std::string> logicalName(std::string_view extension) const;
+
+    // Why the set cannot be read as a whole database: the first file that is
+    // missing, empty, or does not fit the numbers the information file gives
+    // for it, with what is wrong ("NY.STR is missing", "NY.MF is
+    // truncated"). Empty when every file the format needs is there and fits.
+    const std::string& problem() const { return problem_; }
 
     const InfoFile& info() const { return *info_; }
     KeyedRecordFile& mainFile() { return *main_; }
@@ -92,13 +86,17 @@ public:
 
 private:
     DatabaseFiles(std::string basePath, DatabaseFormat format);
-    std::unique_ptr<KeyedRecordFile> openKeyed(std::string_view extension, DatabaseFile number) const;
-    std::unique_ptr<StringTable> openMemoryTable(std::string_view extension, DatabaseFile number) const;
-    std::unique_ptr<StringTable> openDiskTable(std::string_view extension, DatabaseFile number,
-                                               bool inMemoryCopy) const;
+    void openInfo();
+    // The keyed record file of one data file, read from disk or from an
+    // in-memory copy; a file that is missing or does not fit its numbers
+    // opens empty and is noted as the set's problem.
+    std::unique_ptr<KeyedRecordFile> openKeyed(const DatabaseFileSpec& file, bool inMemoryCopy = false);
+    std::unique_ptr<StringTable> openMemoryTable(const DatabaseFileSpec& file);
+    std::unique_ptr<StringTable> openDiskTable(const DatabaseFileSpec& file, bool inMemoryCopy);
     // The town or street table, held whole, as an in-memory file or on disk.
-    std::unique_ptr<StringTable> openLargeTable(std::string_view extension, DatabaseFile number,
-                                                TableHolding holding) const;
+    std::unique_ptr<StringTable> openLargeTable(const DatabaseFileSpec& file, TableHolding holding);
+    // Keeps the first problem only: later ones often follow from it.
+    void noteProblem(std::string_view extension, std::string_view what);
     void openResidentialTables();
     void openTownTables(TableHolding holding);
     // The tables the codec reads, null where the format has none.
@@ -106,6 +104,7 @@ private:
 
     std::string basePath_;
     DatabaseFormat format_;
+    std::string problem_;
     std::unique_ptr<InfoFile> info_;
     std::unique_ptr<KeyedRecordFile> main_;
     std::unique_ptr<StringTable> addresses_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_reader.h"
 #include "search/records/keyed_record_file.h"
 
 namespace vx {
@@ -64,10 +65,8 @@ bool SicIndex::enterEntry(std::int32_t entryNumber, bool atLastPosting) {
 }
 
 std::int32_t SicIndex::currentPosting() const {
-    const unsigned char* p = cursor_.bytes().data() + postingsBegin_ + ordinal_ * kPostingBytes;
-    std::uint32_t value = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-                          (std::uint32_t{p[2]} << 8) | p[3];
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(
+        bigEndianAt(cursor_.bytes(), postingsBegin_ + ordinal_ * kPostingBytes, kPostingBytes));
 }
 
 std::int32_t SicIndex::start(const ListingRecord& query) {

@@ -29,14 +29,21 @@ int runDump(std::string_view database, std::FILE* out, std::FILE* errors) {
         return 2;
     }
     if (catalog->format < 1 || catalog->format > 3) {
-        std::fprintf(errors, "vorlaxen-find: unknown database format %u: %.*s\n", catalog->format,
-                     static_cast<int>(database.size()), database.data());
+        std::fprintf(errors, "vorlaxen-find: cannot open %.*s: unknown database format %u\n",
+                     static_cast<int>(database.size()), database.data(), catalog->format);
         return 2;
     }
     std::unique_ptr<DatabaseFiles> files =
         DatabaseFiles::open(catalog->basePath, static_cast<DatabaseFormat>(catalog->format));
-    dumpListings(*files, out);
-    return outputWritten(out, errors) ? 0 : 2;
+    if (!files->problem().empty()) {
+        std::fprintf(errors, "vorlaxen-find: cannot open %.*s: %s\n", static_cast<int>(database.size()),
+                     database.data(), files->problem().c_str());
+        return 2;
+    }
+    long written = dumpListings(*files, out);
+    if (!outputWritten(out, errors)) return 2;
+    // As grep: nothing printed is status 1.
+    return written > 0 ? 0 : 1;
 }
 
 }  // namespace vx::find

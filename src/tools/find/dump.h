@@ -13,7 +13,9 @@ namespace vx::find {
 long dumpListings(DatabaseFiles& files, std::FILE* out);
 
 // The whole action: finds and opens the database, dumps it. Returns the exit
-// status: 0, or 2 after a message on errors when the database cannot be used.
+// status: 0 when listings were written, 1 when the database has none, or 2
+// after a message on errors when the database cannot be opened whole or the
+// output cannot be written.
 int runDump(std::string_view database, std::FILE* out, std::FILE* errors);
 
 }  // namespace vx::find

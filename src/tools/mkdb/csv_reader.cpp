@@ -45,6 +45,15 @@ void CsvReader::skipByteOrderMark() {
     }
 }
 
+void CsvReader::skipLine(int c) {
+    while (c != '\n' && c != '\r' && c != kEnd) {
+        c = get();
+    }
+    if (c == '\r' && peek() == '\n') {
+        get();
+    }
+}
+
 bool CsvReader::next(std::vector<std::string>& fields) {
     fields.clear();
     error_.clear();
@@ -61,11 +70,12 @@ bool CsvReader::next(std::vector<std::string>& fields) {
         std::string& field = fields.back();
         int c = get();
         if (c == '"' && field.empty()) {
-            // A quoted field runs to the quote that is not doubled.
+            // A quoted field runs to the quote that is not doubled, on its line.
             for (;;) {
                 c = get();
-                if (c == kEnd) {
-                    error_ = "a quoted field is not closed";
+                if (c == kEnd || c == '\n' || c == '\r') {
+                    error_ = "a quoted field is not closed on its line";
+                    skipLine(c);
                     return false;
                 }
                 if (c == '"') {
@@ -79,13 +89,7 @@ bool CsvReader::next(std::vector<std::string>& fields) {
             c = get();
             if (c != ',' && c != '\n' && c != '\r' && c != kEnd) {
                 error_ = "text follows a closing quote";
-                // Skip to the end of the line so that reading can go on.
-                while (c != '\n' && c != '\r' && c != kEnd) {
-                    c = get();
-                }
-                if (c == '\r' && peek() == '\n') {
-                    get();
-                }
+                skipLine(c);
                 return false;
             }
         } else {

@@ -1,7 +1,9 @@
 // Reads comma-separated rows: fields may be quoted, a quoted field may hold
-// commas, doubled quotes and line breaks; lines end in LF, CR LF or CR. A
-// UTF-8 byte-order mark before the first row, as spreadsheets write, is
-// skipped.
+// commas and doubled quotes; lines end in LF, CR LF or CR. A listing never
+// holds a line break, so every row is one line and a quoted field ends with
+// its line: one stray quote then costs that line alone instead of the rows
+// up to the next quote. A UTF-8 byte-order mark before the first row, as
+// spreadsheets write, is skipped.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,8 @@ public:
     explicit CsvReader(std::FILE* file);
 
     // Fills fields with the next row. Returns false at the end of the input
-    // or on a malformed row (then error() says why).
+    // or on a malformed row (then error() says why, and reading goes on with
+    // the next line).
     bool next(std::vector<std::string>& fields);
 
     // The line on which the row last returned started, counted from 1.
@@ -29,6 +32,8 @@ private:
     int peek();
     int get();
     void skipByteOrderMark();
+    // Consumes the rest of the line from c (the last byte read) on.
+    void skipLine(int c);
 
     std::FILE* file_;
     std::vector<char> buffer_;

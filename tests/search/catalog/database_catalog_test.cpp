@@ -106,7 +106,7 @@ struct OpenedWith {
 };
 OpenedWith lastOpened;
 
-std::unique_ptr<RecordSource> recordingOpener(std::uint8_t format, std::string basePath) {
+std::unique_ptr<RecordSource> recordingOpener(std::uint8_t format, std::string basePath, std::string*) {
     lastOpened = {format, basePath};
     return std::make_unique<testing_support::FakeSource>(std::vector<ListingRecord>{});
 }

@@ -85,6 +85,14 @@ TEST(DatabaseFiles, MissingFilesMakeAnEmptyDatabase) {
         r.clear();
         EXPECT_FALSE(files->decode(0, r));
         EXPECT_EQ(r.valid, 0);
+        EXPECT_EQ(files->problem(), "NO_SUCH_DATABASE.BIF is missing");
+    }
+}
+
+TEST(DatabaseFiles, WholeFixturesHaveNoProblem) {
+    for (const test::FixtureDatabase& db : test::fixtureDatabases()) {
+        auto files = DatabaseFiles::open(platform::dosPathOfHost(test::fixtureBase(db)), db.format);
+        EXPECT_EQ(files->problem(), "") << db.folder;
     }
 }
 
