@@ -11,9 +11,9 @@ namespace vx::mkdb {
 
 namespace {
 
-// Besides its bytes, a buffered record costs its offset (8 bytes), its
-// sort item (16 bytes) and its place in the sorted order (4 bytes).
-constexpr std::uint64_t kBookkeeping = 28;
+// Besides its bytes, a buffered record costs its offset (8 bytes) and its
+// sort item (16 bytes).
+constexpr std::uint64_t kBookkeeping = 24;
 
 std::string budgetTooSmall(std::uint64_t budget, std::size_t recordBytes) {
     return "--memory " + std::to_string(budget) + " bytes cannot hold a listing of " +
@@ -63,19 +63,14 @@ std::string_view RecordSorter::record(std::uint32_t i) const {
 void RecordSorter::sortBuffer() {
     // Sort by the first twelve bytes first (most comparisons end there),
     // then by the rest; equal records keep their input order, so the same
-    // input always gives the same record numbers. An item is 16 bytes.
-    struct Item {
-        std::uint64_t head;   // bytes 0-7
-        std::uint32_t head2;  // bytes 8-11
-        std::uint32_t index;
-    };
+    // input always gives the same record numbers.
     auto byteAt = [](std::string_view r, std::size_t k) -> std::uint32_t {
         return k < r.size() ? static_cast<unsigned char>(r[k]) : 0u;
     };
-    std::vector<Item> items(buffered());
-    for (std::uint32_t i = 0; i < items.size(); ++i) {
+    order_.resize(buffered());
+    for (std::uint32_t i = 0; i < order_.size(); ++i) {
         const std::string_view r = record(i);
-        Item& item = items[i];
+        SortItem& item = order_[i];
         item = {0, 0, i};
         for (std::size_t k = 0; k < 8; ++k) {
             item.head = (item.head << 8) | byteAt(r, k);
@@ -84,7 +79,7 @@ void RecordSorter::sortBuffer() {
             item.head2 = (item.head2 << 8) | byteAt(r, k);
         }
     }
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    std::sort(order_.begin(), order_.end(), [&](const SortItem& a, const SortItem& b) {
         if (a.head != b.head) {
             return a.head < b.head;
         }
@@ -94,16 +89,11 @@ void RecordSorter::sortBuffer() {
         const int order = record(a.index).compare(record(b.index));
         return order != 0 ? order < 0 : a.index < b.index;
     });
-    order_.clear();
-    order_.reserve(items.size());
-    for (const Item& item : items) {
-        order_.push_back(item.index);
-    }
 }
 
 void RecordSorter::deliverBuffer(const Delivery& deliver) const {
-    for (std::uint32_t i : order_) {
-        deliver(record(i), firstBuffered_ + i);
+    for (const SortItem& item : order_) {
+        deliver(record(item.index), firstBuffered_ + item.index);
     }
 }
 
@@ -150,16 +140,22 @@ void RecordSorter::finish(const Delivery& deliver) {
     if (runs_.empty()) {
         sortBuffer();
         deliverBuffer(deliver);
+        releaseBuffer();
         return;
     }
     if (buffered() != 0) {
         spill();
     }
-    std::string().swap(bytes_);
-    std::vector<std::uint64_t>().swap(offsets_);
-    std::vector<std::uint32_t>().swap(order_);
+    releaseBuffer();
     merge(deliver);
     staging_.removeScratchFiles();
+}
+
+void RecordSorter::releaseBuffer() {
+    // The indexes are written after the sort: they need the memory back.
+    std::string().swap(bytes_);
+    std::vector<std::uint64_t>(1, 0).swap(offsets_);
+    std::vector<SortItem>().swap(order_);
 }
 
 }  // namespace vx::mkdb

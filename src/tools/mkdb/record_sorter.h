@@ -37,6 +37,7 @@ private:
     void deliverBuffer(const Delivery& deliver) const;
     void spill();
     void merge(const Delivery& deliver);
+    void releaseBuffer();
     std::string_view record(std::uint32_t i) const;
 
     std::uint64_t budget_;
@@ -47,7 +48,14 @@ private:
     std::uint32_t firstBuffered_ = 0;      // the number of the first buffered record
     std::string bytes_;                    // the buffered records back to back
     std::vector<std::uint64_t> offsets_;   // where each starts, then the end
-    std::vector<std::uint32_t> order_;     // buffered records (0 = first), sorted
+    // A buffered record's first twelve bytes, where most comparisons end,
+    // and its place in the buffer (0 = first).
+    struct SortItem {
+        std::uint64_t head;   // bytes 0-7
+        std::uint32_t head2;  // bytes 8-11
+        std::uint32_t index;
+    };
+    std::vector<SortItem> order_;          // the buffered records, sorted
     std::vector<std::string> runs_;        // scratch files, each sorted
 };
 
