@@ -210,12 +210,12 @@ wait_for "Press any key to continue, 'F10' to exit."
 keys x
 wait_for "F1=Help"
 kill -STOP "$(cat "$work/pid")"
-keys -l "qq"
+keys -l "qzqz"
 sleep 0.2
 kill -TERM "$(cat "$work/pid")"
 kill -CONT "$(cat "$work/pid")"
 wait_for_line "exit-status=[0-9]+"
-screen | grep -q "q" && fail "keys typed before SIGTERM are left on the terminal: $(screen | grep q)"
+screen | grep -qF "qzqz" && fail "keys typed before SIGTERM are left on the terminal: $(screen | grep qzqz)"
 expect_usable_terminal "after SIGTERM with keys unread"
 line "set -m"
 

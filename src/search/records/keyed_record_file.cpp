@@ -263,17 +263,32 @@ bool KeyedRecordFile::loadChunk(std::int32_t chunk, std::int32_t firstRecord) {
     const std::uint32_t bytes = static_cast<std::uint32_t>(blocks) * blockSize;
     stream_->setPosition(static_cast<std::uint32_t>(firstBlock * blockSize));
     if (stream_->readBlock(chunk_.data(), bytes) != bytes) return false;
+    // The chunk's records end where the directory says the next chunk's
+    // begin. Damaged block counts could claim more; the records they claim
+    // would then read differently depending on which chunk is loaded.
+    const std::int64_t end = std::max(firstRecord, chunkFirstRecord(chunk + 1));
     std::int64_t first = firstRecord;
     for (std::int32_t b = 0; b < blocks; ++b) {
         blockFirst_[b] = static_cast<std::int32_t>(first);
         const unsigned char* block = chunk_.data() + std::size_t(b) * blockSize;
         std::uint32_t records = (std::uint32_t{block[0]} << 8) | block[1];
-        first = std::min<std::int64_t>(first + records, recordCount_);
+        first = std::min<std::int64_t>(first + records, end);
     }
     blockFirst_[blocks] = static_cast<std::int32_t>(first);
     loadedChunk_ = chunk;
     loadedBlocks_ = blocks;
     return true;
+}
+
+std::int32_t KeyedRecordFile::chunkFirstRecord(std::int32_t chunk) {
+    if (chunk >= chunkCount_) return recordCount_;
+    std::size_t d = 0;
+    while (d + 1 < entries_.size() && entries_[d + 1].firstChunk <= chunk) ++d;
+    DescriptorWalker walker(entryBytes(d), keyBuffer_.data(), static_cast<std::uint32_t>(keyBuffer_.size()));
+    while (walker.next()) {
+        if (entries_[d].firstChunk + walker.index() == chunk) return std::min(walker.record(), recordCount_);
+    }
+    return recordCount_;
 }
 
 // Directory, then chunk level of find: the last chunk whose first key is not

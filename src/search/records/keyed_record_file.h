@@ -114,6 +114,9 @@ private:
     void close();
     bool readDirectory();
     bool loadChunk(std::int32_t chunk, std::int32_t firstRecord);
+    // The first record of a chunk as the directory gives it; the record
+    // count for the chunk after the last.
+    std::int32_t chunkFirstRecord(std::int32_t chunk);
     bool loadChunkForKey(std::span<const unsigned char> key);
     bool loadChunkForRecord(std::int32_t n);
     std::int32_t blockHolding(std::int32_t n) const;
