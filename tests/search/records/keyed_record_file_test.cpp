@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,6 +314,46 @@ TEST(KeyedRecordFile, RecordOrder) {
         int order = compareRecords(a, b);
         EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " " << c.b;
     }
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// A damaged file whose block counts claim records that the directory gives
+// to the next chunk (found by the keyed record file's fuzz target, kept with
+// its inputs): every record reads the same whether it is reached by reading
+// forward, backward or after a jump.
+TEST(KeyedRecordFile, DamagedChunkCountsDoNotMakeARecordReadTwoWays) {
+    std::ifstream in(std::string(VX_SOURCE_DIR) +
+                         "/tests/fuzz/regressions/keyed_record_file/chunk-claims-records-of-the-next",
+                     std::ios::binary);
+    std::vector<unsigned char> input((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(input.size(), 36u);
+    auto number = [&](std::size_t item) {
+        const unsigned char* p = input.data() + 4 * item;
+        return static_cast<std::int32_t>((std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+    };
+    KeyedRecordFile::Parameters p;
+    p.directoryOffset = number(0);
+    p.blocksPerChunk = number(1);
+    p.directoryEntries = number(3);
+    p.directoryEntrySize = number(4);
+    p.recordCount = number(5);
+    p.blockCount = number(6);
+    p.blockSize = number(7);
+    p.nibbleCoding = (number(8) & 0xFF) != 0;
+    KeyedRecordFile file;
+    ASSERT_TRUE(file.open(std::make_unique<MemoryStream>(std::span(input).subspan(36)), p));
+    auto recordAt = [&](std::int32_t n) {
+        return file.read(n) == n ? std::vector<unsigned char>(file.record().begin(), file.record().end())
+                                 : std::vector<unsigned char>{};
+    };
+    std::vector<std::vector<unsigned char>> forward;
+    for (std::int32_t n = 0; n < file.count(); ++n) forward.push_back(recordAt(n));
+    for (std::int32_t n = file.count(); n-- > 0;) EXPECT_EQ(recordAt(n), forward[n]) << n;
 }
 
 }  // namespace
