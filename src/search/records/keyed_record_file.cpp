@@ -219,11 +219,15 @@ std::span<const unsigned char> KeyedRecordFile::entryBytes(std::size_t entry) co
 }
 
 // Checks every entry's descriptors once, so that later walks meet only
-// lengths that fit, and keeps each entry's first chunk, record and key.
+// lengths that fit and first records that rise from chunk to chunk (every
+// chunk holds at least one record; a record number out of order would give
+// one record to two chunks), and keeps each entry's first chunk, record and
+// key.
 bool KeyedRecordFile::readDirectory() {
     const std::size_t count = static_cast<std::size_t>(parameters_.directoryEntries);
     entries_.reserve(count);
     std::int64_t chunk = 0;
+    std::int64_t previousRecord = -1;
     for (std::size_t d = 0; d < count; ++d) {
         std::span<const unsigned char> bytes = entryBytes(d);
         EntryReader header(bytes);
@@ -234,6 +238,8 @@ bool KeyedRecordFile::readDirectory() {
                          -1, 0, 0};
         std::uint32_t decoded = 0;
         while (walker.next()) {
+            if (walker.record() <= previousRecord || walker.record() >= parameters_.recordCount) return false;
+            previousRecord = walker.record();
             if (decoded == 0) {
                 start.firstRecord = walker.record();
                 start.keyOffset = start.offset + walker.suffixOffset();

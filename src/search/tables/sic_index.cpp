@@ -61,6 +61,9 @@ std::int32_t SicIndex::currentPosting() const {
     const unsigned char* p = cursor_.bytes().data() + postingsBegin_ + ordinal_ * kPostingBytes;
     std::uint32_t value = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
                           (std::uint32_t{p[2]} << 8) | p[3];
+    // A value above the largest record number is damage, and would read as a
+    // negative record number: it ends the walk, as the end of the postings does.
+    if (value > 0x7FFFFFFFu) return -1;
     return static_cast<std::int32_t>(value);
 }
 
