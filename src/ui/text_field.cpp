@@ -89,7 +89,7 @@ bool TextField::handleKey(KeyCode& key) {
         }
         return true;
     default:
-        if (key >= 0x20 && key <= 0x7F) return typeCharacter(key);
+        if (key::isPrintable(key)) return typeCharacter(key);
         return false;
     }
 }

@@ -18,6 +18,7 @@
 #include <span>
 
 #include "base/memory.h"
+#include "base/platform/console_keys.h"
 
 namespace vx::platform {
 
@@ -86,7 +87,7 @@ public:
     // With wait false: the next key, or 0 when none is waiting (after the
     // same short idle as keyWaiting, for the same reason).
     // With wait true: blocks (sleeping, not spinning) until a key arrives.
-    virtual std::uint16_t readKey(bool wait) = 0;
+    virtual KeyCode readKey(bool wait) = 0;
     // The check a long scan makes before every candidate: it must cost next
     // to nothing, so it looks at the keyboard only every few milliseconds
     // and never sleeps. A waiting key is consumed; true when it was Escape.

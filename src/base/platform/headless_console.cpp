@@ -32,7 +32,7 @@ bool HeadlessConsole::keyWaiting() {
     return !keys_.empty();
 }
 
-std::uint16_t HeadlessConsole::readKey(bool wait) {
+KeyCode HeadlessConsole::readKey(bool wait) {
     present();
     if (keys_.empty() && wait && whenWaiting_) {
         whenWaiting_(*this);
@@ -43,7 +43,7 @@ std::uint16_t HeadlessConsole::readKey(bool wait) {
         }
         return 0;
     }
-    std::uint16_t key = keys_.front();
+    KeyCode key = keys_.front();
     keys_.pop_front();
     return key;
 }
@@ -59,7 +59,7 @@ std::uint32_t HeadlessConsole::hundredths() {
     return now;
 }
 
-void HeadlessConsole::pushKeys(std::initializer_list<std::uint16_t> keys) {
+void HeadlessConsole::pushKeys(std::initializer_list<KeyCode> keys) {
     keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 

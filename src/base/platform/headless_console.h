@@ -31,7 +31,7 @@ public:
     void setCursorShape(CursorShape shape) override { cursorShape_ = shape; }
 
     bool keyWaiting() override;
-    std::uint16_t readKey(bool wait) override;
+    KeyCode readKey(bool wait) override;
     bool escapeWaiting() override;
 
     std::uint32_t hundredths() override;
@@ -43,8 +43,8 @@ public:
 
     // --- Script -----------------------------------------------------------
 
-    void pushKey(std::uint16_t key) { keys_.push_back(key); }
-    void pushKeys(std::initializer_list<std::uint16_t> keys);
+    void pushKey(KeyCode key) { keys_.push_back(key); }
+    void pushKeys(std::initializer_list<KeyCode> keys);
     // Each character of the text as an ordinary key.
     void typeText(std::string_view text);
     std::size_t keysLeft() const { return keys_.size(); }
@@ -82,7 +82,7 @@ private:
     int rows_;
     bool toggleable_;
     std::vector<Cell> cells_;  // stands for video memory: not the program's own allocation
-    std::deque<std::uint16_t> keys_;
+    std::deque<KeyCode> keys_;
     std::function<void(HeadlessConsole&)> whenWaiting_;
     std::uint32_t clock_ = 0;
     std::uint32_t clockStep_ = 1;

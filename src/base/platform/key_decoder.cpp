@@ -1,8 +1,10 @@
 #include "base/platform/key_decoder.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "base/platform/key_alternatives.h"
 #include "base/platform/terminal_charset.h"
 
 namespace vx::platform {
@@ -17,92 +19,69 @@ constexpr int kAlt = 2;
 constexpr int kCtrl = 4;
 constexpr int kMeta = 8;  // taken as Alt
 
-// A special key with its PC scan codes plain, with Shift, Ctrl and Alt.
-struct SpecialKey {
-    std::uint8_t plain, shift, ctrl, alt;
-};
+using key::Modifier;
+using key::Special;
 
-enum Special : int {
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
-    SpecialCount, NoSpecial = -1
-};
+// A special key as a sequence names it, when it names one.
+using MaybeSpecial = std::optional<Special>;
 
-constexpr std::array<SpecialKey, SpecialCount> kSpecialKeys = {{
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
-    {0x47, 0x47, 0x77, 0x97},  // Home
-    {0x48, 0x48, 0x8D, 0x98},  // Up
-    {0x49, 0x49, 0x84, 0x99},  // PgUp
-    {0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {0x4F, 0x4F, 0x75, 0x9F},  // End
-    {0x50, 0x50, 0x91, 0xA0},  // Down
-    {0x51, 0x51, 0x76, 0xA1},  // PgDn
-    {0x52, 0x52, 0x92, 0xA2},  // Ins
-    {0x53, 0x53, 0x93, 0xA3},  // Del
-}};
-
-// Alt outranks Ctrl, which outranks Shift, as far as the PC has codes.
-// NoSpecial has no code (0).
-std::uint16_t specialCode(int special, int modifierParameter) {
-    if (special == NoSpecial) {
-        return 0;
+// Alt outranks Ctrl, which outranks Shift, as far as the PC has codes. A
+// sequence that names no key gives 0.
+KeyCode specialCode(MaybeSpecial special, int modifierParameter) {
+    if (!special) {
+        return key::kNone;
     }
-    const SpecialKey& k = kSpecialKeys[static_cast<std::size_t>(special)];
     int bits = modifierParameter > 1 ? modifierParameter - 1 : 0;
-    std::uint8_t scan = k.plain;
+    Modifier modifier = Modifier::None;
     if (bits & (kAlt | kMeta)) {
-        scan = k.alt;
+        modifier = Modifier::Alt;
     } else if (bits & kCtrl) {
-        scan = k.ctrl;
+        modifier = Modifier::Ctrl;
     } else if (bits & kShift) {
-        scan = k.shift;
+        modifier = Modifier::Shift;
     }
-    return static_cast<std::uint16_t>(scan << 8);
+    return key::special(*special, modifier);
 }
 
 // The number in `ESC [ n ~`.
-int tildeSpecial(int number) {
+MaybeSpecial tildeSpecial(int number) {
     switch (number) {
-    case 1: case 7: return Home;     // 7: rxvt
-    case 2: return Insert;
-    case 3: return Delete;
-    case 4: case 8: return End;      // 8: rxvt
-    case 5: return PageUp;
-    case 6: return PageDown;
-    case 11: return F1;              // 11-14: rxvt, older xterm
-    case 12: return F2;
-    case 13: return F3;
-    case 14: return F4;
-    case 15: return F5;
-    case 17: return F6;
-    case 18: return F7;
-    case 19: return F8;
-    case 20: return F9;
-    case 21: return F10;
-    case 23: return F11;
-    case 24: return F12;
-    default: return NoSpecial;
+    case 1: case 7: return Special::Home;     // 7: rxvt
+    case 2: return Special::Insert;
+    case 3: return Special::Delete;
+    case 4: case 8: return Special::End;      // 8: rxvt
+    case 5: return Special::PageUp;
+    case 6: return Special::PageDown;
+    case 11: return Special::F1;              // 11-14: rxvt, older xterm
+    case 12: return Special::F2;
+    case 13: return Special::F3;
+    case 14: return Special::F4;
+    case 15: return Special::F5;
+    case 17: return Special::F6;
+    case 18: return Special::F7;
+    case 19: return Special::F8;
+    case 20: return Special::F9;
+    case 21: return Special::F10;
+    case 23: return Special::F11;
+    case 24: return Special::F12;
+    default: return std::nullopt;
     }
 }
 
 // The final letter of `ESC [ 1 ; m X` and `ESC O X`.
-int letterSpecial(char letter) {
+MaybeSpecial letterSpecial(char letter) {
     switch (letter) {
-    case 'A': return Up;
-    case 'B': return Down;
-    case 'C': return Right;
-    case 'D': return Left;
-    case 'H': return Home;
-    case 'F': return End;
-    case 'P': return F1;
-    case 'Q': return F2;
-    case 'R': return F3;
-    case 'S': return F4;
-    default: return NoSpecial;
+    case 'A': return Special::Up;
+    case 'B': return Special::Down;
+    case 'C': return Special::Right;
+    case 'D': return Special::Left;
+    case 'H': return Special::Home;
+    case 'F': return Special::End;
+    case 'P': return Special::F1;
+    case 'Q': return Special::F2;
+    case 'R': return Special::F3;
+    case 'S': return Special::F4;
+    default: return std::nullopt;
     }
 }
 
@@ -111,29 +90,27 @@ bool isLower(std::uint8_t c) { return c >= 'a' && c <= 'z'; }
 bool isUpper(std::uint8_t c) { return c >= 'A' && c <= 'Z'; }
 bool isLetter(std::uint8_t c) { return isLower(c) || isUpper(c); }
 
-std::uint16_t ctrlOf(std::uint8_t c) {
-    return static_cast<std::uint16_t>(c & 0x1F);
-}
-
 // The key of a typed character: its code page 437 byte, or 0 when the code
 // page lacks it.
-std::uint16_t typedCharacter(char32_t codePoint) {
+KeyCode typedCharacter(char32_t codePoint) {
     int mapped = unicodeToCp437(codePoint);
-    return mapped < 0 ? 0 : static_cast<std::uint16_t>(mapped);
+    return mapped < 0 ? 0 : static_cast<KeyCode>(mapped);
 }
 
 // A character key with xterm modifiers, as sent by the modify-other-keys
 // form `ESC [ 27 ; m ; c ~` and the `ESC [ c ; m u` form.
-std::uint16_t characterWithModifiers(long character, int modifierParameter) {
+KeyCode characterWithModifiers(long character, int modifierParameter) {
     int bits = modifierParameter > 1 ? modifierParameter - 1 : 0;
     bool alt = bits & (kAlt | kMeta);
     bool ctrl = bits & kCtrl;
     bool shift = bits & kShift;
     switch (character) {
-    case 13: return alt ? 0x1C00 : ctrl ? key::kCtrlEnter : key::kEnter;
-    case 9: return alt ? 0xA500 : ctrl ? 0x9400 : shift ? key::kShiftTab : key::kTab;
-    case 27: return alt ? 0x0100 : key::kEscape;
-    case 8: case 127: return alt ? 0x0E00 : ctrl ? 0x007F : key::kBackspace;
+    case key::kEnter: return alt ? key::withAlt(key::kEnter) : ctrl ? key::kCtrlEnter : key::kEnter;
+    case key::kTab:
+        return alt ? key::withAlt(key::kTab) : ctrl ? key::withCtrl(key::kTab) : shift ? key::kShiftTab : key::kTab;
+    case key::kEscape: return alt ? key::withAlt(key::kEscape) : key::kEscape;
+    case key::kBackspace: case key::kDeleteCharacter:
+        return alt ? key::withAlt(key::kBackspace) : ctrl ? key::withCtrl(key::kBackspace) : key::kBackspace;
     default: break;
     }
     if (character < 0x20 || character > 0x10FFFF) {
@@ -142,13 +119,13 @@ std::uint16_t characterWithModifiers(long character, int modifierParameter) {
     if (character < 0x80) {
         auto c = static_cast<std::uint8_t>(character);
         if (alt) {
-            return altKeyCode(c);
+            return key::withAlt(c);
         }
         if (ctrl && isLetter(c)) {
-            return ctrlOf(c);
+            return key::withCtrl(c);
         }
         if (shift && isLower(c)) {
-            return static_cast<std::uint16_t>(c - 'a' + 'A');
+            return key::withShift(c);
         }
         return c;
     }
@@ -186,7 +163,7 @@ DecodedKey cutShort(std::string_view bytes, bool moreMayFollow) {
         return {};
     }
     if (bytes.size() == 2) {
-        return {true, altKeyCode(static_cast<std::uint8_t>(bytes[1])), 2};
+        return {true, key::withAlt(static_cast<std::uint8_t>(bytes[1])), 2};
     }
     return {true, 0, bytes.size()};
 }
@@ -194,19 +171,18 @@ DecodedKey cutShort(std::string_view bytes, bool moreMayFollow) {
 // The fixed sequences no template covers.
 void addBuiltInSequences(KeyDecoder& decoder) {
     // The Linux console's F1 to F5.
-    decoder.addSequence("\x1b[[A", key::kF1);
-    decoder.addSequence("\x1b[[B", 0x3C00);
-    decoder.addSequence("\x1b[[C", 0x3D00);
-    decoder.addSequence("\x1b[[D", 0x3E00);
-    decoder.addSequence("\x1b[[E", 0x3F00);
+    for (int n = 0; n < 5; ++n) {
+        decoder.addSequence(std::string{kEsc, '[', '[', static_cast<char>('A' + n)}, key::functionKey(n));
+    }
     // The Linux console sends Shift-F3 to Shift-F10 as its F13 to F20
     // (Shift-F1 and Shift-F2 come out as F11 and F12).
-    const std::pair<const char*, std::uint16_t> shiftedF[] = {
-        {"\x1b[25~", 0x5600}, {"\x1b[26~", 0x5700}, {"\x1b[28~", 0x5800}, {"\x1b[29~", 0x5900},
-        {"\x1b[31~", 0x5A00}, {"\x1b[32~", 0x5B00}, {"\x1b[33~", 0x5C00}, {"\x1b[34~", 0x5D00},
+    const std::pair<const char*, Special> shiftedF[] = {
+        {"\x1b[25~", Special::F3}, {"\x1b[26~", Special::F4}, {"\x1b[28~", Special::F5},
+        {"\x1b[29~", Special::F6}, {"\x1b[31~", Special::F7}, {"\x1b[32~", Special::F8},
+        {"\x1b[33~", Special::F9}, {"\x1b[34~", Special::F10},
     };
-    for (const auto& [bytes, code] : shiftedF) {
-        decoder.addSequence(bytes, code);
+    for (const auto& [bytes, special] : shiftedF) {
+        decoder.addSequence(bytes, specialCode(special, 1 + kShift));
     }
     // Keypad keys in application mode.
     decoder.addSequence("\x1bOM", key::kEnter);
@@ -217,7 +193,8 @@ void addBuiltInSequences(KeyDecoder& decoder) {
                             static_cast<std::uint8_t>(keypad[i]));
     }
     // rxvt's Ctrl and Shift arrows.
-    const std::pair<char, int> arrows[] = {{'a', Up}, {'b', Down}, {'c', Right}, {'d', Left}};
+    const std::pair<char, Special> arrows[] = {
+        {'a', Special::Up}, {'b', Special::Down}, {'c', Special::Right}, {'d', Special::Left}};
     for (auto [letter, special] : arrows) {
         decoder.addSequence(std::string{kEsc, 'O', letter}, specialCode(special, 1 + kCtrl));
         decoder.addSequence(std::string{kEsc, '[', letter}, specialCode(special, 1 + kShift));
@@ -226,51 +203,17 @@ void addBuiltInSequences(KeyDecoder& decoder) {
 
 }  // namespace
 
-std::uint16_t altKeyCode(std::uint8_t character) {
-    // Scan codes of the letter rows, A to Z.
-    static constexpr std::uint8_t kLetters[26] = {
-        0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-        0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-    };
-    std::uint8_t scan = 0;
-    if (isLetter(character)) {
-        scan = kLetters[(character | 0x20) - 'a'];
-    } else if (character >= '1' && character <= '9') {
-        scan = static_cast<std::uint8_t>(0x78 + (character - '1'));
-    } else {
-        switch (character) {
-        case '0': scan = 0x81; break;
-        case '-': scan = 0x82; break;
-        case '=': scan = 0x83; break;
-        case '[': scan = 0x1A; break;
-        case ']': scan = 0x1B; break;
-        case ';': scan = 0x27; break;
-        case '\'': scan = 0x28; break;
-        case '`': scan = 0x29; break;
-        case '\\': scan = 0x2B; break;
-        case ',': scan = 0x33; break;
-        case '.': scan = 0x34; break;
-        case '/': scan = 0x35; break;
-        case '\r': scan = 0x1C; break;
-        case '\t': scan = 0xA5; break;
-        case 0x08: case 0x7F: scan = 0x0E; break;
-        default: break;
-        }
-    }
-    return static_cast<std::uint16_t>(scan << 8);
-}
-
 KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
     addBuiltInSequences(*this);
 }
 
-void KeyDecoder::addSequence(std::string_view bytes, std::uint16_t code) {
+void KeyDecoder::addSequence(std::string_view bytes, KeyCode code) {
     if (!bytes.empty()) {
         sequences_[std::string(bytes)] = code;
     }
 }
 
-std::size_t KeyDecoder::matchTable(std::string_view bytes, std::uint16_t& code, bool& longerPossible) const {
+std::size_t KeyDecoder::matchTable(std::string_view bytes, KeyCode& code, bool& longerPossible) const {
     std::size_t longest = 0;
     for (std::size_t n = 2; n <= bytes.size() && n <= kLongestSequence; ++n) {
         auto found = sequences_.find(bytes.substr(0, n));
@@ -287,19 +230,25 @@ std::size_t KeyDecoder::matchTable(std::string_view bytes, std::uint16_t& code, 
 }
 
 DecodedKey KeyDecoder::decode(std::string_view bytes, bool moreMayFollow) const {
+    DecodedKey decoded = decodeKey(bytes, moreMayFollow);
+    decoded.code = meantKey(decoded.code);
+    return decoded;
+}
+
+DecodedKey KeyDecoder::decodeKey(std::string_view bytes, bool moreMayFollow) const {
     if (bytes.empty()) {
         return {};
     }
     auto first = static_cast<std::uint8_t>(bytes[0]);
-    if (first == 0x1B) {
+    if (first == static_cast<std::uint8_t>(kEsc)) {
         return decodeEscape(bytes, moreMayFollow);
     }
     if (first >= 0x80) {
         return decodeHighByte(bytes, moreMayFollow);
     }
     switch (first) {
-    case 0x00: return {true, 0x0300, 1};  // Ctrl-@, as the PC reports Ctrl-2
-    case 0x7F: return {true, key::kBackspace, 1};
+    case 0x00: return {true, key::withCtrl('2'), 1};  // Ctrl-@, as the PC reports Ctrl-2
+    case key::kDeleteCharacter: return {true, key::kBackspace, 1};
     default: return {true, first, 1};
     }
 }
@@ -308,7 +257,7 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view bytes, bool moreMayFollow) 
     if (bytes.size() == 1) {
         return moreMayFollow ? DecodedKey{} : DecodedKey{true, key::kEscape, 1};
     }
-    std::uint16_t tableCode = 0;
+    KeyCode tableCode = 0;
     bool longerPossible = false;
     std::size_t matched = matchTable(bytes, tableCode, longerPossible);
     if (longerPossible && moreMayFollow) {
@@ -331,21 +280,17 @@ DecodedKey KeyDecoder::decodeEscape(std::string_view bytes, bool moreMayFollow) 
         if (bytes.size() > 2 && bytes[2] == kEsc) {
             return {true, key::kEscape, 1};
         }
-        DecodedKey inner = decode(bytes.substr(1), moreMayFollow);
+        DecodedKey inner = decodeKey(bytes.substr(1), moreMayFollow);
         if (!inner.complete) {
             return {};
         }
-        if (inner.length > 1 && inner.code != 0 && (inner.code & 0xFF) == 0) {
-            for (int special = 0; special < SpecialCount; ++special) {
-                if (specialCode(special, 1) == inner.code) {
-                    return {true, specialCode(special, 1 + kAlt), inner.length + 1};
-                }
-            }
-            return {true, inner.code, inner.length + 1};
+        if (inner.length > 1 && key::isExtended(inner.code)) {
+            KeyCode alt = key::withAlt(inner.code);
+            return {true, alt != key::kNone ? alt : inner.code, inner.length + 1};
         }
         return {true, key::kEscape, 1};
     }
-    std::uint16_t alt = altKeyCode(static_cast<std::uint8_t>(second));
+    KeyCode alt = key::withAlt(static_cast<std::uint8_t>(second));
     if (alt != 0) {
         return {true, alt, 2};
     }

@@ -27,7 +27,7 @@ struct DecodedKey {
     bool complete = false;
     // The key, or 0 when the bytes consumed are not a key the program has
     // (an unknown sequence, a character outside code page 437).
-    std::uint16_t code = 0;
+    KeyCode code = key::kNone;
     // Bytes consumed (at least 1 when complete).
     std::size_t length = 0;
 };
@@ -38,28 +38,27 @@ public:
     explicit KeyDecoder(bool utf8 = true);
 
     // Adds (or overrides) one exact sequence, e.g. from terminfo.
-    void addSequence(std::string_view bytes, std::uint16_t code);
+    void addSequence(std::string_view bytes, KeyCode code);
 
-    // Decodes the key at the start of bytes (which must not be empty).
+    // Decodes the key at the start of bytes (which must not be empty). A
+    // key that stands in for one the terminal may not send comes out as
+    // the key it stands for (key_alternatives.h).
     DecodedKey decode(std::string_view bytes, bool moreMayFollow) const;
 
 private:
+    DecodedKey decodeKey(std::string_view bytes, bool moreMayFollow) const;
     DecodedKey decodeEscape(std::string_view bytes, bool moreMayFollow) const;
     DecodedKey decodeControlSequence(std::string_view bytes, bool moreMayFollow) const;
     DecodedKey decodeSingleShift(std::string_view bytes, bool moreMayFollow) const;
     DecodedKey decodeHighByte(std::string_view bytes, bool moreMayFollow) const;
     // The length of the longest table entry the bytes start with (0 when
     // none); longerPossible when the bytes are the start of a longer entry.
-    std::size_t matchTable(std::string_view bytes, std::uint16_t& code, bool& longerPossible) const;
+    std::size_t matchTable(std::string_view bytes, KeyCode& code, bool& longerPossible) const;
 
     static constexpr std::size_t kLongestSequence = 32;
 
     bool utf8_;
-    std::map<std::string, std::uint16_t, std::less<>> sequences_;
+    std::map<std::string, KeyCode, std::less<>> sequences_;
 };
-
-// PC code of a character typed with Alt (Alt-X is 0x2D00), or 0 when the
-// PC keyboard has none.
-std::uint16_t altKeyCode(std::uint8_t character);
 
 }  // namespace vx::platform

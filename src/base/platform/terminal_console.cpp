@@ -30,6 +30,7 @@
 #include "base/platform/terminal_colours.h"
 #include "base/platform/terminal_guard.h"
 #include "base/platform/terminal_input.h"
+#include "base/platform/terminfo_keys.h"
 
 namespace vx::platform {
 
@@ -82,25 +83,6 @@ bool localeIsUtf8() {
     return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// The terminal's own key strings, for keys whose sequences no built-in form
-// covers.
-void addTerminfoKeys(KeyDecoder& decoder) {
-    const std::pair<const char*, std::uint16_t> keys[] = {
-        {"kf1", 0x3B00}, {"kf2", 0x3C00}, {"kf3", 0x3D00}, {"kf4", 0x3E00}, {"kf5", 0x3F00},
-        {"kf6", 0x4000}, {"kf7", 0x4100}, {"kf8", 0x4200}, {"kf9", 0x4300}, {"kf10", 0x4400},
-        {"kf11", 0x8500}, {"kf12", 0x8600}, {"khome", key::kHome}, {"kend", key::kEnd},
-        {"kpp", key::kPageUp}, {"knp", key::kPageDown}, {"kich1", key::kInsert}, {"kdch1", key::kDelete},
-        {"kcuu1", key::kUp}, {"kcud1", key::kDown}, {"kcub1", key::kLeft}, {"kcuf1", key::kRight},
-        {"kcbt", key::kShiftTab},
-    };
-    for (const auto& [name, code] : keys) {
-        std::string bytes = terminfoString(name);
-        if (bytes.size() >= 3 && bytes[0] == '\x1b') {
-            decoder.addSequence(bytes, code);
-        }
-    }
-}
-
 class TerminalConsole;
 TerminalConsole* active = nullptr;
 void restoreActiveConsole();
@@ -109,7 +91,7 @@ class TerminalConsole final : public Console {
 public:
     TerminalConsole(int fd, FILE* file, SCREEN* screen, const termios& original, bool utf8)
         : fd_(fd), file_(file), screen_(screen), original_(original), utf8_(utf8), input_(fd, utf8) {
-        addTerminfoKeys(input_.decoder());
+        addTerminfoKeys(input_.decoder(), terminfoString);
         chooseColours();
         const char* term = std::getenv("TERM");
         linuxConsole_ = term != nullptr && std::string_view(term).starts_with("linux");

@@ -34,8 +34,8 @@ bool TerminalInput::read(int timeoutMilliseconds) {
     return alive;
 }
 
-std::uint16_t TerminalInput::takeKey() {
-    std::uint16_t key = keys_.front();
+KeyCode TerminalInput::takeKey() {
+    KeyCode key = keys_.front();
     keys_.pop_front();
     return key;
 }

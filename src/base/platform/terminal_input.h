@@ -36,7 +36,7 @@ public:
 
     bool hasKey() const { return !keys_.empty(); }
     // The oldest queued key; hasKey must hold.
-    std::uint16_t takeKey();
+    KeyCode takeKey();
     // When the last key was queued.
     Clock::time_point lastKeyTime() const { return lastKeyTime_; }
 
@@ -47,7 +47,7 @@ private:
     KeyDecoder decoder_;
     std::string pending_;  // bytes not yet decoded
     Clock::time_point pendingSince_{};
-    std::deque<std::uint16_t> keys_;
+    std::deque<KeyCode> keys_;
     Clock::time_point lastKeyTime_{};
 };
 

@@ -32,6 +32,16 @@ std::string streetText(const ListingRecord& record) {
     return text;
 }
 
+std::string placeText(const ListingRecord& record, std::string_view afterCity,
+                      std::string_view afterState) {
+    std::string text(fieldText(record.city));
+    text.append(afterCity);
+    text.append(fieldText(record.state));
+    text.append(afterState);
+    text.append(fieldText(record.zip));
+    return text;
+}
+
 std::optional<unsigned> publicationYear(const ListingRecord& record) {
     char code = record.pubYearCode[0];
     if (!isDigit(code)) return std::nullopt;

@@ -27,6 +27,7 @@ void Format1Database::start(const ListingRecord* query, SearchKind kind) {
     plan_ = ScanPlan{};
     takeSubstring(query_, kind_, plan_);
     deriveCriteria(query_, kind_, plan_);
+    limitZipToStoredLength(plan_);
     plan_.onlyName = plan_.nameGiven && !plan_.hasSubstring() && !plan_.cityGiven &&
                      !plan_.stateGiven && !plan_.zipGiven && !plan_.areaGiven &&
                      !plan_.streetGiven && !plan_.suffixGiven && !plan_.houseNumberGiven;
@@ -42,7 +43,11 @@ void Format1Database::inferState() {
             setField(query_.state, state);
         }
     }
-    if (query_.state[0] == 0 && fieldLength(query_.zip) > 1) {
+    // Only a zip that begins with two digits has a prefix to look up: "1A"
+    // must not read as the prefix 01.
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (query_.state[0] == 0 && fieldLength(query_.zip) > 1 && digit(query_.zip[0]) &&
+        digit(query_.zip[1])) {
         char digits[3] = {query_.zip[0], query_.zip[1], 0};
         if (const char* state = stateOfZipPrefix(std::atoi(digits))) setField(query_.state, state);
     }

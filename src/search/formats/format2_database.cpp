@@ -22,7 +22,9 @@ bool beginsWith(std::string_view text, const char* prefix, std::uint32_t length)
 
 Format2Database::Format2Database(std::string basePath, DatabaseFormat format)
     : ListingDatabase(std::move(basePath), format),
-      postalCodes_(format == DatabaseFormat::PostalCoded) {
+      postalCodes_(format == DatabaseFormat::PostalCoded),
+      townByTown_(*files_->addressIndex(), files_->codec()),
+      sicCodes_(*files_->sicIndex()) {
     stateKeys_ = MemoryStringTable::keyColumn(*files_->areaCodes(), 3, 2);
     if (!postalCodes_) zipKeys_ = MemoryStringTable::keyColumn(*files_->areaCodes(), 5, 2);
 }
@@ -63,6 +65,7 @@ void Format2Database::planSearch() {
         return;
     }
     deriveCriteria(query_, kind_, plan_);
+    if (!postalCodes_) limitZipToStoredLength(plan_);
     // A value the tables do not know means nothing can match.
     std::int32_t first = -1;
     std::int32_t last = -1;
@@ -90,22 +93,25 @@ void Format2Database::planSearch() {
     if (plan_.sicGiven && !plan_.nameGiven) {
         if (plan_.activeIndex != ActiveIndex::None) {
             // The other index leads; the SIC code's postings filter it.
-            sicFilter_ = files_->sicIndex()->collectAll(query_);
+            sicFilter_ = sicCodes_.collectAll(query_);
             sicFilterInUse_ = true;
-            // The postings of one code come in ascending order already; the
-            // sort keeps the binary search sound whatever the index holds.
-            std::sort(sicFilter_.begin(), sicFilter_.end());
         } else {
             plan_.activeIndex = ActiveIndex::Sic;
         }
+    }
+    if (plan_.activeIndex == ActiveIndex::Address && plan_.streetGiven) {
+        plan_.townByTown = true;
+        townByTown_.setTowns(plan_.rangeFirst, plan_.rangeLast);
     }
 }
 
 PostingIndex* Format2Database::activeIndex() {
     switch (plan_.activeIndex) {
         case ActiveIndex::Phone: return files_->phoneIndex();
-        case ActiveIndex::Address: return files_->addressIndex();
-        case ActiveIndex::Sic: return files_->sicIndex();
+        case ActiveIndex::Address:
+            if (plan_.townByTown) return &townByTown_;
+            return files_->addressIndex();
+        case ActiveIndex::Sic: return &sicCodes_;
         case ActiveIndex::None: break;
     }
     return nullptr;
@@ -118,7 +124,10 @@ bool Format2Database::filteredOut(std::int32_t recordNumber) const {
 bool Format2Database::first(ListingRecord& out) {
     PostingIndex* index = activeIndex();
     if (index == nullptr) return firstByName(out);
-    std::int32_t posting = index->start(query_);
+    return firstFrom(index->start(query_), out);
+}
+
+bool Format2Database::firstFrom(std::int32_t posting, ListingRecord& out) {
     if (posting < 0) {
         position_ = count_;
         return endOfResults(out);
@@ -166,12 +175,34 @@ int Format2Database::seek(ListingRecord& record, bool decodeIt) {
         files_->decode(record.recordNumber(), record);
         ListingRecord kept = query_;
         query_ = record;
-        bool found = first(record);
+        bool found = firstFrom(placeOn(record, kept), record);
         query_ = kept;
         return found ? 1 : 0;
     }
-    if (plan_.activeIndex == ActiveIndex::Sic) files_->sicIndex()->seekAtLeast(record.recordNumber());
+    if (plan_.activeIndex == ActiveIndex::Sic) sicCodes_.seekAtLeast(record.recordNumber());
     return ListingDatabase::seek(record, decodeIt);
+}
+
+std::int32_t Format2Database::placeOn(const ListingRecord& listing, const ListingRecord& search) {
+    // Paging on from the listing keeps the search's towns: those the City
+    // text begins, not only the listing's own town.
+    if (plan_.townByTown) {
+        std::int32_t town = townOf(listing.recordNumber());
+        return town < 0 ? -1 : townByTown_.seekListing(static_cast<std::uint32_t>(town), listing);
+    }
+    std::int32_t posting = activeIndex()->start(listing);
+    if (plan_.activeIndex == ActiveIndex::Address) {
+        files_->addressIndex()->widenToCity({search.city, fieldLength(search.city)});
+    }
+    return posting;
+}
+
+std::int32_t Format2Database::townOf(std::int32_t recordNumber) {
+    KeyedRecordFile& main = files_->mainFile();
+    if (main.read(recordNumber) < 0) return -1;
+    StoredListing stored;
+    codec_.parse(main.record(), stored);
+    return static_cast<std::int32_t>(codec_.field(stored, ListingField::Town));
 }
 
 // Criteria are tested cheapest first: the name, then bit-field values and

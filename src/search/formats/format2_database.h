@@ -9,6 +9,8 @@
 #include <string>
 
 #include "search/formats/listing_database.h"
+#include "search/formats/town_by_town_walk.h"
+#include "search/tables/sic_code_range.h"
 #include "search/tables/string_table.h"
 
 namespace vx {
@@ -38,6 +40,12 @@ protected:
 private:
     PostingIndex* activeIndex();
     bool filteredOut(std::int32_t recordNumber) const;
+    // From the active index's first posting (-1: none) on to the first match.
+    bool firstFrom(std::int32_t posting, ListingRecord& out);
+    // Stands the active index on the listing; search is the stored query.
+    std::int32_t placeOn(const ListingRecord& listing, const ListingRecord& search);
+    // The town-table entry of a listing, or -1 when it cannot be read.
+    std::int32_t townOf(std::int32_t recordNumber);
     // Scans the active index in one direction from its current posting.
     bool stepByIndex(ListingRecord& out, int direction);
     void planSearch();
@@ -47,6 +55,9 @@ private:
     // zip prefixes occur at all.
     std::unique_ptr<StringTable> stateKeys_;
     std::unique_ptr<StringTable> zipKeys_;
+    // The walks over the address and SIC indexes that a search may lead with.
+    TownByTownWalk townByTown_;
+    SicCodeRange sicCodes_;
     BudgetVector<std::int32_t> sicFilter_;
     bool sicFilterInUse_ = false;
 };

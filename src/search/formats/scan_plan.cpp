@@ -33,6 +33,11 @@ void takeSubstring(ListingRecord& query, SearchKind kind, ScanPlan& plan) {
     std::memset(query.name, 0, sizeof query.name);
 }
 
+void limitZipToStoredLength(ScanPlan& plan) {
+    constexpr std::uint32_t kStoredZipLength = 5;
+    if (plan.zipLength > kStoredZipLength) plan.zipLength = kStoredZipLength;
+}
+
 void numberRange(const char* phone, std::uint32_t& low, std::uint32_t& high) {
     std::uint32_t typed = static_cast<std::uint32_t>(strnlen(phone, sizeof(ListingRecord::phone)));
     const char* digits = typed > 3 ? phone + 3 : phone + typed;

@@ -53,6 +53,8 @@ struct ScanPlan {
     std::int32_t rangeLast = -1;
 
     ActiveIndex activeIndex = ActiveIndex::None;
+    // The address index walked town by town: a City text with a street.
+    bool townByTown = false;
 
     bool hasSubstring() const { return substring[0] != 0; }
 };
@@ -64,6 +66,10 @@ void deriveCriteria(const ListingRecord& query, SearchKind kind, ScanPlan& plan)
 // A name that begins with a blank asks for the rest anywhere in the name:
 // moves that rest into the plan's substring and empties the query's name.
 void takeSubstring(ListingRecord& query, SearchKind kind, ScanPlan& plan);
+
+// Stored zips have five characters: of a longer typed zip (a ZIP+4) only
+// those five are compared, so it finds the listings of its zip.
+void limitZipToStoredLength(ScanPlan& plan);
 
 // The 7-digit number range the typed digits after the area code stand for:
 // padded with '0' for the low end and with '9' for the high end.

@@ -32,6 +32,7 @@ void MergedSource::start(const ListingRecord* query, SearchKind kind) {
     delegate_ = -1;
     browseWithoutMember_ = false;
     lastKnown_.fill(false);
+    ranOut_.fill(RunOut::No);
     // Counting's names-only kind is a database shortcut that would leave
     // the merge without the fields it compares.
     SearchKind memberKind = kind == SearchKind::SearchNamesOnly ? SearchKind::Search : kind;
@@ -60,7 +61,9 @@ bool MergedSource::first(ListingRecord& out) {
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->first(out), out);
 
     for (int i = 0; i < memberCount_; ++i) {
-        if (!members_[i]->first(lookAhead_[i])) lookAhead_[i].valid = 0;
+        bool found = members_[i]->first(lookAhead_[i]);
+        if (!found) lookAhead_[i].valid = 0;
+        ranOut_[i] = found ? RunOut::No : RunOut::Forward;
     }
     return pick(Pick::Smallest, out);
 }
@@ -76,11 +79,14 @@ bool MergedSource::next(ListingRecord& out) {
     // listing held by several members moves them all and comes out once.
     for (int i = 0; i < memberCount_; ++i) {
         ListingRecord& ahead = lookAhead_[i];
-        if (compareListings(ahead, current_) > 0) continue;
+        if (ranOut_[i] == RunOut::Forward || compareListings(ahead, current_) > 0) continue;
         bool held = ahead.valid != 0;
         if (held) lastListing_[i] = ahead;
-        if (!members_[i]->next(ahead)) {
+        if (members_[i]->next(ahead)) {
+            ranOut_[i] = RunOut::No;
+        } else {
             ahead.valid = 0;
+            ranOut_[i] = RunOut::Forward;
             if (held) lastKnown_[i] = true;
         }
     }
@@ -95,9 +101,13 @@ bool MergedSource::previous(ListingRecord& out) {
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->previous(out), out);
 
     for (int i = 0; i < memberCount_; ++i) {
-        if (compareListings(lookAhead_[i], current_) >= 0 &&
-            !members_[i]->previous(lookAhead_[i])) {
-            lookAhead_[i].valid = 0;
+        ListingRecord& ahead = lookAhead_[i];
+        if (ranOut_[i] == RunOut::Backward || compareListings(ahead, current_) < 0) continue;
+        if (members_[i]->previous(ahead)) {
+            ranOut_[i] = RunOut::No;
+        } else {
+            ahead.valid = 0;
+            ranOut_[i] = RunOut::Backward;
         }
     }
     return pick(Pick::Largest, out);
@@ -113,6 +123,7 @@ int MergedSource::seek(ListingRecord& record, bool /*decode*/) {
 
     // Every member goes back to what it had ready when the record was
     // delivered.
+    ranOut_.fill(RunOut::No);
     for (int i = 0; i < memberCount_; ++i) {
         ListingRecord& ahead = lookAhead_[i];
         std::int32_t position = record.sourcePosition(i);

@@ -35,6 +35,8 @@ public:
 
 private:
     enum class Pick { Smallest, Largest };
+    // The side on which a member answered that it has nothing more.
+    enum class RunOut : std::uint8_t { No, Forward, Backward };
 
     // Chooses among the members' look-ahead records, makes the choice the
     // current record and copies it out; false when no member had one.
@@ -50,6 +52,10 @@ private:
     // run past it; seek puts a member that ran out forward back on it.
     std::array<ListingRecord, kMaxMembers> lastListing_{};
     std::array<bool, kMaxMembers> lastKnown_{};
+    // A member that ran out on one side is not asked again on that side
+    // until a seek or a new start: what it might deliver past its own end
+    // (a scan that stopped there) is no result of this search.
+    std::array<RunOut, kMaxMembers> ranOut_{};
     ListingRecord current_{};
     SearchKind kind_ = SearchKind::Search;
     // The member serving a street or phone browse alone, or -1.

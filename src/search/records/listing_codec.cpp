@@ -311,6 +311,16 @@ bool ListingCodec::decodeAddress(std::uint32_t addressIndex, ListingRecord& out)
     return true;
 }
 
+bool ListingCodec::townName(std::uint32_t townIndex, std::string_view& name) {
+    std::string_view town;
+    if (!lookUp(tables_.towns, townIndex, town)) return false;
+    // The town name is followed by [zip (5),] area code (3) and state (2).
+    std::size_t codes = format_ == DatabaseFormat::ZipCoded ? 10 : 5;
+    if (town.size() < codes) return false;
+    name = town.substr(0, town.size() - codes);
+    return true;
+}
+
 bool ListingCodec::decodeTown(std::uint32_t townIndex, ListingRecord& out) {
     std::string_view town;
     if (!lookUp(tables_.towns, townIndex, town)) return false;

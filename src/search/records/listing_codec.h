@@ -174,6 +174,9 @@ public:
     bool decodeAddress(std::uint32_t addressIndex, ListingRecord& out);
     // Formats 2 and 3: city, area code, state, and for format 2 the zip.
     bool decodeTown(std::uint32_t townIndex, ListingRecord& out);
+    // The whole name of a town-table entry (not cut to the city field);
+    // false when the entry is missing or too short.
+    bool townName(std::uint32_t townIndex, std::string_view& name);
     // The street name, then one blank and the street-type word when both are
     // there; a 0 index takes the inline text.
     bool decodeStreet(std::uint32_t streetIndex, std::uint32_t typeIndex, const ListingRest& rest,

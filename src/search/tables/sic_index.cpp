@@ -29,6 +29,12 @@ std::span<const unsigned char> codeOf(std::span<const unsigned char> entry) {
     return entry.first(static_cast<std::size_t>(nul - entry.begin()));
 }
 
+bool beginsWithCode(std::span<const unsigned char> entry, std::string_view code) {
+    std::span<const unsigned char> text = codeOf(entry);
+    return text.size() >= code.size() &&
+           (code.empty() || std::memcmp(text.data(), code.data(), code.size()) == 0);
+}
+
 bool sameCode(std::span<const unsigned char> entry, const BudgetString& code) {
     std::span<const unsigned char> text = codeOf(entry);
     return text.size() == code.size() &&
@@ -112,6 +118,28 @@ std::int32_t SicIndex::seekAtLeast(std::int32_t recordNumber) {
     std::int32_t posting = currentPosting();
     while (posting != -1 && posting < recordNumber) posting = next();
     return posting;
+}
+
+BudgetVector<std::int32_t> SicIndex::postingsOfCodesBeginning(const ListingRecord& query) {
+    BudgetVector<std::int32_t> postings;
+    std::string_view code = firstCode(query.sicCodes, strnlen(query.sicCodes, sizeof query.sicCodes));
+    std::int32_t entry =
+        cursor_.find({reinterpret_cast<const unsigned char*>(code.data()), code.size()});
+    // The entries of all codes that begin with the text follow each other.
+    for (; entry >= 0 && entry < cursor_.count(); ++entry) {
+        std::span<const unsigned char> bytes = cursor_.peek(entry);
+        if (!beginsWithCode(bytes, code)) break;
+        for (std::size_t at = codeOf(bytes).size() + 1; at + kPostingBytes <= bytes.size();
+             at += kPostingBytes) {
+            const unsigned char* p = bytes.data() + at;
+            std::uint32_t value = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                  (std::uint32_t{p[2]} << 8) | p[3];
+            postings.push_back(static_cast<std::int32_t>(value));
+        }
+    }
+    std::sort(postings.begin(), postings.end());
+    postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
+    return postings;
 }
 
 }  // namespace vx

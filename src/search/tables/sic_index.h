@@ -29,6 +29,10 @@ public:
     // first posting not below recordNumber; -1 when there is none.
     std::int32_t seekAtLeast(std::int32_t recordNumber);
 
+    // The postings of every code that begins with the query's first code,
+    // merged into ascending order, each record number once.
+    BudgetVector<std::int32_t> postingsOfCodesBeginning(const ListingRecord& query);
+
 private:
     // Reads the entry and stands on its first or last posting. False when it
     // cannot be read (nothing changes) or holds no posting (the walk ends).

@@ -1,5 +1,9 @@
 #include "base/platform/key_decoder.h"
 
+#include "base/platform/key_alternatives.h"
+#include "base/platform/key_names.h"
+#include "base/platform/terminfo_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -90,13 +94,61 @@ FamilyBytes linuxConsoleBytes() {
     return bytes;
 }
 
+// A desktop terminal under a desktop that keeps Alt with the function keys
+// (Alt-F4 closes the window) and Ctrl-PgUp/PgDn for the terminal's tabs.
+// Its F1 and F10 are freed in its preferences, as the README says.
+FamilyBytes desktopBytes() {
+    FamilyBytes bytes = xtermBytes();
+    for (const char* kept : {"Alt-F1", "Alt-F2", "Alt-F3", "Alt-F4", "Alt-F5", "Alt-F9", "Alt-F10",
+                             "Ctrl-PgUp", "Ctrl-PgDn"}) {
+        bytes[kept] = nullptr;
+    }
+    return bytes;
+}
+
 class TerminalFamily : public testing::TestWithParam<const char*> {
 protected:
     FamilyBytes bytes() const {
         std::string family = GetParam();
-        return family == "xterm" ? xtermBytes() : family == "tmux" ? tmuxBytes() : linuxConsoleBytes();
+        return family == "xterm"     ? xtermBytes()
+               : family == "tmux"    ? tmuxBytes()
+               : family == "desktop" ? desktopBytes()
+                                     : linuxConsoleBytes();
     }
 };
+
+// What the user types in place of a key the terminal keeps: Alt with a
+// digit or a letter, which every family sends as ESC and the character.
+const std::map<std::string, std::vector<std::string>> kStandIns = {
+    {"Alt-F1", {"\x1b" "1"}},  {"Alt-F2", {"\x1b" "2"}}, {"Alt-F3", {"\x1b" "3"}},
+    {"Alt-F4", {"\x1b" "4"}},  {"Alt-F5", {"\x1b" "5"}}, {"Alt-F9", {"\x1b" "9"}},
+    {"Alt-F10", {"\x1b" "0"}}, {"Ctrl-F5", {"\x1b" "f", "\x1b" "F"}},
+    {"Ctrl-PgUp", {"\x1bu", "\x1bU"}}, {"Ctrl-PgDn", {"\x1b" "d", "\x1b" "D"}},
+    {"Ctrl-Home", {"\x1bh", "\x1bH"}}, {"Ctrl-Right", {"\x1br", "\x1bR"}},
+};
+
+// Every key of the search screen reaches the program from every family:
+// as the family sends it, or through its stand-in.
+TEST_P(TerminalFamily, EveryProgramKeyIsReachable) {
+    KeyDecoder decoder;
+    FamilyBytes family = bytes();
+    for (const ProgramKey& programKey : kProgramKeys) {
+        SCOPED_TRACE(programKey.name);
+        if (family.at(programKey.name) != nullptr) {
+            continue;
+        }
+        auto standIn = kStandIns.find(programKey.name);
+        ASSERT_NE(standIn, kStandIns.end()) << "a key the terminal keeps needs a stand-in";
+        for (const std::string& sent : standIn->second) {
+            SCOPED_TRACE(testing::PrintToString(sent));
+            DecodedKey decoded = decoder.decode(sent, false);
+            EXPECT_EQ(decoded.code, programKey.code);
+            EXPECT_EQ(decoded.length, sent.size());
+            // As sent: both bytes in one read, so no wait for more.
+            EXPECT_EQ(decoder.decode(sent, true).code, programKey.code);
+        }
+    }
+}
 
 TEST_P(TerminalFamily, EveryProgramKeyDecodesWholeAndWaitsWhenCut) {
     KeyDecoder decoder;
@@ -128,7 +180,8 @@ TEST_P(TerminalFamily, EveryProgramKeyDecodesWholeAndWaitsWhenCut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyDecoder, TerminalFamily, testing::Values("xterm", "tmux", "linux"));
+INSTANTIATE_TEST_SUITE_P(KeyDecoder, TerminalFamily,
+                         testing::Values("xterm", "tmux", "linux", "desktop"));
 
 struct Case {
     const char* bytes;
@@ -198,8 +251,8 @@ TEST(KeyDecoder, EscapeAloneAfterTheWaitAndAsAltPrefix) {
         {"\x1b", 0x001B, 1},     // nothing followed within the wait
         {"\x1b" "a", 0x1E00, 2},  // Alt-a
         {"\x1b" "A", 0x1E00, 2},  // Alt-Shift-a
-        {"\x1b" "1", 0x7800, 2},  // Alt-1
-        {"\x1b" "0", 0x8100, 2},
+        {"\x1b" "1", 0x6800, 2},  // Alt-1, which stands for Alt-F1
+        {"\x1b" "0", 0x7100, 2},  // and Alt-0 for Alt-F10
         {"\x1b\x7f", 0x0E00, 2},  // Alt-Backspace
         {"\x1b!", 0x001B, 1},     // no Alt code: Escape, then '!' on its own
         {"\x1b\xe9", 0x001B, 1},  // nor for a character of the upper half
@@ -210,6 +263,44 @@ TEST(KeyDecoder, EscapeAloneAfterTheWaitAndAsAltPrefix) {
     for (const Case& c : cases) {
         expectDecodes(decoder, c);
     }
+}
+
+// Terminals that report Alt with a character in the CSI u or the
+// modify-other-keys form give the same stand-ins.
+TEST(KeyDecoder, StandInsInTheModifiedCharacterForms) {
+    const Case cases[] = {
+        {"\x1b[49;3u", 0x6800, 7},      // Alt-1: Alt-F1
+        {"\x1b[48;3u", 0x7100, 7},      // Alt-0: Alt-F10
+        {"\x1b[27;3;52~", 0x6B00, 10},  // Alt-4: Alt-F4
+        {"\x1b[102;3u", 0x6200, 8},     // Alt-f: Ctrl-F5
+        {"\x1b[27;3;117~", 0x8400, 11}, // Alt-u: Ctrl-PgUp
+        {"\x1b[100;3u", 0x7600, 8},     // Alt-d: Ctrl-PgDn
+    };
+    KeyDecoder decoder;
+    for (const Case& c : cases) {
+        expectDecodes(decoder, c);
+    }
+}
+
+// The stand-ins take over codes that no screen acts on; the keys they stand
+// for, and the digits and letters typed without Alt, are left alone.
+TEST(KeyDecoder, StandInsTakeNoKeyTheProgramUses) {
+    for (const KeyAlternative& alternative : keyAlternatives()) {
+        SCOPED_TRACE(alternative.typed);
+        EXPECT_EQ(meantKey(alternative.sent), alternative.meant);
+        for (const ProgramKey& programKey : kProgramKeys) {
+            EXPECT_NE(alternative.sent, programKey.code) << programKey.name;
+        }
+    }
+    EXPECT_EQ(keyAlternatives().size(), 15u);
+    KeyDecoder decoder;
+    for (const char* plain : {"1", "0", "f", "u", "D"}) {
+        expectDecodes(decoder, {plain, static_cast<std::uint16_t>(plain[0]), 1});
+    }
+    // An Escape that came alone stays Escape, and the digit typed after it
+    // is a digit: the stand-in is the chord, not the two keys in turn.
+    expectDecodes(decoder, {"\x1b", 0x001B, 1});
+    expectDecodes(decoder, {"5", '5', 1});
 }
 
 // Only one ESC can stand before a special key's sequence, so in a run of
@@ -277,6 +368,98 @@ TEST(KeyDecoder, SequencesFromTheTerminalDescription) {
     EXPECT_FALSE(decoder.decode("\x1b[[5~", true).complete);
     expectDecodes(decoder, {"\x1b[[5~x", 0x3F00, 6});
     expectDecodes(decoder, {"\x1bZ", 0x4400, 2});  // overrides Alt-Z
+}
+
+// The terminal description names its keys; a fake description here stands
+// for what tigetstr gives.
+std::string fakeTerminfo(const char* capability) {
+    const std::map<std::string, std::string> description = {
+        {"kf8", "\x1b[[19x"},  // a form no built-in template knows
+        {"kf11", "\x1b[[23x"},
+        {"kf12", "\x1b[[24x"},
+        {"kLFT5", "\x1b[[cl"},
+        {"kNXT3", "\x1b[[an"},
+        {"kcbt", "\x1b[[bt"},
+        {"kbs", "\x7f"},  // a single byte: read on its own anyway
+    };
+    auto found = description.find(capability);
+    return found == description.end() ? std::string() : found->second;
+}
+
+TEST(TerminfoKeys, TheDescriptionsStringsBecomeKeys) {
+    KeyDecoder decoder;
+    addTerminfoKeys(decoder, fakeTerminfo);
+    const Case cases[] = {
+        {"\x1b[[19x", 0x4200, 6},  // F8
+        {"\x1b[[23x", 0x8500, 6},  // F11
+        {"\x1b[[24x", 0x8600, 6},  // F12
+        {"\x1b[[cl", 0x7300, 5},   // Ctrl-Left
+        {"\x1b[[an", 0xA100, 5},   // Alt-PgDn
+        {"\x1b[[bt", 0x0F00, 5},   // Shift-Tab
+    };
+    for (const Case& c : cases) {
+        expectDecodes(decoder, c);
+    }
+}
+
+TEST(TerminfoKeys, ListNamesEveryFunctionAndCursorKeyOnce) {
+    std::map<std::string, KeyCode> names;
+    for (const TerminfoKey& key : terminfoKeys()) {
+        EXPECT_TRUE(names.emplace(key.capability, key.code).second) << key.capability;
+    }
+    EXPECT_EQ(names.at("kf1"), 0x3B00);
+    EXPECT_EQ(names.at("kf10"), 0x4400);
+    EXPECT_EQ(names.at("kf12"), 0x8600);
+    EXPECT_EQ(names.at("knp"), 0x5100);
+    EXPECT_EQ(names.at("kHOM5"), 0x7700);  // Ctrl-Home
+    EXPECT_EQ(names.at("kPRV5"), 0x8400);  // Ctrl-PgUp
+    EXPECT_EQ(names.at("kRIT5"), 0x7400);  // Ctrl-Right
+}
+
+// The modified forms of every special key come from one table; the PC
+// codes they must give, F8, F11 and F12 included.
+TEST(ConsoleKeys, ModifiedFormsOfTheSpecialKeys) {
+    struct KeyCase {
+        KeyCode made;
+        KeyCode expected;
+    };
+    const KeyCase cases[] = {
+        {key::kF8, 0x4200},
+        {key::withShift(key::kF8), 0x5B00},
+        {key::withCtrl(key::kF8), 0x6500},
+        {key::withAlt(key::kF8), 0x6F00},
+        {key::withShift(key::kF11), 0x8700},
+        {key::withCtrl(key::kF12), 0x8A00},
+        {key::withAlt(key::kF12), 0x8C00},
+        {key::withShift(key::kHome), 0x4700},  // the cursor block has no Shift codes
+        {key::withAlt(key::kDelete), 0xA300},
+        {key::withCtrl(key::kUp), 0x8D00},
+        {key::withAlt('m'), 0x3200},
+        {key::withAlt('M'), 0x3200},
+        {key::withAlt('!'), 0x0000},  // the PC has no such key
+        {key::withCtrl('c'), 0x0003},
+        {key::withCtrl(key::kTab), 0x9400},
+        {key::withShift('q'), 'Q'},
+        {key::functionKey(6), 0x4100},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(c.made, c.expected);
+    }
+}
+
+// Help texts and key tables name keys as the user knows them.
+TEST(KeyNames, EveryProgramKeyByItsName) {
+    for (const ProgramKey& programKey : kProgramKeys) {
+        EXPECT_EQ(keyName(programKey.code), programKey.name);
+    }
+    EXPECT_EQ(keyName(0x4200), "F8");
+    EXPECT_EQ(keyName(0x8A00), "Ctrl-F12");
+    EXPECT_EQ(keyName(0x7800), "Alt-1");
+    EXPECT_EQ(keyName(0x0001), "Ctrl-A");
+    EXPECT_EQ(keyName(0x9E00), "0x9E00");
+    for (const KeyAlternative& alternative : keyAlternatives()) {
+        EXPECT_EQ(keyName(alternative.sent), alternative.typed);
+    }
 }
 
 }  // namespace

@@ -220,6 +220,22 @@ TEST_F(TerminalConsole, ShowsTheScreenAndDecodesKeysThenExitsCleanly) {
     pane.expectTerminalGivenBack("0");
 }
 
+// The stand-ins for keys that terminals keep arrive through a real
+// terminal as the keys they stand for; an Escape on its own stays Escape
+// and the digit typed after it a digit.
+TEST_F(TerminalConsole, StandInsArriveAsTheKeysTheyStandFor) {
+    TmuxPane pane;
+    ASSERT_TRUE(pane.waitFor("Console ready"));
+    pane.send("M-1 M-4 M-0 M-f M-u M-d M-h M-r");
+    ASSERT_TRUE(pane.waitFor("Keys: 6800 6B00 7100 6200 8400 7600 7700 7400"));
+    pane.send("Escape");
+    ASSERT_TRUE(pane.waitFor("7400 001B"));
+    pane.send("1");
+    ASSERT_TRUE(pane.waitFor("7400 001B 0031"));
+    pane.send("q");
+    pane.expectTerminalGivenBack("0");
+}
+
 TEST_F(TerminalConsole, EightColoursAndPlainAsciiWhereTheTerminalHasNoMore) {
     TmuxPane pane("TERM=screen LANG=C");
     ASSERT_TRUE(pane.waitFor("Console ready"));

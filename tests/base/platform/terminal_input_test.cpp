@@ -59,6 +59,23 @@ TEST_F(TerminalInputTest, ALoneEscapeWaitsForTheRestThenIsEscape) {
     EXPECT_EQ(takeAll(input), std::vector<std::uint16_t>{0x001B});
 }
 
+// Alt-1 stands for Alt-F1 when the terminal sends its two bytes together;
+// an Escape pressed on its own, then 1, stays Escape and the digit.
+TEST_F(TerminalInputTest, AnAltDigitStandInNeedsItsBytesTogether) {
+    TerminalInput input(ends_[0], true);
+    type("\x1b" "1");
+    EXPECT_TRUE(input.read(0));
+    EXPECT_EQ(takeAll(input), std::vector<std::uint16_t>{0x6800});
+
+    type("\x1b");
+    for (int tries = 0; tries < 100 && !input.hasKey(); ++tries) {
+        EXPECT_TRUE(input.read(1000));
+    }
+    type("1");
+    EXPECT_TRUE(input.read(100));
+    EXPECT_EQ(takeAll(input), (std::vector<std::uint16_t>{0x001B, '1'}));
+}
+
 TEST_F(TerminalInputTest, TheRestOfASequenceArrivingLaterCompletesIt) {
     TerminalInput input(ends_[0], true);
     type("\x1b[2");

@@ -84,6 +84,29 @@ TEST(Format1StartPlan, StateInferredFromAreaCodeThenZipPrefix) {
     }
 }
 
+// Only a zip whose first two characters are digits gives a state; read as
+// a number, each of these gave one (literal).
+TEST(Format1StartPlan, NoStateFromAZipThatDoesNotBeginWithTwoDigits) {
+    struct Case {
+        const char* zip;
+        const char* literalState;
+    } cases[] = {
+        {"1A234", "MA"},      // "1A" read as 1
+        {"4X", "ME"},         // "4X" read as 4
+        {"5-123", "VT"},      // "5-" read as 5
+        {"+1234", "MA"},      // "+1" read as 1
+    };
+    auto database = openFormat1();
+    for (const Case& c : cases) {
+        ListingRecord query = buildQuery(Form().zip(c.zip));
+        database->start(&query, SearchKind::Search);
+        ListingRecord stored;
+        database->query(stored);
+        EXPECT_STREQ(stored.state, "") << c.zip << " (was " << c.literalState << ")";
+        EXPECT_FALSE(database->plan().stateGiven) << c.zip;
+    }
+}
+
 TEST(Format1StartPlan, StreetAndPhoneBrowsesBecomeNameBrowses) {
     auto database = openFormat1();
     ListingRecord listing = buildQuery(Form().name("ELLIOTT").city("ELMIRA"));

@@ -9,6 +9,7 @@
 #include "search/keyed_file_builder.h"
 #include "search/tables/address_index.h"
 #include "search/tables/phone_index.h"
+#include "search/tables/sic_code_range.h"
 #include "search/tables/sic_index.h"
 
 namespace vx {
@@ -211,7 +212,7 @@ TEST(AddressIndex, StartFindsTownStreetAndHouse) {
         {"BATH", "OAK AVE", 0, 7},  // town and street
         {"BATH", "OAK", 0, 7},      // street prefix
         {"BATH", "ELM ST", 12, 4},  // house inside a run: one entry back
-        {"BATH", "OAK AVE", 7, 4},  // exact house: one entry back, into ELM ST
+        {"BATH", "OAK AVE", 7, 7},  // exact house: the entry before is another street
         {"BATH", "OAK AVE", 25, 8}, // after the town's last entry it still steps back
         {"CAMDEN", "PARK RD", 9, 10},  // past the last entry: the last entry's run
         {"ALBANY", "MAIN ST", 1, 1},   // entry 0 is not stepped back from
@@ -224,6 +225,65 @@ TEST(AddressIndex, StartFindsTownStreetAndHouse) {
         EXPECT_EQ(index.start(addressQuery(c.city, c.street, c.house)), c.expected)
             << c.city << "/" << c.street << "/" << c.house;
     }
+}
+
+// With a house number the index steps back into the entry before the one
+// found only when that entry holds the same town and street: another
+// street's run cannot hold the house number, and stepping into it made the
+// result depend on where the entries are split. Each case stepped back
+// before (literal: the posting it gave then).
+TEST(AddressIndex, StepsBackOnlyWithinTheSameTownAndStreet) {
+    KeyedFileBuilder file(townEntries(), 64, 2, 1);
+    struct Case {
+        const char* city;
+        const char* street;
+        std::uint32_t house;
+        std::int32_t expected;
+        std::int32_t literal;
+    };
+    const Case cases[] = {
+        {"BATH", "OAK AVE", 7, 7, 4},     // the entry before is ELM ST
+        {"BATH", "OAK AVE", 3, 7, 4},     // before the street's first house number
+        {"CAMDEN", "PARK RD", 1, 10, 8},  // the entry before is another town
+        {"BATH", "PARK RD", 5, -1, 8},    // no such street: the entry found is CAMDEN's
+        {"ZION", "ELM ST", 5, -1, 10},    // past the last entry, which is another town
+    };
+    AddressIndex index(file.open());
+    for (const Case& c : cases) {
+        EXPECT_EQ(index.start(addressQuery(c.city, c.street, c.house)), c.expected)
+            << c.city << "/" << c.street << "/" << c.house;
+        EXPECT_NE(c.expected, c.literal);
+    }
+}
+
+// Within one town the walk ends at another town, even one whose name
+// begins with this one, and at a street that does not begin with the
+// prefix; widened to a city text it runs on through every town it begins.
+TEST(AddressIndex, WalkInOneTownAndWidenedToACity) {
+    const std::vector<Bytes> entries = {
+        addressEntry("SALEM", "ELM ST", 1, {1}),
+        addressEntry("SALEM", "MAIN ST", 10, {2, 3}),
+        addressEntry("SALEM", "MAIN ST", 20, {4}),
+        addressEntry("SALEM", "OAK AVE", 5, {5}),
+        addressEntry("SALEM FALLS", "MAIN ST", 7, {6}),
+    };
+    KeyedFileBuilder file(entries, 64, 2, 1);
+    AddressIndex index(file.open());
+    ASSERT_EQ(index.startInTown({"SALEM", "MAIN ST", 0, -1}, "MAIN"), 2);
+    for (std::int32_t expected : {3, 4}) EXPECT_EQ(index.next(), expected);
+    EXPECT_EQ(index.next(), -1);  // OAK AVE
+    for (std::int32_t expected : {3, 2}) EXPECT_EQ(index.previous(), expected);
+    EXPECT_EQ(index.previous(), -1);  // ELM ST
+
+    EXPECT_EQ(index.startInTown({"SALEM", "OAK AVE", 0, -1}, "OAK"), 5);
+    EXPECT_EQ(index.next(), -1);  // SALEM FALLS is another town
+    EXPECT_EQ(index.startInTown({"SALEM", "PARK RD", 0, -1}, "PARK"), -1);  // found SALEM FALLS
+    EXPECT_EQ(index.startInTown({"SALEM", "MAIN ST", 20, 4}, "MAIN"), 4);  // exactly the listing
+
+    ASSERT_EQ(index.startInTown({"SALEM", "MAIN ST", 10, 3}, "MAIN ST"), 3);
+    index.widenToCity("SAL");
+    for (std::int32_t expected : {4, 5, 6}) EXPECT_EQ(index.next(), expected);
+    EXPECT_EQ(index.next(), -1);
 }
 
 TEST(AddressIndex, WalksTheTownForwardAndBackward) {
@@ -306,6 +366,53 @@ TEST(SicIndex, FollowsOneCodeOnlyAndNeverGoesBeforeItsStart) {
     EXPECT_EQ(index.next(), -1);
     for (std::int32_t expected : {8, 6, 4, 1}) EXPECT_EQ(index.previous(), expected);
     EXPECT_EQ(index.previous(), -1);
+}
+
+// A SIC code text stands for every code that begins with it: their
+// postings come merged in record-number order, a listing with several of
+// the codes once. The index alone follows the first code found only
+// (literal).
+TEST(SicCodeRange, MergesEveryCodeThatBeginsWithTheText) {
+    const std::vector<Bytes> entries = {
+        sicEntry("5812", {3, 9}),
+        sicEntry("5813", {2, 9}),
+        sicEntry("5813", {11}),
+        sicEntry("5814", {1}),
+        sicEntry("59", {4}),
+        sicEntry("7216", {6}),
+    };
+    KeyedFileBuilder file(entries, 64, 2, 1);
+    SicIndex index(file.open());
+    SicCodeRange range(index);
+    struct Case {
+        const char* code;
+        std::vector<std::int32_t> expected;
+        std::vector<std::int32_t> literal;
+    };
+    const Case cases[] = {
+        {"581", {1, 2, 3, 9, 11}, {3, 9}},
+        {"58", {1, 2, 3, 9, 11}, {3, 9}},
+        {"5", {1, 2, 3, 4, 9, 11}, {3, 9}},
+        {" 581,72", {1, 2, 3, 9, 11}, {3, 9}},  // the first code of the text
+    };
+    for (const Case& c : cases) {
+        BudgetVector<std::int32_t> postings = range.collectAll(sicQuery(c.code));
+        EXPECT_EQ(std::vector<std::int32_t>(postings.begin(), postings.end()), c.expected) << c.code;
+        BudgetVector<std::int32_t> literal = index.collectAll(sicQuery(c.code));
+        EXPECT_EQ(std::vector<std::int32_t>(literal.begin(), literal.end()), c.literal) << c.code;
+    }
+    EXPECT_TRUE(range.collectAll(sicQuery("6")).empty());
+
+    // Backward likewise; past either end a step the other way comes back.
+    ASSERT_EQ(range.start(sicQuery("581")), 1);
+    EXPECT_EQ(range.previous(), -1);
+    EXPECT_EQ(range.next(), 1);
+    for (std::int32_t expected : {2, 3, 9, 11}) EXPECT_EQ(range.next(), expected);
+    EXPECT_EQ(range.next(), -1);
+    for (std::int32_t expected : {11, 9, 3, 2, 1}) EXPECT_EQ(range.previous(), expected);
+    EXPECT_EQ(range.seekAtLeast(4), 9);
+    EXPECT_EQ(range.previous(), 3);
+    EXPECT_EQ(range.seekAtLeast(12), -1);
 }
 
 TEST(SicIndex, SeekAtLeastRestartsAtTheStartEntry) {
