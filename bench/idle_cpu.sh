@@ -2,12 +2,15 @@
 # How much of a processor core the program uses while it sits idle, waiting
 # for a key. Starts it in an 80x25 tmux pane, lets it settle at the opening
 # screen, and reads its processor time from /proc before and after a quiet
-# spell; then presses a key to go on to the search screen and measures again.
-# The goal is under 1 % of a core at each screen.
+# spell; then goes on to the search screen (choosing the first database
+# when several are offered) and measures with the form and with the result
+# list having the focus. The goal is under 1 % of a core at each.
 #
 #   bench/idle_cpu.sh [seconds] [program [arguments...]]
 #
-# The program defaults to build/vorlaxen, started in its own folder.
+# The program defaults to build/vorlaxen. It is started in build/demo when
+# that folder exists (as make run does), else in its own folder; set
+# START_DIR to start it elsewhere (the folder must hold a database).
 set -euo pipefail
 
 seconds=${1:-10}
@@ -22,13 +25,15 @@ if [ ! -x "${program[0]}" ]; then
     exit 2
 fi
 program[0]=$(realpath "${program[0]}")
+start_dir=${START_DIR:-$(dirname "${program[0]}")/demo}
+[ -d "$start_dir" ] || start_dir=$(dirname "${program[0]}")
 
 socket="vx-idle-$$"
 tmux_() { tmux -L "$socket" "$@"; }
 trap 'tmux_ kill-server 2>/dev/null || true' EXIT
 
 quoted=$(printf '%q ' "${program[@]}")
-tmux_ -f /dev/null new-session -d -x 80 -y 25 -c "$(dirname "${program[0]}")" "sleep 0.2; exec $quoted"
+tmux_ -f /dev/null new-session -d -x 80 -y 25 -c "$start_dir" "sleep 0.2; exec $quoted"
 tmux_ set-option -g remain-on-exit on >/dev/null
 sleep 0.3
 pid=$(tmux_ display-message -p '#{pane_pid}')
@@ -76,9 +81,19 @@ fi
 sleep 1  # let the first screen's drawing settle
 measure "opening screen"
 tmux_ send-keys Space
-if showing 'F1=Help'; then
-    sleep 1
-    measure "search screen"
-else
-    echo "search screen    not reached (no title line after a key)"
+if ! showing 'Name:'; then
+    echo "search screen    not reached (no form after a key)"
+    exit 1
 fi
+sleep 0.5
+if tmux_ capture-pane -p | grep -qF "Select a database"; then
+    tmux_ send-keys Enter
+    sleep 1
+fi
+measure "search form"
+# A search for everything, then the list takes the focus.
+tmux_ send-keys Enter
+sleep 1
+tmux_ send-keys Tab
+sleep 1
+measure "result list"

@@ -2,21 +2,21 @@
 
 #include <cstdio>
 
+#include "base/fatal.h"
+#include "base/logical_names.h"
 #include "base/platform/terminal_console.h"
 #include "search/record_source.h"
-#include "shell/exit_confirmation.h"
 #include "shell/main_screen.h"
 #include "shell/opening_screen.h"
+#include "shell/search_screen.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
-#include "ui/keyboard.h"
 
 namespace vx {
 
 bool openScreens(ShellSession& session, platform::Console& console) {
     createMainScreen(session, console);
     if (showOpeningScreen(*session.screen, session.programDirectory, session.exitPassword)) return true;
-    // The look-up tables go first here, once the shell holds them.
     closeMainScreen(session);
     return false;
 }
@@ -27,10 +27,23 @@ void prepareSearchScreen(ShellSession& session) {
     drawEmptySearchScreen(session);
 }
 
-void waitForExitRequest(ShellSession& session) {
-    for (;;) {
-        if (readKey(true) == key::kF10 && confirmExit(*session.screen, session.exitPassword)) return;
+void createSearchParts(ShellSession& session) {
+    session.form = std::make_unique<SearchForm>(*session.formWindow);
+    const std::uint32_t listHeight = session.listWindow->height();
+    session.ring = std::make_unique<ResultRing>(listHeight > 2 ? listHeight - 2 : 0);
+    session.tags = std::make_unique<TagSet>();
+    session.catalog = std::make_unique<DatabaseCatalog>();
+}
+
+std::string noDatabaseMessage(std::string_view drivesSearched) {
+    std::string message = "vorlaxen: no listing database (*.zkt catalog file) was found on the drives searched (";
+    for (std::size_t i = 0; i < drivesSearched.size(); ++i) {
+        if (i > 0) message += ' ';
+        message += drivesSearched[i];
     }
+    message += "); map a drive to the folder that holds one with VORLAXEN_DRIVES, choose the drives with "
+               "USEDRIVE, or start the program in that folder (see the README)\n";
+    return message;
 }
 
 void runOnTerminal(ShellSession& session) {
@@ -47,11 +60,16 @@ void runOnTerminal(ShellSession& session) {
 
     if (!openScreens(session, console)) exitProgram(0);
     prepareSearchScreen(session);
-    // The search form, the result ring, the tagged entries and the database
-    // catalog are made here, and the search screen's command loop runs in
-    // place of waitForExitRequest, which only lets the user leave.
-    waitForExitRequest(session);
-    shutdown(session);
+    createSearchParts(session);
+    const bool noDatabase = runSearchScreen(session);
+    if (!noDatabase) shutdown(session);
+
+    // The terminal is given back first, so the line is not lost on the
+    // program's screen.
+    releaseSession(session);
+    runExitHooks();
+    std::fputs(noDatabaseMessage(useDrives()).c_str(), stderr);
+    exitProgram(1);
 }
 
 }  // namespace vx

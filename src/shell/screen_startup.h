@@ -1,5 +1,6 @@
 // The start-up from the moment the program takes the screen over: the main
-// screen, the opening screen, the settings and the empty search screen.
+// screen, the opening screen, the settings, the search screen's parts and
+// its command loop.
 #pragma once
 
 #include "base/platform/console.h"
@@ -15,13 +16,17 @@ bool openScreens(ShellSession& session, platform::Console& console);
 // empty search screen.
 void prepareSearchScreen(ShellSession& session);
 
-// Waits on the empty search screen until the user confirms leaving with F10.
-// It stands in for the search screen's command loop until that exists.
-void waitForExitRequest(ShellSession& session);
+// The search form, the result ring, the tagged entry set and the database
+// catalog.
+void createSearchParts(ShellSession& session);
+
+// The line on standard error after the terminal is given back when no
+// database was found: which drives were searched and how to name others.
+std::string noDatabaseMessage(std::string_view drivesSearched);
 
 // Everything from taking the screen over to the end of the process, on the
 // real terminal. Never returns. Without a terminal it says so on standard
-// error and ends with status 1.
+// error and ends with status 1; so it does when no database was found.
 [[noreturn]] void runOnTerminal(ShellSession& session);
 
 }  // namespace vx

@@ -7,6 +7,11 @@
 #include <string>
 
 #include "output/settings/program_settings.h"
+#include "output/tag_set.h"
+#include "search/catalog/database_catalog.h"
+#include "search/record_source.h"
+#include "shell/result_ring.h"
+#include "shell/search_form.h"
 #include "ui/screen_surface.h"
 
 namespace vx {
@@ -24,6 +29,14 @@ struct ShellSession {
 
     std::unique_ptr<ProgramSettings> settings;
     std::uint8_t listDisplayMode = 0;  // 0 to 4
+
+    // Made once the settings are read, for the search screen.
+    std::unique_ptr<SearchForm> form;
+    std::unique_ptr<ResultRing> ring;
+    std::unique_ptr<TagSet> tags;
+    std::unique_ptr<DatabaseCatalog> catalog;
+    // The database (or merged search) chosen on the selection screen.
+    std::unique_ptr<RecordSource> currentSource;
 };
 
 }  // namespace vx

@@ -6,15 +6,18 @@
 namespace vx {
 
 void releaseSession(ShellSession& session) {
-    // The current record source goes first, once the search screen has one.
+    session.currentSource.reset();
 
     if (session.settings) {
         session.settings->setDisplayMode(session.listDisplayMode);
         session.settings.reset();
     }
 
-    // Then the tagged entries, the database catalog and the result ring, the
-    // look-up tables and the search form's fields, as they come to exist.
+    session.tags.reset();
+    session.catalog.reset();
+    session.ring.reset();
+    // The form's fields go before the windows they are drawn in.
+    session.form.reset();
 
     closeMainScreen(session);
 }

@@ -6,7 +6,9 @@
 #include "shell/opening_screen.h"
 #include "shell/screen_startup.h"
 #include "shell/shell_fixture.h"
+#include "shell/search_screen.h"
 #include "shell/shutdown.h"
+#include "shell/fake_databases.h"
 #include "base/platform/console_keys.h"
 
 namespace vx::test {
@@ -79,9 +81,13 @@ TEST_F(ScreensTest, FromOpeningScreenToSearchScreenAndOut) {
     EXPECT_EQ(session.listWindow->height(), 14u);
     EXPECT_FALSE(shows("About this program"));
 
-    // Only F10 followed by a yes leaves the empty search screen.
+    // Only F10 followed by a yes leaves the search screen.
+    FakeDatabases databases(directory / "disc");
+    databases.add("ONLY", "The only database", FakeDatabase{3});
+    createSearchParts(session);
+    session.catalog = databases.catalog();
     console->pushKeys({'a', key::kF10, key::kEscape, key::kEnter, key::kF10, 'y'});
-    waitForExitRequest(session);
+    EXPECT_FALSE(runSearchScreen(session)) << "a database was found";
     EXPECT_EQ(console->keysLeft(), 0u);
     releaseSession(session);
     EXPECT_EQ(wholeScreen(), startScreen);

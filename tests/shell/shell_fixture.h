@@ -17,7 +17,7 @@
 namespace vx::test {
 
 class ShellTest : public ::testing::Test {
-protected:
+public:  // tables of cases reach the screen from outside the fixture
     void SetUp() override {
         session.programDirectory = platform::dosPathOfHost(directory.string()) + "\\";
 

@@ -5,8 +5,10 @@
 #   bash tmux_test.sh BIN_DIR SHARED_DIR
 #
 # Covers: the banner, the opening screen and its file, leaving through the
-# yes/no question and through the exit password, the empty search screen,
-# and a terminal left usable after a normal exit and after SIGTERM.
+# yes/no question and through the exit password, the database selection,
+# the search screen's main path (search, paging, record view, browse, tags,
+# 50 rows, twelve databases scrolling), no database at all, and a terminal
+# left usable after a normal exit and after SIGTERM.
 set -u
 
 bin_dir=${1:?usage: tmux_test.sh BIN_DIR SHARED_DIR}
@@ -36,6 +38,18 @@ for data in "$bin_dir"/*.opn "$bin_dir"/*.asc "$bin_dir"/*.hlp; do
     [ -f "$data" ] && cp "$data" "$work/"
 done
 program="$work/vorlaxen"
+
+# Three small databases beside the program, made as the demo ones are;
+# the catalog files are found in the directory the program starts in.
+make_database() {  # base format count seed title
+    "$bin_dir/vorlaxen-gen" --count "$3" --seed "$4" --format "$2" > "$work/$1.csv" &&
+        "$bin_dir/vorlaxen-mkdb" --format "$2" --title "$5" "$work/$1.csv" "$work/$1" > /dev/null 2>&1 &&
+        rm "$work/$1.csv"
+}
+make_database DB1 1 500 1 "Alpha residential listings" &&
+    make_database DB2 2 3000 2 "Bravo business and residential listings" &&
+    make_database DB3 3 800 3 "Charlie postal-code listings" || { echo "FAIL: could not build the databases"; exit 1; }
+find_listings() { "$bin_dir/vorlaxen-find" "$@" | sed 's/^"\([^"]*\)".*/\1/'; }
 
 failures=0
 fail() {
@@ -115,7 +129,7 @@ tmx resize-window -t vx -x 80 -y 25 >/dev/null 2>&1
 
 # --- Without a password ---------------------------------------------------
 
-line "clear; echo before-the-program"
+line "cd '$work'; clear; echo before-the-program"
 wait_for "before-the-program"
 sleep 0.2
 before=$(screen | sed '/^$/d')
@@ -157,6 +171,126 @@ screen | grep -qF "Vorlaxen v3.1h" && fail "the program's screen is left on the 
 screen | grep -A3 -xF -- "$banner" | grep -qx "exit-status=0" || fail "no banner before the program's screen"
 expect_usable_terminal "after a normal exit"
 
+# --- The search screen ------------------------------------------------------
+
+# The names on the list's lines, one per line: what follows the frame and
+# the tag column, up to the address (the names of these databases hold no
+# run of a house number after a blank, so the name ends where the first
+# digit after a blank starts; the test only compares prefixes).
+list_row() { screen | sed -n "$(($1 + 13))p"; }  # line n (0-based) of the list
+# True when list line n shows the name (after the tag column).
+line_shows() {
+    local row
+    row=$(list_row "$1")
+    [ "${row:2:${#2}}" = "$2" ] && [ "${row:$((2 + ${#2})):1}" = " " ]
+}
+expect_page() {  # what: the names expected on lines 0.. in order (one per line)
+    local what=$1 i=0 name
+    while IFS= read -r name; do
+        line_shows "$i" "$name" || fail "$what: line $((i + 1)) does not show $name"
+        i=$((i + 1))
+    done
+}
+row_of_name() {  # the first list line showing the name, or nothing
+    local i
+    for i in $(seq 0 36); do line_shows "$i" "$1" && { echo "$i"; return; }; done
+}
+
+line clear
+start_program
+wait_for "Press any key to continue"
+keys Space
+wait_for "Select a database to search"
+for title in "Alpha residential listings" "Bravo business and residential listings" "Charlie postal-code listings"; do
+    shows "$title" || fail "the selection does not list $title"
+done
+
+# Tag the second and third: a merged search.
+keys Down Space Space Enter
+wait_for_line ".*KALVERO.*F1=Help"
+screen | head -n 1 | grep -q "^Vorlaxen v3.1h *KALVERO *F1=Help$" || fail "KALVERO is not centred in the title"
+keys -l "ba"
+wait_for "Name:     BA "
+keys Enter
+first=$(find_listings --db "$work/DB2" --db "$work/DB3" --name BA --max 12 | head -n 1)
+wait_until "the first page did not show" line_shows 0 "$first"
+find_listings --db "$work/DB2" --db "$work/DB3" --name BA --max 12 | expect_page "first page"
+total=$("$bin_dir/vorlaxen-find" --db "$work/DB2" --db "$work/DB3" --name BA --count)
+[ "$total" -gt 24 ] || fail "too few BA listings for the paging checks: $total"
+
+keys Tab PageDown
+thirteenth=$(find_listings --db "$work/DB2" --db "$work/DB3" --name BA --max 13 | tail -n 1)
+wait_until "PgDn did not show the second page" line_shows 0 "$thirteenth"
+find_listings --db "$work/DB2" --db "$work/DB3" --name BA --max 24 | tail -n 12 | expect_page "second page"
+# The record view of the highlighted listing (line 1 of the page).
+screen | sed -n 3p | grep -qF "║ $thirteenth" || fail "the record view does not show $thirteenth"
+
+# F5: a street browse from it; the highlight stays on it, up to five
+# listings before it.
+mapfile -t browsed < <(find_listings --db "$work/DB2" --db "$work/DB3" --name BA --browse street --from 13 --max 2)
+keys F5
+wait_until "F5 did not browse" test -n "$(row_of_name "${browsed[0]}")"
+at=$(row_of_name "${browsed[0]}")
+[ "$at" -le 5 ] || fail "the browse start is on line $((at + 1)), more than five below the top"
+[ "${#browsed[@]}" -lt 2 ] || line_shows $((at + 1)) "${browsed[1]}" || fail "the browse's second listing does not follow its first"
+screen | sed -n 3p | grep -qF "║ ${browsed[0]}" || fail "the record view left the browse's start"
+
+# Space tags it (the mark shows on its line), F4 lists the tagged ones.
+keys Space
+wait_until "Space did not tag" sh -c "tmux -L '$socket' capture-pane -p -t vx | sed -n '$((at + 13))p' | grep -q '^║►'"
+keys F4
+wait_until "F4 did not list the tag" line_shows 0 "${browsed[0]}"
+[ -z "$(list_row 1 | tr -d ' ║')" ] || fail "F4 lists more than the one tagged listing"
+
+# F9: the selection again; then one database, 50 rows and back.
+keys F9
+wait_for "Select a database to search"
+keys Down Enter
+wait_for "Bravo business and residential listings"
+wait_gone "Select a database to search"
+tmx resize-window -t vx -x 80 -y 50 >/dev/null 2>&1
+sleep 0.3
+keys M-F9
+keys Escape
+wait_gone "Name:     BA "
+keys -l "b"
+keys Enter
+wait_until "Alt-F9 gave no 37-line list" sh -c "tmux -L '$socket' capture-pane -p -t vx | sed -n '49p' | grep -q '^║ B'"
+rows=$(screen | sed -n '13,49p' | grep -c '^║.B')
+[ "$rows" = 37 ] || fail "the tall list shows $rows lines, not 37"
+screen | sed -n 50p | grep -q "^║▄" || fail "the tall list has no bottom frame on row 50"
+keys M-F9
+wait_until "Alt-F9 did not go back to 25 rows" sh -c "tmux -L '$socket' capture-pane -p -t vx | sed -n '25p' | grep -q '^║▄'"
+tmx resize-window -t vx -x 80 -y 25 >/dev/null 2>&1
+
+# Twelve databases: the selection scrolls, keeping the highlight in view.
+for n in 04 05 06 07 08 09 10 11 12; do
+    for file in "$work"/DB2.*; do
+        ext=${file##*.}
+        [ "$ext" = zkt ] && continue
+        ln -s "$file" "$work/DBX$n.$ext"
+    done
+    printf 'Extra copy %s\n2\n' "$n" > "$work/DBX$n.zkt"
+done
+keys F9
+wait_for "Select a database to search"
+shows "Extra copy 08" || fail "the first eight entries are not shown"
+shows "Extra copy 09" && fail "the window shows more entries than fit"
+keys Down Down Down Down Down Down Down Down Down
+wait_for "Extra copy 09"
+shows "Alpha residential listings" && fail "the list did not scroll"
+keys PageDown
+wait_for "Extra copy 12"
+keys Enter
+wait_for "Extra copy 12"
+wait_gone "Select a database to search"
+
+keys F10
+wait_for "Exit software (Y/N)?"
+keys y
+wait_for_line "exit-status=0"
+expect_usable_terminal "after the search screen"
+
 # --- With an exit password ------------------------------------------------
 
 line clear
@@ -187,6 +321,23 @@ wait_for "Password:"
 keys -l "open-sesame"
 keys Enter
 wait_for_line "exit-status=0"
+
+# --- No database at all -----------------------------------------------------
+
+# Started where no catalog file lies: the normal way out, then one line on
+# the restored terminal saying what was searched and how to point the
+# program at a database; status 1.
+mkdir "$work/empty"
+line "cd '$work/empty'; clear"
+start_program
+wait_for "Press any key to continue"
+keys Space
+wait_for_line "exit-status=1"
+shows "no listing database" || fail "no message about the missing database"
+shows "VORLAXEN_DRIVES" || fail "the message does not say how to name a drive"
+screen | grep -qF "Vorlaxen v3.1h" && fail "the program's screen is left on the pane"
+expect_usable_terminal "after no database was found"
+line "cd '$work'"
 
 # --- Killed with SIGTERM --------------------------------------------------
 

@@ -76,6 +76,7 @@ void ProgramSettings::load() {
     output.spacing = loadInteger(file, kSpacing, output.spacing);
     output.printerPort = loadInteger(file, kPrinterPort, output.printerPort);
     listDisplayMode = loadByte(file, kDisplayMode, listDisplayMode);
+    loadText(file, kDistributorPhone, distributorPhone_);
 }
 
 void ProgramSettings::save() {

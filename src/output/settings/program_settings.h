@@ -51,6 +51,7 @@ public:
         kSpacing = 10,
         kPrinterPort = 11,
         kDisplayMode = 12,
+        kDistributorPhone = 13,
     };
 
     // Loads the file under the logical name; a missing file gives defaults.
@@ -67,6 +68,9 @@ public:
     DialSettings dialSettings() const { return dial; }
     OutputSettings outputSettings() const { return output; }
     std::uint8_t displayMode() const { return listDisplayMode; }
+    // The number the update notice gives for a newer edition of a
+    // database; read from the file, never written by the program.
+    const char* distributorPhone() const { return distributorPhone_; }
     // Stores the mode and saves the file.
     void setDisplayMode(std::uint8_t mode);
 
@@ -80,6 +84,7 @@ public:
 
 private:
     std::string saveHostPath_;  // empty: saved where it was loaded from
+    char distributorPhone_[26] = "1-800-555-0147";
     std::unique_ptr<InfoFile> file_;
 
     void load();

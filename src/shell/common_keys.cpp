@@ -1,0 +1,143 @@
+// The keys that work in the form and in the list alike, looked up after
+// the focus's own table.
+#include "base/platform/console.h"
+#include "output/list_line.h"
+#include "shell/exit_confirmation.h"
+#include "shell/hidden_screen.h"
+#include "shell/key_table.h"
+#include "shell/main_screen.h"
+#include "shell/search_screen.h"
+
+namespace vx {
+
+namespace {
+
+std::uint32_t search(SearchScreen& s) {
+    s.listSource = s.currentSource();
+    s.pending.search = true;
+    return kRedrawNothing;
+}
+
+std::uint32_t help(SearchScreen& s, const char* topic) {
+    s.unhighlight();
+    s.services.showHelp(s.screen(), topic);
+    return kRedrawFrames;
+}
+
+std::uint32_t helpIndex(SearchScreen& s) { return help(s, "HELP"); }
+std::uint32_t helpAltF1(SearchScreen& s) { return help(s, "ALTF1"); }
+std::uint32_t helpAltF10(SearchScreen& s) { return help(s, "ALTF10"); }
+
+OutputContext outputContext(SearchScreen& s) {
+    return OutputContext{s.screen(), *s.session.settings, s.currentSource(), s.tags(), s.highlighted(),
+                         s.queryRecord};
+}
+
+// After output or a count the form is searched afresh, and the focus is
+// on the form.
+std::uint32_t afterOutput(SearchScreen& s) {
+    s.formChanged = true;
+    if (s.focus == Focus::List) {
+        if (s.listHasLines()) s.drawListLine(s.ring().highlightLine(), false);
+        s.panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
+        s.focus = Focus::Form;
+    }
+    return kRedrawFrames;
+}
+
+std::uint32_t output(SearchScreen& s) {
+    s.unhighlight();
+    if (s.services.runOutputDialog(*s.session.settings, s.screen()))
+        s.services.runOutput(outputContext(s), s.session.settings->outputSettings());
+    return afterOutput(s);
+}
+
+std::uint32_t count(SearchScreen& s) {
+    s.unhighlight();
+    s.services.runCount(outputContext(s));
+    return afterOutput(s);
+}
+
+std::uint32_t listTagged(SearchScreen& s) {
+    if (s.tags().count() == 0) return kRedrawNothing;
+    s.listSource = &s.tags();
+    s.pending.search = true;
+    s.formChanged = false;
+    return kRedrawNothing;
+}
+
+std::uint32_t nextDisplayMode(SearchScreen& s) {
+    s.session.listDisplayMode = static_cast<std::uint8_t>(vx::nextDisplayMode(s.session.listDisplayMode));
+    return kRedrawListPage;
+}
+
+// The next pass runs the database selection.
+std::uint32_t changeDatabase(SearchScreen& s) {
+    if (s.listSource == s.currentSource()) s.listSource = nullptr;
+    s.session.currentSource.reset();
+    return kRedrawNothing;
+}
+
+std::uint32_t leave(SearchScreen& s) {
+    s.unhighlight();
+    s.exitRequested = confirmExit(s.screen(), s.session.exitPassword);
+    return kRedrawFrames;
+}
+
+std::uint32_t modemSettings(SearchScreen& s) {
+    s.unhighlight();
+    s.services.runModemDialog(*s.session.settings, s.screen());
+    return kRedrawFrames;
+}
+
+std::uint32_t toggleRows(SearchScreen& s) {
+    s.session.screen->toggleRows();
+    createListWindow(s.session);
+    s.ring().setListLines(s.listWindow().height() > 2 ? s.listWindow().height() - 2 : 0);
+    s.focus = Focus::Form;
+    s.formChanged = true;
+    s.listWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    s.panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    s.formWindow().drawFrame(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
+    return kRedrawNothing;
+}
+
+std::uint32_t hiddenSequenceZ(SearchScreen& s) {
+    s.sequenceState = advanceHiddenSequence(s.sequenceState, key::kAltZ);
+    return kRedrawNothing;
+}
+
+std::uint32_t hiddenSequenceY(SearchScreen& s) {
+    s.sequenceState = advanceHiddenSequence(s.sequenceState, key::kAltY);
+    return kRedrawNothing;
+}
+
+std::uint32_t hiddenSequenceEnd(SearchScreen& s) {
+    if (s.sequenceState == kSequenceComplete) showHiddenScreen(s.screen());
+    s.sequenceState = 0;
+    return kRedrawNothing;
+}
+
+constexpr KeyCommand kCommonKeys[] = {
+    {key::kEnter, search, "search"},
+    {key::kF1, helpIndex, "help"},
+    {key::kAltF1, helpAltF1, "help on the keys"},
+    {key::kAltF10, helpAltF10, "help on the program"},
+    {key::kF3, output, "print or export listings"},
+    {key::kAltF3, count, "count the listings of the last search"},
+    {key::kF4, listTagged, "list the tagged listings"},
+    {key::kF7, nextDisplayMode, "next display mode of the list"},
+    {key::kF9, changeDatabase, "choose another database"},
+    {key::kF10, leave, "leave the program"},
+    {key::kAltF2, modemSettings, "modem and dialling settings"},
+    {key::kAltF9, toggleRows, "25 or 50 rows"},
+    {key::kAltZ, hiddenSequenceZ, nullptr},
+    {key::kAltY, hiddenSequenceY, nullptr},
+    {key::kAltX, hiddenSequenceEnd, nullptr},
+};
+
+}  // namespace
+
+KeyTable commonKeys() { return kCommonKeys; }
+
+}  // namespace vx

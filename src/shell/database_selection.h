@@ -1,0 +1,43 @@
+// Choosing what to search: one database of the catalog, or several tagged
+// ones searched together under the name "KALVERO". Shown before the first
+// search and after F9; with a single database nothing is asked.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "search/catalog/database_catalog.h"
+#include "search/record_source.h"
+#include "ui/surface.h"
+
+namespace vx {
+
+inline constexpr std::uint32_t kMaxDatabases = 100;
+// Below this much free memory no database is opened at all.
+inline constexpr std::uint32_t kMemoryToLoadDatabase = 716800;
+// What each database of a merged search may need.
+inline constexpr std::uint32_t kMemoryPerTaggedDatabase = 1572864;
+
+struct DatabaseChoice {
+    enum class Outcome { Opened, NoneFound, Left };
+    Outcome outcome = Outcome::Left;
+    std::unique_ptr<RecordSource> source;
+    std::string name;  // the title to show, or "KALVERO"
+};
+
+// How many entries may be tagged with this much memory free: at least one.
+std::uint32_t maxTaggedFor(std::uint32_t availableBytes);
+
+// Why the entry's database cannot be opened ("DEMO.MF: No such file or
+// directory", "unknown database format 7"); empty when nothing speaks
+// against opening it.
+std::string openProblem(const DatabaseCatalog& catalog, int entry);
+
+// Scans the catalog and lets the user choose. A database that cannot be
+// opened is reported in the window, and the choice starts again. With too
+// little memory the program ends (status 1) with a message.
+DatabaseChoice selectDatabase(Surface& screen, DatabaseCatalog& catalog, std::string_view exitPassword);
+
+}  // namespace vx

@@ -1,0 +1,43 @@
+// Keys bound to commands, one table per focus of the search screen plus one
+// for the keys valid in both. A row is one key, its command and the help
+// line shown for it; a command draws the small things it changes itself and
+// says what else the pass must redraw once all its actions are done.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/platform/console_keys.h"
+
+namespace vx {
+
+class SearchScreen;
+
+enum Redraw : std::uint32_t {
+    kRedrawNothing = 0,
+    // The list box with every line of the page (and the empty-result
+    // message when the page is empty).
+    kRedrawListPage = 1u << 0,
+    // Both frames in the attributes of the focus (after a dialog closed).
+    kRedrawFrames = 1u << 1,
+};
+
+using Command = std::uint32_t (*)(SearchScreen& screen);
+
+struct KeyCommand {
+    KeyCode key;
+    Command run;
+    const char* help;
+};
+
+using KeyTable = std::span<const KeyCommand>;
+
+// The row of the key, or null.
+const KeyCommand* findCommand(KeyTable table, KeyCode key);
+
+// The tables of the search screen.
+KeyTable formKeys();
+KeyTable listKeys();
+KeyTable commonKeys();
+
+}  // namespace vx

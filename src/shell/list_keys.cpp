@@ -1,0 +1,110 @@
+// The keys of the result list. Each acts only while the page shows lines,
+// except PgUp.
+#include "shell/key_table.h"
+#include "shell/search_screen.h"
+
+namespace vx {
+
+namespace {
+
+std::uint32_t lineUp(SearchScreen& s) {
+    if (!s.listHasLines()) return kRedrawNothing;
+    ResultRing& ring = s.ring();
+    if (ring.highlightLine() == 0) {
+        s.pending.scrollUpSteps = 1;
+    } else {
+        s.drawListLine(ring.highlightLine(), false);
+        ring.setHighlightLine(ring.highlightLine() - 1);
+    }
+    return kRedrawNothing;
+}
+
+// A highlight moved beyond the page's last line is brought back when it is
+// next drawn.
+std::uint32_t moveDown(SearchScreen& s) {
+    ResultRing& ring = s.ring();
+    if (ring.highlightLine() + 1 >= ring.listLines()) {
+        s.pending.scrollDownSteps = 1;
+    } else {
+        s.drawListLine(ring.highlightLine(), false);
+        ring.setHighlightLine(ring.highlightLine() + 1);
+    }
+    return kRedrawNothing;
+}
+
+std::uint32_t lineDown(SearchScreen& s) { return s.listHasLines() ? moveDown(s) : kRedrawNothing; }
+
+std::uint32_t pageUp(SearchScreen& s) {
+    s.pending.pageUp = true;
+    return kRedrawNothing;
+}
+
+std::uint32_t pageDown(SearchScreen& s) {
+    if (s.listHasLines() && s.ring().shownLines() == s.ring().listLines()) s.pending.pageDown = true;
+    return kRedrawNothing;
+}
+
+// Tags or untags, then moves down, which redraws the line with its new mark.
+std::uint32_t toggleTag(SearchScreen& s) {
+    if (!s.listHasLines()) return kRedrawNothing;
+    s.tags().toggle(s.highlighted());
+    return moveDown(s);
+}
+
+std::uint32_t dial(SearchScreen& s) {
+    if (!s.listHasLines()) return kRedrawNothing;
+    s.unhighlight();
+    s.services.dialListing(s.screen(), s.session.settings->dialSettings(), s.highlighted());
+    return kRedrawFrames;
+}
+
+// The page then moves back by up to five listings, the highlight staying
+// on the listing the browse started from.
+std::uint32_t browse(SearchScreen& s, SearchKind kind) {
+    if (!s.listHasLines()) return kRedrawNothing;
+    s.pending.browse = true;
+    s.pending.browseKind = kind;
+    s.ring().setHighlightLine(0);
+    s.pending.scrollUpSteps = 5;
+    s.pending.highlightFollows = true;
+    return kRedrawNothing;
+}
+
+std::uint32_t browseStreet(SearchScreen& s) { return browse(s, SearchKind::BrowseStreet); }
+std::uint32_t browseName(SearchScreen& s) { return browse(s, SearchKind::BrowseFromName); }
+std::uint32_t browsePhone(SearchScreen& s) { return browse(s, SearchKind::BrowsePhone); }
+
+std::uint32_t clearTags(SearchScreen& s) {
+    if (!s.listHasLines()) return kRedrawNothing;
+    s.tags().clear();
+    s.ring().reshowHeld();
+    return kRedrawListPage;
+}
+
+std::uint32_t backToForm(SearchScreen& s) {
+    s.leaveListForForm();
+    return kRedrawNothing;
+}
+
+constexpr KeyCommand kListKeys[] = {
+    {key::kUp, lineUp, "previous line (scrolls at the top)"},
+    {key::kDown, lineDown, "next line (scrolls at the bottom)"},
+    {key::kPageUp, pageUp, "previous page"},
+    {key::kPageDown, pageDown, "next page"},
+    {key::kSpace, toggleTag, "tag or untag the listing"},
+    {key::kF2, dial, "dial the listing's number"},
+    {key::kF5, browseStreet, "browse the listing's street"},
+    {key::kCtrlF5, browseName, "browse the names from the listing"},
+    {key::kAltF5, browsePhone, "browse the telephone numbers around the listing"},
+    {key::kAltF4, clearTags, "untag every listing"},
+    {key::kCtrlHome, clearTags, "untag every listing"},
+    {key::kTab, backToForm, "back to the form"},
+    {key::kShiftTab, backToForm, "back to the form"},
+    {key::kEscape, backToForm, "back to the form"},
+};
+
+}  // namespace
+
+KeyTable listKeys() { return kListKeys; }
+
+}  // namespace vx

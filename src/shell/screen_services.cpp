@@ -1,0 +1,10 @@
+#include "shell/screen_services.h"
+
+namespace vx {
+
+ScreenServices& screenServices() {
+    static ScreenServices services;
+    return services;
+}
+
+}  // namespace vx

@@ -1,0 +1,254 @@
+#include "shell/search_screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "output/list_line.h"
+#include "output/record_view.h"
+#include "shell/database_selection.h"
+#include "shell/main_screen.h"
+#include "shell/sic_completion.h"
+#include "shell/update_notice.h"
+#include "ui/keyboard.h"
+
+namespace vx {
+
+namespace {
+
+constexpr Attribute kSourceName = 0x0F;
+constexpr const char* kSearchingBanner = "-= Searching =-";
+constexpr std::int32_t kBannerColumn = 33;
+constexpr const char* kNoMatches = "-= No matching records found =-";
+
+template <std::size_t N>
+std::string_view fieldView(const char (&field)[N]) {
+    return std::string_view(field, strnlen(field, N));
+}
+
+}  // namespace
+
+SearchScreen::SearchScreen(ShellSession& session, ScreenServices& services)
+    : session(session), services(services) {
+    queryRecord.clear();
+}
+
+void SearchScreen::run() {
+    while (runPass()) {
+    }
+}
+
+Attribute SearchScreen::formFrameAttribute() const {
+    return focus == Focus::Form ? attr::kFocusFrame : attr::kFrame;
+}
+
+Attribute SearchScreen::listFrameAttribute() const {
+    return focus == Focus::List ? attr::kFocusFrame : attr::kFrame;
+}
+
+void SearchScreen::unhighlight() {
+    if (focus == Focus::Form) {
+        form().drawRowPlain(form().currentRow());
+        formWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    } else {
+        listWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    }
+}
+
+void SearchScreen::redrawFrames() {
+    formWindow().drawFrame(formFrameAttribute(), 0, 0, kFullSize, kFullSize);
+    listWindow().drawFrame(listFrameAttribute(), 0, 0, kFullSize, kFullSize);
+}
+
+void SearchScreen::drawListLine(std::uint32_t line, bool highlighted) {
+    const ListingRecord& listing = ring().line(line);
+    vx::drawListLine(listWindow(), static_cast<std::int32_t>(line + 1), listing, displayMode(),
+                     tags().contains(listing), highlighted);
+}
+
+void SearchScreen::drawHighlight() {
+    ResultRing& list = ring();
+    if (list.shownLines() == 0) return;
+    list.clampHighlight();
+    list.takeHighlightSlot();
+    drawListLine(list.highlightLine(), true);
+    drawRecordView(panelWindow(), list.highlighted());
+}
+
+void SearchScreen::drawListPage() {
+    listWindow().drawBox(listFrameAttribute(), 0, 0, kFullSize, kFullSize);
+    ResultRing& list = ring();
+    for (std::uint32_t line = 0; line < list.shownLines(); ++line) drawListLine(line, false);
+    if (list.noMatches()) {
+        panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
+        listWindow().drawText(kNoMatches, 2, 1, attr::kListName);
+    }
+}
+
+void SearchScreen::drawSearchingBanner() {
+    listWindow().drawBox(listFrameAttribute(), 0, 0, kFullSize, kFullSize);
+    screen().setCursorShape(kCursorHidden);
+    listWindow().drawText(kSearchingBanner, kBannerColumn, 0, attr::kBusy);
+}
+
+void SearchScreen::leaveListForForm() {
+    if (listHasLines()) drawListLine(ring().highlightLine(), false);
+    panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    focus = Focus::Form;
+    formWindow().drawFrame(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
+    listWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
+}
+
+void SearchScreen::drawTitle() { screen().drawText(kTitleLine, 0, 0, attr::kTitle); }
+
+bool SearchScreen::chooseDatabase() {
+    drawTitle();
+    if (focus == Focus::Form) {
+        form().drawRowPlain(form().currentRow());
+        formWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    }
+    focus = Focus::Form;
+    formChanged = true;
+    listWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
+
+    DatabaseChoice choice = selectDatabase(screen(), *session.catalog, session.exitPassword);
+    if (!choice.source) {
+        noDatabaseFound = choice.outcome == DatabaseChoice::Outcome::NoneFound;
+        return false;
+    }
+    session.currentSource = std::move(choice.source);
+    sourceName = std::move(choice.name);
+
+    form().adaptTo(currentSource()->type());
+    const std::string shown = sourceName.substr(0, screen().width());
+    screen().drawText(shown.c_str(), static_cast<std::int32_t>((screen().width() - shown.size()) / 2), 0,
+                      kSourceName);
+    formWindow().drawBox(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
+    listWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    form().setCurrentRow(0);
+    form().drawAllRows();
+    idleTimer = elapsedHundredths();
+    return true;
+}
+
+KeyCode SearchScreen::readFormKey() {
+    formWindow().drawFrame(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
+    form().drawCurrentLabel();
+    bool textChanged = false;
+    const KeyCode key = form().editCurrent(textChanged);
+    if (textChanged) {
+        formChanged = true;
+        if (form().row(form().current()).table == LookupKind::Sic) pickSicCodeAfterTyping();
+    }
+    return key;
+}
+
+void SearchScreen::pickSicCodeAfterTyping() {
+    SearchForm& rows = form();
+    Field& field = rows.field(rows.current());
+    const std::string typed = field.getText();
+    field.setText("");
+    rows.drawRowPlain(rows.currentRow());
+    formWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    const std::string chosen = services.pickFromTable(screen(), LookupKind::Sic, typed);
+    if (!chosen.empty()) field.setText(chosen);
+    redrawFrames();
+}
+
+KeyCode SearchScreen::readListKey() {
+    drawHighlight();
+    return readKey(false);
+}
+
+bool SearchScreen::runPass() {
+    if (!currentSource() && !chooseDatabase()) return false;
+
+    const KeyCode key = focus == Focus::Form ? readFormKey() : readListKey();
+    const std::uint32_t now = elapsedHundredths();
+    pending.clear();
+
+    if (key == key::kNone) {
+        if (now - idleTimer > kIdleBeforeNotice) {
+            idleTimer = now;
+            if (currentSource()) checkForUpdateNotice(panelWindow(), *currentSource(), session.settings->distributorPhone());
+        }
+        return true;
+    }
+
+    std::uint32_t what = dispatch(key);
+    what |= runPendingActions();
+    redraw(what);
+    idleTimer = elapsedHundredths();
+    return !exitRequested;
+}
+
+std::uint32_t SearchScreen::dispatch(KeyCode key) {
+    // Only the keys of the hidden sequence keep it going.
+    if (key != key::kAltZ && key != key::kAltY && key != key::kAltX) sequenceState = 0;
+    std::uint32_t what = kRedrawNothing;
+    if (const KeyCommand* row = findCommand(focus == Focus::Form ? formKeys() : listKeys(), key))
+        what |= row->run(*this);
+    if (const KeyCommand* row = findCommand(commonKeys(), key)) what |= row->run(*this);
+    return what;
+}
+
+std::uint32_t SearchScreen::runPendingActions() {
+    if (!pending.any()) return kRedrawNothing;
+    if (pending.browse) runBrowse();
+    if (pending.search) runFormSearch();
+    if (listSource == nullptr) return kRedrawListPage;
+    ResultRing& list = ring();
+    if (pending.pageDown) {
+        drawSearchingBanner();
+        if (!list.pageDown(*listSource)) pending.pageUp = true;
+    }
+    if (pending.pageUp) {
+        drawSearchingBanner();
+        list.pageUp(*listSource);
+    }
+    if (pending.scrollUpSteps > 0) list.scrollUp(*listSource, pending.scrollUpSteps, pending.highlightFollows);
+    if (pending.scrollDownSteps > 0) list.scrollDown(*listSource, pending.scrollDownSteps);
+    return kRedrawListPage;
+}
+
+void SearchScreen::runBrowse() {
+    if (!currentSource()) return;
+    listSource = currentSource();
+    drawSearchingBanner();
+    formChanged = false;
+    const ListingRecord from = highlighted();
+    listSource->start(&from, pending.browseKind);
+    ring().fillFromStart(*listSource);
+}
+
+void SearchScreen::runFormSearch() {
+    if (listSource == nullptr) return;
+    drawSearchingBanner();
+    formChanged = false;
+    queryRecord = form().buildQuery();
+    services.addQuery(queryRecord);
+    listSource->start(&queryRecord, SearchKind::Search);
+    ring().fillFromStart(*listSource);
+    ring().setHighlightLine(0);
+    completeTypedSicCode();
+}
+
+void SearchScreen::completeTypedSicCode() {
+    const std::string_view typed = fieldView(queryRecord.sicCodes);
+    if (typed.empty() || ring().heldCount() == 0) return;
+    if (std::optional<std::string> code = completeSicCode(typed, fieldView(ring().line(0).sicCodes)))
+        form().setRowText(FormRow::Sic, *code);
+}
+
+void SearchScreen::redraw(std::uint32_t what) {
+    if (what & kRedrawListPage) drawListPage();
+    if (what & kRedrawFrames) redrawFrames();
+}
+
+bool runSearchScreen(ShellSession& session) {
+    SearchScreen screen(session, screenServices());
+    screen.run();
+    return screen.noDatabaseFound;
+}
+
+}  // namespace vx

@@ -1,0 +1,111 @@
+// The search screen and its command loop: the form at the top left, the
+// record view at the top right, the result list below. One object holds
+// the screen's state; the key tables (key_table.h) act on it, and every
+// pass of the loop reads one key, runs its commands and the list actions
+// they asked for, and redraws what they changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "search/listing_record.h"
+#include "shell/key_table.h"
+#include "shell/pending_actions.h"
+#include "shell/screen_services.h"
+#include "shell/shell_session.h"
+
+namespace vx {
+
+enum class Focus : std::uint8_t { Form, List };
+
+// How long the keyboard must be idle before the update notice is checked.
+inline constexpr std::uint32_t kIdleBeforeNotice = 3000;  // hundredths
+
+class SearchScreen {
+public:
+    // The session's screen, windows, settings, form, ring, tags and catalog
+    // must exist.
+    SearchScreen(ShellSession& session, ScreenServices& services);
+
+    // Passes until the user leaves (F10 confirmed) or the database
+    // selection gives no database.
+    void run();
+    // One pass; false when the loop ends.
+    bool runPass();
+
+    // --- State -------------------------------------------------------------
+
+    ShellSession& session;
+    ScreenServices& services;
+    // Whose results the list shows: the current source or the tags.
+    RecordSource* listSource = nullptr;
+    Focus focus = Focus::Form;
+    bool formChanged = true;  // a Tab from the form searches first
+    ListingRecord queryRecord{};
+    std::uint32_t idleTimer = 0;
+    bool exitRequested = false;
+    std::uint32_t sequenceState = 0;  // progress of Alt-Z, Alt-Y, Alt-X
+    PendingActions pending;
+    std::string sourceName;
+    // Why the loop ended: the selection found no database at all.
+    bool noDatabaseFound = false;
+
+    // --- Parts and helpers the commands use --------------------------------
+
+    Surface& screen() { return *session.screen; }
+    WindowSurface& formWindow() { return *session.formWindow; }
+    WindowSurface& panelWindow() { return *session.panelWindow; }
+    WindowSurface& listWindow() { return *session.listWindow; }
+    SearchForm& form() { return *session.form; }
+    ResultRing& ring() { return *session.ring; }
+    TagSet& tags() { return *session.tags; }
+    RecordSource* currentSource() { return session.currentSource.get(); }
+
+    Attribute formFrameAttribute() const;
+    Attribute listFrameAttribute() const;
+    // Before a command opens a window over the screen: the current row or
+    // the list loses its focus look.
+    void unhighlight();
+    // After it: both frames as the focus wants them.
+    void redrawFrames();
+
+    void drawListLine(std::uint32_t line, bool highlighted);
+    // The highlighted line and the record view, as every pass in list focus
+    // draws them.
+    void drawHighlight();
+    // The list box with the page's lines; the empty-result message when
+    // the page is empty.
+    void drawListPage();
+    void drawSearchingBanner();
+    // Tab, Shift-Tab or Esc in the list: the focus goes back to the form.
+    void leaveListForForm();
+    // The listing commands act on: the one highlighted last.
+    const ListingRecord& highlighted() { return ring().highlighted(); }
+    // The display mode of the list lines.
+    int displayMode() const { return session.listDisplayMode; }
+
+    // Whether the list may act on its page: it has a source and lines.
+    bool listHasLines() { return listSource != nullptr && ring().shownLines() > 0; }
+
+private:
+    // The selection and the fresh form that follow it; false when it gave
+    // no database.
+    bool chooseDatabase();
+    KeyCode readFormKey();
+    KeyCode readListKey();
+    // Typing on the SIC Code row opens its pick list at once.
+    void pickSicCodeAfterTyping();
+    std::uint32_t dispatch(KeyCode key);
+    std::uint32_t runPendingActions();
+    void runFormSearch();
+    void runBrowse();
+    void completeTypedSicCode();
+    void redraw(std::uint32_t what);
+    void drawTitle();
+};
+
+// The whole search screen on the session: the loop until the user leaves.
+// Gives true when it ended because no database was found.
+bool runSearchScreen(ShellSession& session);
+
+}  // namespace vx

@@ -1,0 +1,107 @@
+// A record source over numbered synthetic listings that counts every call,
+// so tests can see which list actions ask the source and which work from
+// what the result list holds. Its listings are "NAME0000", "NAME0001", ...
+// in listing order; every search delivers all of them.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "search/record_source.h"
+
+namespace vx::test {
+
+struct SourceCalls {
+    int start = 0, first = 0, next = 0, previous = 0, seek = 0;
+    int total() const { return start + first + next + previous + seek; }
+};
+
+inline ListingRecord numberedListing(int i) {
+    ListingRecord listing;
+    listing.clear();
+    char text[32];
+    std::snprintf(text, sizeof text, "NAME%04d", i);
+    setField(listing.name, text);
+    std::snprintf(text, sizeof text, "%04d MAIN", i);
+    setField(listing.street, text);
+    setField(listing.city, "ERIE");
+    setField(listing.state, "PA");
+    setField(listing.zip, "16501");
+    std::snprintf(text, sizeof text, "814555%04d", i);
+    setField(listing.phone, text);
+    listing.listingCode[0] = 'B';
+    setField(listing.sicCodes, "5812,58,1581");
+    listing.setHouseNumber(static_cast<std::uint32_t>(i + 1));
+    listing.setRecordNumber(i);
+    listing.valid = 1;
+    return listing;
+}
+
+class CountingSource : public RecordSource {
+public:
+    explicit CountingSource(int count, std::uint8_t type = 2, std::int32_t stamp = 0)
+        : count_(count), type_(type), stamp_(stamp) {}
+
+    SourceCalls calls;
+    ListingRecord lastStart{};
+    SearchKind lastKind = SearchKind::Search;
+    int* destroyed = nullptr;
+    // Where first puts the source, as a browse starting inside the
+    // listings does.
+    int firstPosition = 0;
+
+    ~CountingSource() override {
+        if (destroyed) ++*destroyed;
+    }
+
+    std::uint8_t type() const override { return type_; }
+    void start(const ListingRecord* query, SearchKind kind) override {
+        ++calls.start;
+        if (query) lastStart = *query;
+        lastKind = kind;
+        position_ = -1;
+    }
+    SearchKind query(ListingRecord& out) const override {
+        out = lastStart;
+        return lastKind;
+    }
+    bool first(ListingRecord& out) override {
+        ++calls.first;
+        position_ = firstPosition;
+        return deliver(out);
+    }
+    bool next(ListingRecord& out) override {
+        ++calls.next;
+        if (position_ < count_) ++position_;
+        return deliver(out);
+    }
+    bool previous(ListingRecord& out) override {
+        ++calls.previous;
+        if (position_ >= 0) --position_;
+        return deliver(out);
+    }
+    int seek(ListingRecord& record, bool) override {
+        ++calls.seek;
+        position_ = record.valid ? record.recordNumber() : count_;
+        return position_;
+    }
+    std::int32_t dateStamp() override { return stamp_; }
+
+    int count() const { return count_; }
+
+private:
+    bool deliver(ListingRecord& out) {
+        out.valid = 0;
+        if (position_ < 0 || position_ >= count_) return false;
+        out = numberedListing(position_);
+        return true;
+    }
+
+    int count_;
+    std::uint8_t type_;
+    std::int32_t stamp_;
+    int position_ = -1;
+};
+
+}  // namespace vx::test

@@ -1,0 +1,104 @@
+// The search screen on the independent fixture databases and a merged
+// search of two of them: what the first page shows is what the database
+// delivers for the same query, in the same order, and paging on shows the
+// next ones.
+#include <vector>
+
+#include "search/catalog/database_catalog.h"
+#include "search/formats/open_database.h"
+#include "search/merged/merged_source.h"
+#include "search/query/search_form.h"
+#include "shell/search_fixture.h"
+
+namespace vx::test {
+namespace {
+
+std::string fixtureFolder(const std::string& relative) { return std::string(VX_SHARED_DIR) + "/fixtures/" + relative; }
+
+// The names a source delivers for a name search, at most count of them.
+std::vector<std::string> namesFor(RecordSource& source, const std::string& name, std::size_t count) {
+    SearchFormTexts texts;
+    texts.name = name;
+    const ListingRecord query = buildQuery(texts);
+    source.start(&query, SearchKind::Search);
+    std::vector<std::string> names;
+    ListingRecord listing;
+    for (bool more = source.first(listing); more && names.size() < count; more = source.next(listing))
+        names.emplace_back(listing.name);
+    return names;
+}
+
+class FixtureScreenTest : public SearchScreenTest {
+public:
+    // The screen's list lines, as many as the names expected.
+    void expectPage(const std::vector<std::string>& names, std::size_t from) {
+        for (std::size_t i = from; i < names.size() && i < from + 12; ++i) {
+            const int row = static_cast<int>(12 + i - from);
+            EXPECT_EQ(text(2, row, static_cast<int>(names[i].size()) + 1), names[i] + " ") << "line " << i - from + 1;
+        }
+    }
+    void startOnCatalog(std::initializer_list<KeyCode> selectionKeys = {}) {
+        createMainScreen(session, *console);
+        prepareSearchScreen(session);
+        createSearchParts(session);
+        screen = std::make_unique<SearchScreen>(session, services);
+        console->pushKeys(selectionKeys);
+        ASSERT_TRUE(screen->runPass());
+    }
+};
+
+TEST_F(FixtureScreenTest, EachFormatShowsWhatItsDatabaseDelivers) {
+    struct Case {
+        const char* folder;
+        const char* base;
+        std::uint8_t format;
+        const char* name;
+    };
+    for (const Case& c : {Case{"fmt1", "FMT1", 1, "M"}, Case{"fmt2", "FMT2", 2, "M"}, Case{"fmt3", "FMT3", 3, "M"}}) {
+        SCOPED_TRACE(c.folder);
+        TearDown();
+        SetUp();
+        databases.reset();
+        testing_support::DriveEnvironment drive("D=" + fixtureFolder(c.folder), std::string("D"));
+        startOnCatalog();
+        ASSERT_TRUE(session.currentSource);
+
+        std::unique_ptr<RecordSource> direct = openDatabase(c.format, std::string("D:\\") + c.base);
+        const std::vector<std::string> names = namesFor(*direct, c.name, 24);
+        ASSERT_GE(names.size(), 13u) << "enough listings for two pages";
+
+        type(c.name);
+        press({key::kEnter});
+        expectPage(names, 0);
+        press({key::kTab, key::kPageDown});
+        expectPage(names, 12);
+        idlePass();
+        EXPECT_EQ(text(42, 2, static_cast<int>(names[12].size())), names[12]) << "the record view";
+        screen.reset();
+        releaseSession(session);
+    }
+}
+
+TEST_F(FixtureScreenTest, TwoTaggedDatabasesAreSearchedMerged) {
+    databases.reset();
+    testing_support::DriveEnvironment drives("D=" + fixtureFolder("merge/mrga") + ";E=" + fixtureFolder("merge/mrgb"),
+                                            std::string("DE"));
+    startOnCatalog({key::kSpace, key::kSpace, key::kEnter});
+    ASSERT_TRUE(session.currentSource);
+    EXPECT_EQ(session.currentSource->type(), 3);
+    EXPECT_EQ(text(36, 0, 7), "KALVERO");
+
+    MergedSource merged;
+    merged.add(openDatabase(2, "D:\\MRGA"));
+    merged.add(openDatabase(2, "E:\\MRGB"));
+    const std::vector<std::string> names = namesFor(merged, "S", 12);
+    ASSERT_FALSE(names.empty());
+    type("S");
+    press({key::kEnter});
+    expectPage(names, 0);
+    screen.reset();
+    releaseSession(session);
+}
+
+}  // namespace
+}  // namespace vx::test

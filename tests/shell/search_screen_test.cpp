@@ -1,0 +1,274 @@
+// The search screen's paths beyond single keys: paging at the ends of
+// small results, browses, the form's adaptation, the SIC code, the empty
+// result, the hidden screen, the update notice, and which actions ask the
+// source at all.
+#include "base/logical_names.h"
+#include "output/tag_set.h"
+#include "shell/hidden_screen.h"
+#include "shell/search_fixture.h"
+#include "shell/sic_completion.h"
+#include "shell/update_notice.h"
+
+namespace vx::test {
+namespace {
+
+class SearchScreenPaths : public SearchScreenTest {
+public:
+    void startOn(int listings, std::uint8_t type = 2, std::int32_t stamp = 0) {
+        databases->add("DB", "Path test database", FakeDatabase{listings, type, stamp});
+        start();
+    }
+    void toList() {
+        press({key::kEnter, key::kTab});
+        idlePass();
+    }
+};
+
+TEST_F(SearchScreenPaths, FiveResultsFillFiveLinesAndGoNoFurther) {
+    startOn(5);
+    toList();
+    EXPECT_EQ(listLine(5), "NAME0004");
+    EXPECT_EQ(listLine(6), "        ");
+    source().calls = {};
+    press({key::kPageDown});
+    EXPECT_EQ(source().calls.total(), 0) << "PgDn on a page that is not full does nothing";
+    for (int i = 0; i < 8; ++i) press({key::kDown});
+    idlePass();
+    EXPECT_EQ(highlightedLine(), 5);
+    EXPECT_EQ(listLine(1), "NAME0000");
+}
+
+TEST_F(SearchScreenPaths, TwelveResultsPageDownShowsTheSameTwelve) {
+    startOn(12);
+    toList();
+    press({key::kPageDown});
+    EXPECT_EQ(listLine(1), "NAME0000");
+    EXPECT_EQ(listLine(12), "NAME0011");
+    EXPECT_FALSE(shows("-= Searching =-"));
+}
+
+TEST_F(SearchScreenPaths, HeldListingsAndRedrawsNeverAskTheSource) {
+    startOn(300);
+    toList();
+    for (int i = 0; i < 22; ++i) press({key::kPageDown});
+    EXPECT_EQ(listLine(1), "NAME0264");
+    source().calls = {};
+    for (int i = 0; i < 10; ++i) press({key::kPageUp});
+    for (int i = 0; i < 10; ++i) press({key::kPageDown});
+    press({key::kF7, key::kDown, key::kUp, key::kSpace, key::kUp, key::kTab, key::kF7, key::kShiftTab});
+    for (int i = 0; i < 20; ++i) idlePass();
+    EXPECT_EQ(source().calls.total(), 0);
+    EXPECT_EQ(listLine(1), "NAME0264");
+}
+
+TEST_F(SearchScreenPaths, BrowseFromTheEighthLineKeepsTheHighlightOnIt) {
+    startOn(40);
+    toList();
+    for (int i = 0; i < 7; ++i) press({key::kDown});
+    idlePass();
+    source().firstPosition = 7;  // where a browse from NAME0007 starts
+    press({key::kF5});
+    idlePass();
+    EXPECT_EQ(source().lastStart.name, std::string("NAME0007"));
+    EXPECT_EQ(source().lastKind, SearchKind::BrowseStreet);
+    EXPECT_EQ(listLine(1), "NAME0002") << "five listings before it";
+    EXPECT_EQ(highlightedLine(), 6);
+    EXPECT_EQ(text(42, 2, 8), "NAME0007") << "its record view";
+    EXPECT_FALSE(screen->formChanged);
+}
+
+TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsButAllEightGoIntoTheQuery) {
+    databases->add("A", "Business database", FakeDatabase{10, 2});
+    databases->add("B", "Residential database", FakeDatabase{10, 1});
+    start({key::kEnter});
+    ASSERT_EQ(session.form->activeRows(), 8u);
+    log.pickAnswer = "5812";
+    press({key::kUp});
+    type("5");
+    EXPECT_EQ(lastCall(), "pick 5 '5'") << "typing on the SIC row opens its pick list";
+    EXPECT_EQ(session.form->rowText(FormRow::Sic), "5812");
+
+    press({key::kF9});
+    console->pushKeys({key::kDown, key::kEnter});
+    idlePass();  // the selection, on the second database
+    ASSERT_EQ(session.currentSource->type(), 1);
+    EXPECT_EQ(session.form->activeRows(), 6u);
+    EXPECT_EQ(console->cell(1, 8).attribute, 0x08) << "Limit label grey";
+    EXPECT_EQ(console->cell(1, 9).attribute, 0x08) << "SIC Code label grey";
+    EXPECT_EQ(text(12, 9, 5), "     ") << "its field not shown";
+    press({key::kUp});
+    EXPECT_EQ(session.form->currentRow(), 5u);
+    press({key::kDown, key::kEnter});
+    EXPECT_EQ(std::string(source().lastStart.sicCodes), "5812");
+}
+
+TEST_F(SearchScreenPaths, ProvincesAndPostCodesOnAType5Source) {
+    startOn(3, 5);
+    EXPECT_EQ(text(1, 4, 9), "Province:");
+    EXPECT_EQ(text(1, 6, 10), "Post Code:");
+    EXPECT_EQ(session.form->row(FormRow::State).table, LookupKind::Province);
+    EXPECT_EQ(session.form->row(FormRow::Phone).table, LookupKind::CanadianAreaCode);
+    const std::string title = "Path test database";
+    EXPECT_EQ(text((80 - static_cast<int>(title.size())) / 2, 0, static_cast<int>(title.size())), title);
+    EXPECT_EQ(console->cell(40 - static_cast<int>(title.size()) / 2, 0).attribute, 0x0F);
+}
+
+TEST_F(SearchScreenPaths, SicCodeIsCompletedFromTheFirstListing) {
+    startOn(3);
+    log.pickAnswer = "";
+    for (int i = 0; i < 7; ++i) press({key::kDown});
+    type("1");  // the pick list gives nothing: the field stays empty
+    EXPECT_EQ(session.form->rowText(FormRow::Sic), "");
+    log.pickAnswer = "158";
+    type("1");
+    press({key::kEnter});
+    EXPECT_EQ(session.form->rowText(FormRow::Sic), "1581") << "from 5812,58,1581";
+}
+
+TEST(SicCompletion, OnlyAtTheStartOfACode) {
+    struct Case {
+        const char* typed;
+        const char* codes;
+        std::optional<std::string> completed;
+    };
+    const Case cases[] = {
+        {"58", "5812,58,1581", "5812"},
+        {"81", "5812,8100", "8100"},  // inside the first code, then at the start of the second
+        {"81", "5812,1581", std::nullopt},
+        {"1581", "5812,58,1581", "1581"},
+        {"", "5812", std::nullopt},
+        {"7", "", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(completeSicCode(c.typed, c.codes), c.completed) << c.typed << " in " << c.codes;
+}
+
+TEST_F(SearchScreenPaths, AnEmptyResultSaysSo) {
+    startOn(0);
+    press({key::kEnter});
+    EXPECT_EQ(text(2, 12, 31), "-= No matching records found =-");
+    EXPECT_EQ(console->cell(2, 12).attribute, 0x0A);
+    press({key::kTab, key::kSpace, key::kDown, key::kF5, key::kPageDown, key::kPageUp});
+    idlePass();
+    EXPECT_EQ(session.tags->count(), 0u);
+    EXPECT_EQ(source().calls.start, 1) << "no browse from an empty page";
+}
+
+TEST_F(SearchScreenPaths, TheHiddenSequenceOnlyInOrder) {
+    startOn(3);
+    const std::string before = wholeScreen();
+    bool shown = false;
+    console->whenWaiting([&](platform::HeadlessConsole& c) {
+        shown = c.rowText(5).substr(33, 12) == hiddenTitle();
+        EXPECT_EQ(c.rowText(3).substr(26, 26), hiddenCredit());
+        c.pushKey(' ');
+    });
+    press({key::kAltZ, key::kAltY, key::kUp, key::kAltX});
+    EXPECT_FALSE(shown);
+    press({key::kAltZ, key::kAltY, key::kAltX});
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(console->frequency(), 0u) << "speaker silent again";
+    idlePass();
+    EXPECT_EQ(wholeScreen(), before);
+    EXPECT_EQ(hiddenTitle().size(), 12u);
+    EXPECT_EQ(hiddenCredit().size(), 26u);
+}
+
+TEST(HiddenSequence, StateByKey) {
+    EXPECT_EQ(advanceHiddenSequence(0, key::kAltZ), 1u);
+    EXPECT_EQ(advanceHiddenSequence(1, key::kAltY), kSequenceComplete);
+    EXPECT_EQ(advanceHiddenSequence(0, key::kAltY), 0u);
+    EXPECT_NE(advanceHiddenSequence(3, key::kAltY), kSequenceComplete) << "Alt-Y twice breaks it";
+    EXPECT_EQ(advanceHiddenSequence(3, key::kUp), 0u);
+}
+
+TEST_F(SearchScreenPaths, UpdateNoticeAfterThirtyIdleSecondsOnAnOldDatabase) {
+    struct Case {
+        std::int32_t age;
+        bool noticed;
+    };
+    for (const Case& c : {Case{200, true}, Case{100, false}}) {
+        SCOPED_TRACE(c.age);
+        TearDown();
+        SetUp();
+        startOn(3, 2, dateStamp() - c.age);
+        console->setClockStep(0);
+        console->advanceClock(2990);
+        idlePass();
+        EXPECT_FALSE(shows("An updated version")) << "not before 30 seconds";
+        console->advanceClock(20);
+        idlePass();
+        EXPECT_EQ(shows(" An updated version of this"), c.noticed);
+        if (c.noticed) {
+            EXPECT_EQ(text(47, 3, 28), " An updated version of this ");
+            EXPECT_EQ(console->cell(47, 3).attribute, 0x0C);
+            EXPECT_EQ(text(47, 8, 19), "     1-800-555-0147");
+        }
+    }
+}
+
+TEST(UpdateNotice, StampsAreComparedUnsigned) {
+    EXPECT_TRUE(updateNoticeDue(10000, 10000 - 156));
+    EXPECT_FALSE(updateNoticeDue(10000, 10000 - 155));
+    EXPECT_FALSE(updateNoticeDue(10000, -1)) << "not a date: never due";
+}
+
+TEST_F(SearchScreenPaths, TaggedListingsKeepTheirListUntilItIsStartedAgain) {
+    startOn(20);
+    toList();
+    press({key::kSpace, key::kSpace, key::kSpace, key::kF4});
+    idlePass();
+    EXPECT_EQ(listLine(3), "NAME0002");
+    EXPECT_EQ(listLine(4), "        ");
+    press({key::kSpace});  // untag NAME0000 while the tagged list is shown
+    idlePass();
+    EXPECT_EQ(listLine(1), "NAME0000") << "the list reads its snapshot";
+    press({key::kAltF4});
+    EXPECT_EQ(session.tags->count(), 0u);
+    EXPECT_EQ(console->cell(1, 13).character, ' ');
+    press({key::kEnter});
+    EXPECT_EQ(screen->listSource, session.currentSource.get()) << "Enter searches the database again";
+}
+
+TEST_F(SearchScreenPaths, TheDisplayModeComesFromTheSettingsAndGoesBackAtTheEnd) {
+    {
+        auto settings = ProgramSettings::forProgramDirectory(session.programDirectory);
+        settings->setDisplayMode(3);
+    }
+    startOn(3);
+    EXPECT_EQ(session.listDisplayMode, 3);
+    press({key::kF7, key::kF7, key::kF7});
+    EXPECT_EQ(session.listDisplayMode, 1);
+    screen.reset();
+    releaseSession(session);
+    EXPECT_EQ(ProgramSettings::forProgramDirectory(session.programDirectory)->displayMode(), 1);
+}
+
+TEST_F(SearchScreenPaths, NoDatabaseEndsTheLoopAndSaysWhereItLooked) {
+    createMainScreen(session, *console);
+    prepareSearchScreen(session);
+    createSearchParts(session);
+    session.catalog = databases->catalog();
+    EXPECT_TRUE(runSearchScreen(session)) << "ended because nothing was found";
+    EXPECT_FALSE(session.currentSource);
+
+    const std::string message = noDatabaseMessage("CD");
+    EXPECT_NE(message.find("no listing database"), std::string::npos);
+    EXPECT_NE(message.find("(C D)"), std::string::npos);
+    EXPECT_NE(message.find("VORLAXEN_DRIVES"), std::string::npos);
+    EXPECT_NE(message.find("USEDRIVE"), std::string::npos);
+    EXPECT_EQ(message.back(), '\n');
+}
+
+TEST_F(SearchScreenPaths, LeavingInTheSelectionEndsTheLoopWithoutThatMessage) {
+    databases->add("A", "First", FakeDatabase{1});
+    databases->add("B", "Second", FakeDatabase{1});
+    createMainScreen(session, *console);
+    prepareSearchScreen(session);
+    createSearchParts(session);
+    session.catalog = databases->catalog();
+    console->pushKeys({key::kF10, 'y'});
+    EXPECT_FALSE(runSearchScreen(session));
+}
+
+}  // namespace
+}  // namespace vx::test
