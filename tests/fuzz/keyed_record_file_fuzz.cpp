@@ -7,26 +7,11 @@
 #include <vector>
 
 #include "base/memory_stream.h"
-#include "fuzz_support.h"
-#include "search/records/keyed_record_file.h"
+#include "keyed_file_input.h"
 
 using namespace vx;
 
 namespace {
-
-KeyedRecordFile::Parameters takeParameters(std::span<const std::uint8_t>& input) {
-    KeyedRecordFile::Parameters p;
-    p.directoryOffset = static_cast<std::int32_t>(fuzz::take32(input));
-    p.blocksPerChunk = static_cast<std::int32_t>(fuzz::take32(input));
-    p.unused = static_cast<std::int32_t>(fuzz::take32(input));
-    p.directoryEntries = static_cast<std::int32_t>(fuzz::take32(input));
-    p.directoryEntrySize = static_cast<std::int32_t>(fuzz::take32(input));
-    p.recordCount = static_cast<std::int32_t>(fuzz::take32(input));
-    p.blockCount = static_cast<std::int32_t>(fuzz::take32(input));
-    p.blockSize = static_cast<std::int32_t>(fuzz::take32(input));
-    p.nibbleCoding = (fuzz::take32(input) & 0xFF) != 0;
-    return p;
-}
 
 using Record = std::vector<unsigned char>;
 
@@ -35,7 +20,7 @@ using Record = std::vector<unsigned char>;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::startUp();
     std::span<const std::uint8_t> input(data, size);
-    const KeyedRecordFile::Parameters parameters = takeParameters(input);
+    const KeyedRecordFile::Parameters parameters = fuzz::takeParameters(input);
     KeyedRecordFile file;
     const bool opened = file.open(std::make_unique<MemoryStream>(input), parameters);
     const std::int32_t count = file.count();

@@ -13,8 +13,7 @@
 #include <string>
 
 #include "base/memory_stream.h"
-#include "fuzz_support.h"
-#include "search/records/keyed_record_file.h"
+#include "keyed_file_input.h"
 #include "search/tables/address_index.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
@@ -26,18 +25,9 @@ using namespace vx;
 namespace {
 
 std::unique_ptr<KeyedRecordFile> openFile(std::span<const std::uint8_t> input) {
-    KeyedRecordFile::Parameters p;
-    p.directoryOffset = static_cast<std::int32_t>(fuzz::take32(input));
-    p.blocksPerChunk = static_cast<std::int32_t>(fuzz::take32(input));
-    p.unused = static_cast<std::int32_t>(fuzz::take32(input));
-    p.directoryEntries = static_cast<std::int32_t>(fuzz::take32(input));
-    p.directoryEntrySize = static_cast<std::int32_t>(fuzz::take32(input));
-    p.recordCount = static_cast<std::int32_t>(fuzz::take32(input));
-    p.blockCount = static_cast<std::int32_t>(fuzz::take32(input));
-    p.blockSize = static_cast<std::int32_t>(fuzz::take32(input));
-    p.nibbleCoding = (fuzz::take32(input) & 0xFF) != 0;
+    const KeyedRecordFile::Parameters parameters = fuzz::takeParameters(input);
     auto file = std::make_unique<KeyedRecordFile>();
-    file->open(std::make_unique<MemoryStream>(input), p);
+    file->open(std::make_unique<MemoryStream>(input), parameters);
     return file;
 }
 
