@@ -277,10 +277,17 @@ private:
         ResultRing& ring = *session_.ring;
         if (ring.heldCount() > ResultRing::kSlots) fail("the ring holds more than 256 listings");
         if (ring.shownLines() > ring.listLines()) fail("more lines shown than the list has");
-        for (std::uint32_t i = 0; i < ring.heldCount(); ++i) {
-            const ListingRecord& listing = ring.slot(ring.ringHead() + i);
-            if (listing.valid != 1) fail("the ring holds a listing that is not valid");
-            if (!delivered().count(deliveredKey(listing))) fail("the ring holds a listing no database delivered");
+        // The held listings change only with the ring's head, count or page;
+        // checking them all after every key would make the run slow.
+        const std::array<std::uint32_t, 3> shape = {ring.ringHead(), ring.heldCount(), ring.topSlot()};
+        if (shape != lastRingShape_ || deliveredCount_ != delivered().size()) {
+            lastRingShape_ = shape;
+            deliveredCount_ = delivered().size();
+            for (std::uint32_t i = 0; i < ring.heldCount(); ++i) {
+                const ListingRecord& listing = ring.slot(ring.ringHead() + i);
+                if (listing.valid != 1) fail("the ring holds a listing that is not valid");
+                if (!delivered().count(deliveredKey(listing))) fail("the ring holds a listing no database delivered");
+            }
         }
         if (screen_->listSource == nullptr) return;
         // In list focus the next pass draws the highlight before it looks for
@@ -302,27 +309,28 @@ private:
             }
             return true;
         };
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            if (screen_->focus == Focus::Form && blankRow(i / 80)) continue;
-            if (before[i].character != after[i].character || before[i].attribute != after[i].attribute) {
-                const std::size_t row = i / 80;
-                auto rowOf = [&](auto& cells) {
-                    std::string text;
-                    for (std::size_t c = 0; c < 80; ++c) {
-                        char a[4];
-                        std::snprintf(a, sizeof a, "%02X", cells[row * 80 + c].attribute);
-                        text += static_cast<char>(cells[row * 80 + c].character);
-                        if (c == 1 || c == 2) text += std::string("[") + a + "]";
-                    }
-                    return text;
-                };
-                fail("list line on row " + std::to_string(row) + " is not its listing's layout: shown \"" +
-                     rowOf(before) + "\", the listing's \"" + rowOf(after) + "\", focus " +
-                     std::to_string(static_cast<int>(screen_->focus)) + ", highlight line " +
-                     std::to_string(ring.highlightLine()));
-                std::copy(before.begin(), before.end(), after.begin());
-                return;
+        for (std::size_t row = 0; row < before.size() / 80; ++row) {
+            if (std::equal(before.begin() + row * 80, before.begin() + row * 80 + 80, after.begin() + row * 80)) continue;
+            if (screen_->focus == Focus::Form && blankRow(row)) {
+                std::copy(before.begin() + row * 80, before.begin() + row * 80 + 80, after.begin() + row * 80);
+                continue;
             }
+            auto rowOf = [&](auto& cells) {
+                std::string text;
+                for (std::size_t c = 0; c < 80; ++c) {
+                    char a[4];
+                    std::snprintf(a, sizeof a, "%02X", cells[row * 80 + c].attribute);
+                    text += static_cast<char>(cells[row * 80 + c].character);
+                    if (c == 1 || c == 2) text += std::string("[") + a + "]";
+                }
+                return text;
+            };
+            fail("list line on row " + std::to_string(row) + " is not its listing's layout: shown \"" +
+                 rowOf(before) + "\", the listing's \"" + rowOf(after) + "\", focus " +
+                 std::to_string(static_cast<int>(screen_->focus)) + ", highlight line " +
+                 std::to_string(ring.highlightLine()));
+            std::copy(before.begin(), before.end(), after.begin());
+            return;
         }
     }
 
@@ -348,6 +356,8 @@ private:
     KeyCode lastKey_ = 0;
     std::vector<KeyCode> pushed_;  // in this run of the program
     std::size_t wayOut_ = 0;
+    std::array<std::uint32_t, 3> lastRingShape_{};
+    std::size_t deliveredCount_ = 0;
     KeyMaker maker_;
     std::string failure_;
     testing_support::TempDir temp_;

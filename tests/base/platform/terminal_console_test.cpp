@@ -19,6 +19,21 @@
 namespace vx::platform {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// How a crash ends the process: by its signal, or, under the address
+// sanitizer (whose handler the console hands it on to), with the sanitizer's
+// report and its status.
+std::string crashStatus() {
+    if (!kAddressSanitizer) return "139";
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return options != nullptr && std::string(options).find("abort_on_error=1") != std::string::npos ? "134" : "1";
+}
+
 constexpr const char* kChildVariable = "VX_CONSOLE_CHILD";
 
 void drawText(Console& screen, int x, int y, const std::string& text, std::uint8_t attribute) {
@@ -179,7 +194,9 @@ public:
         ASSERT_TRUE(waitFor("STATUS=" + status));
         ASSERT_TRUE(waitFor("icanon"));
         std::string pane = capture();
-        EXPECT_NE(pane.find("BEFORE-MARK"), std::string::npos) << pane;
+        // With its history: a sanitizer's crash report can push the mark
+        // off the visible lines.
+        EXPECT_NE(tmux("capture-pane -p -S -").find("BEFORE-MARK"), std::string::npos) << pane;
         EXPECT_EQ(pane.find("Console ready"), std::string::npos) << pane;
         EXPECT_NE(pane.find("\necho\n"), std::string::npos) << pane;
         EXPECT_EQ(pane.find("-echo"), std::string::npos) << pane;
@@ -271,11 +288,12 @@ TEST_F(TerminalConsole, GivesTheTerminalBackOnEveryWayOut) {
         const char* keyOrSignal;
         const char* status;
     };
+    const std::string crashed = crashStatus();
     const WayOut waysOut[] = {
         {"termination signal", "TERM", "143"},
         {"hang-up signal", "HUP", "129"},
         {"fatal exit", "f", "1"},
-        {"crash", "c", "139"},
+        {"crash", "c", crashed.c_str()},
     };
     for (const WayOut& way : waysOut) {
         SCOPED_TRACE(way.name);
@@ -292,6 +310,9 @@ TEST_F(TerminalConsole, GivesTheTerminalBackOnEveryWayOut) {
         pane.expectTerminalGivenBack(way.status);
         if (signal == "f") {
             EXPECT_NE(pane.capture().find("Fatal exit for the test."), std::string::npos);
+        }
+        if (signal == "c" && kAddressSanitizer) {
+            EXPECT_NE(pane.capture().find("AddressSanitizer"), std::string::npos) << "the crash report was lost";
         }
     }
 }
