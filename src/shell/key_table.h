@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "base/platform/console_keys.h"
 
@@ -34,6 +36,11 @@ using KeyTable = std::span<const KeyCommand>;
 
 // The row of the key, or null.
 const KeyCommand* findCommand(KeyTable table, KeyCode key);
+
+// One line per row that has a help text: the key's name, its stand-in in
+// parentheses where it has one, and the help text ("Alt-F5 (Alt-5)  browse
+// ..."), so help shown for a table always matches what the table does.
+std::vector<std::string> keyHelpLines(KeyTable table);
 
 // The tables of the search screen.
 KeyTable formKeys();

@@ -1,8 +1,7 @@
 #include "shell/search_screen.h"
 
-#include <algorithm>
-#include <cstring>
 
+#include "output/layouts/listing_texts.h"
 #include "output/list_line.h"
 #include "output/record_view.h"
 #include "shell/database_selection.h"
@@ -19,11 +18,6 @@ constexpr Attribute kSourceName = 0x0F;
 constexpr const char* kSearchingBanner = "-= Searching =-";
 constexpr std::int32_t kBannerColumn = 33;
 constexpr const char* kNoMatches = "-= No matching records found =-";
-
-template <std::size_t N>
-std::string_view fieldView(const char (&field)[N]) {
-    return std::string_view(field, strnlen(field, N));
-}
 
 }  // namespace
 
@@ -234,9 +228,9 @@ void SearchScreen::runFormSearch() {
 }
 
 void SearchScreen::completeTypedSicCode() {
-    const std::string_view typed = fieldView(queryRecord.sicCodes);
+    const std::string_view typed = fieldText(queryRecord.sicCodes);
     if (typed.empty() || ring().heldCount() == 0) return;
-    if (std::optional<std::string> code = completeSicCode(typed, fieldView(ring().line(0).sicCodes)))
+    if (std::optional<std::string> code = completeSicCode(typed, fieldText(ring().line(0).sicCodes)))
         form().setRowText(FormRow::Sic, *code);
 }
 

@@ -1,5 +1,6 @@
 // Every row of the search screen's three key tables: the key, the state
 // before it, and what must hold after it.
+#include <algorithm>
 #include <functional>
 
 #include "output/tag_set.h"
@@ -299,6 +300,25 @@ const KeyCase kBothCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BothFocuses, KeyRowTest, ::testing::ValuesIn(kBothCases), caseName);
+
+TEST(KeyHelp, EveryDocumentedRowWithItsStandIn) {
+    const std::vector<std::string> list = keyHelpLines(listKeys());
+    EXPECT_EQ(list.size(), listKeys().size());
+    EXPECT_EQ(list[0], "Up  previous line (scrolls at the top)");
+    EXPECT_NE(std::find(list.begin(), list.end(), "Alt-F5 (Alt-5)  browse the telephone numbers around the listing"),
+              list.end());
+    const std::vector<std::string> common = keyHelpLines(commonKeys());
+    EXPECT_EQ(common.size(), commonKeys().size() - 3) << "the hidden sequence has no help line";
+}
+
+TEST(KeyTables, NoKeyTwiceInATableAndNoneInBothAFocusAndTheCommonTable) {
+    for (KeyTable focus : {formKeys(), listKeys()}) {
+        for (std::size_t i = 0; i < focus.size(); ++i) {
+            for (std::size_t j = i + 1; j < focus.size(); ++j) EXPECT_NE(focus[i].key, focus[j].key);
+            EXPECT_EQ(findCommand(commonKeys(), focus[i].key), nullptr) << focus[i].help;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace vx::test

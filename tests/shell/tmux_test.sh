@@ -228,19 +228,23 @@ screen | sed -n 3p | grep -qF "║ $thirteenth" || fail "the record view does no
 # F5: a street browse from it; the highlight stays on it, up to five
 # listings before it.
 mapfile -t browsed < <(find_listings --db "$work/DB2" --db "$work/DB3" --name BA --browse street --from 13 --max 2)
+# The page is the browse's once its start is followed by its second
+# listing (the start was on the page before too).
+browse_shown() {
+    at=$(row_of_name "${browsed[0]}")
+    [ -n "$at" ] && { [ "${#browsed[@]}" -lt 2 ] || line_shows $((at + 1)) "${browsed[1]}"; }
+}
 keys F5
-wait_until "F5 did not browse" test -n "$(row_of_name "${browsed[0]}")"
-at=$(row_of_name "${browsed[0]}")
+wait_until "F5 did not show the browse: ${browsed[*]}" browse_shown
 [ "$at" -le 5 ] || fail "the browse start is on line $((at + 1)), more than five below the top"
-[ "${#browsed[@]}" -lt 2 ] || line_shows $((at + 1)) "${browsed[1]}" || fail "the browse's second listing does not follow its first"
 screen | sed -n 3p | grep -qF "║ ${browsed[0]}" || fail "the record view left the browse's start"
 
 # Space tags it (the mark shows on its line), F4 lists the tagged ones.
 keys Space
 wait_until "Space did not tag" sh -c "tmux -L '$socket' capture-pane -p -t vx | sed -n '$((at + 13))p' | grep -q '^║►'"
+tagged_list_shown() { line_shows 0 "${browsed[0]}" && [ -z "$(list_row 1 | tr -d ' ║')" ]; }
 keys F4
-wait_until "F4 did not list the tag" line_shows 0 "${browsed[0]}"
-[ -z "$(list_row 1 | tr -d ' ║')" ] || fail "F4 lists more than the one tagged listing"
+wait_until "F4 did not list the one tagged listing alone" tagged_list_shown
 
 # F9: the selection again; then one database, 50 rows and back.
 keys F9
