@@ -8,6 +8,7 @@
 #include "search/record_source.h"
 #include "shell/main_screen.h"
 #include "shell/opening_screen.h"
+#include "shell/output_services.h"
 #include "shell/search_screen.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
@@ -61,6 +62,7 @@ void runOnTerminal(ShellSession& session) {
     if (!openScreens(session, console)) exitProgram(0);
     prepareSearchScreen(session);
     createSearchParts(session);
+    installOutputServices(screenServices());
     const bool noDatabase = runSearchScreen(session);
     if (!noDatabase) shutdown(session);
 

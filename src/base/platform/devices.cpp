@@ -29,9 +29,10 @@ std::optional<DeviceTarget> deviceTarget(std::string_view name) {
     std::string device = canonical(name);
     std::optional<std::string> fallback = defaultTarget(device);
     if (!fallback) return std::nullopt;
-    std::string target = environmentVariable(("VORLAXEN_" + device).c_str()).value_or(*fallback);
-    if (target.empty()) target = *fallback;
-    DeviceTarget result{device, target, false};
+    std::string target = environmentVariable(("VORLAXEN_" + device).c_str()).value_or("");
+    const bool mapped = !target.empty();
+    if (!mapped) target = *fallback;
+    DeviceTarget result{device, target, false, mapped};
     if (target.front() == '|') {
         result.isPipe = true;
         result.path = target.substr(1);

@@ -14,6 +14,9 @@ struct DeviceTarget {
     std::string canonicalName;  // "LPT1", "COM2", "NUL"
     std::string path;           // host path, or the command when isPipe
     bool isPipe = false;
+    // Given by the device's VORLAXEN_ variable rather than the default: a
+    // plain file named there may be created, a default node never is.
+    bool mapped = false;
 };
 
 // The target of a device name, or nullopt when the name is no device.

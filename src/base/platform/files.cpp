@@ -79,10 +79,6 @@ std::optional<CalendarDate> modificationDate(const std::string& hostPath) {
     return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-namespace {
-
-// The path a replacement is written to: the real file behind any symbolic
-// link, so the link stays a link.
 std::string replacementTarget(const std::string& hostPath) {
     char* real = ::realpath(hostPath.c_str(), nullptr);
     if (real == nullptr) return hostPath;
@@ -90,6 +86,36 @@ std::string replacementTarget(const std::string& hostPath) {
     std::free(real);
     return target;
 }
+
+int createTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+    std::vector<char> temporary(target.begin(), target.end());
+    const char suffix[] = ".tmpXXXXXX";
+    temporary.insert(temporary.end(), suffix, suffix + sizeof suffix);  // with its NUL
+    int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) return -1;
+    // Keep the permissions of the file being replaced; a new file gets the
+    // usual ones for a file the user creates.
+    struct stat existing{};
+    mode_t permissions;
+    if (::stat(target.c_str(), &existing) == 0) {
+        permissions = existing.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        permissions = 0666 & ~mask;
+    }
+    if (::fchmod(descriptor, permissions) != 0) {
+        int error = errno;
+        ::close(descriptor);
+        ::unlink(temporary.data());
+        errno = error;
+        return -1;
+    }
+    temporaryPath = temporary.data();
+    return descriptor;
+}
+
+namespace {
 
 // The new contents, written from the start of the fresh temporary file.
 bool writeAll(int descriptor, std::span<const unsigned char> bytes) {
@@ -102,27 +128,13 @@ bool writeAll(int descriptor, std::span<const unsigned char> bytes) {
 
 bool replaceFile(const std::string& hostPath, std::span<const unsigned char> bytes) {
     std::string target = replacementTarget(hostPath);
-    std::vector<char> temporary(target.begin(), target.end());
-    const char suffix[] = ".tmpXXXXXX";
-    temporary.insert(temporary.end(), suffix, suffix + sizeof suffix);  // with its NUL
-    int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    int descriptor = createTemporaryBeside(target, temporary);
     if (descriptor < 0) return false;
-    // Keep the permissions of the file being replaced; a new file gets the
-    // usual ones for a file the user creates.
-    struct stat existing{};
-    mode_t permissions;
-    if (::stat(target.c_str(), &existing) == 0) {
-        permissions = existing.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        permissions = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(descriptor, permissions) == 0 && writeAll(descriptor, bytes) &&
-              ::fsync(descriptor) == 0;
+    bool ok = writeAll(descriptor, bytes) && ::fsync(descriptor) == 0;
     ok = (::close(descriptor) == 0) && ok;
-    if (ok) ok = ::rename(temporary.data(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.data());
+    if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
     return ok;
 }
 

@@ -27,6 +27,15 @@ std::uint32_t fileLength(int descriptor);
 // The local date on which the file was last modified.
 std::optional<CalendarDate> modificationDate(const std::string& hostPath);
 
+// The path a replacement of the file is written to: the real file behind
+// any symbolic link, so the link stays a link.
+std::string replacementTarget(const std::string& hostPath);
+
+// A fresh temporary file in the directory of target, open for writing, with
+// the permissions target has (or those of a file the user creates). Gives its
+// descriptor and sets temporaryPath; -1 with errno set when it cannot be made.
+int createTemporaryBeside(const std::string& target, std::string& temporaryPath);
+
 // Replaces the file with the bytes so that the old contents stay whole until
 // the new ones are safely stored: a temporary file beside it, then a rename.
 bool replaceFile(const std::string& hostPath, std::span<const unsigned char> bytes);

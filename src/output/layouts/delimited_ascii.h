@@ -12,5 +12,7 @@ namespace vx {
 // line ended by CR LF. Values are written as they are: a quote inside one
 // is not escaped.
 BudgetString formatDelimitedAscii(const ListingRecord& record);
+// The same line added to the end of a text, for writers that gather many.
+void appendDelimitedAscii(const ListingRecord& record, BudgetString& line);
 
 }  // namespace vx

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Exports a search's listings as a user does, on a real terminal: tmux runs
+# the built program in an 80 x 25 pane on the demo databases, send-keys
+# types, capture-pane reads the screen. The export file must hold exactly
+# the lines vorlaxen-find writes for the same search; the count (Alt-F3)
+# must find as many.
+#
+#   bash export_tmux_test.sh BIN_DIR SHARED_DIR
+set -u
+
+bin_dir=${1:?usage: export_tmux_test.sh BIN_DIR SHARED_DIR}
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed: skipping the terminal test"
+    exit 0
+fi
+if [ ! -f "$bin_dir/demo/DEMO2.zkt" ]; then
+    echo "no demo databases in $bin_dir/demo (built without VX_DEMO): skipping the export test"
+    exit 0
+fi
+
+# A private copy of the program directory (the settings are saved beside
+# the program) and of the demo databases (the export is written beside
+# them).
+work=$(mktemp -d "${TMPDIR:-/tmp}/vx-export.XXXXXX")
+socket="vx-export-$$"
+tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tmx kill-server >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp "$bin_dir/vorlaxen" "$work/"
+for data in "$bin_dir"/*.opn "$bin_dir"/*.asc "$bin_dir"/*.hlp; do
+    [ -f "$data" ] && cp "$data" "$work/"
+done
+mkdir "$work/demo"
+cp "$bin_dir"/demo/DEMO* "$work/demo/"
+
+failures=0
+screen() { tmx capture-pane -p -t vx; }
+fail() {
+    echo "FAIL: $*"
+    echo "---- pane ----"
+    screen
+    echo "--------------"
+    failures=$((failures + 1))
+}
+give_up() {
+    fail "$@"
+    exit 1
+}
+# Every wait returns as soon as the screen shows what it waits for; 20 s
+# are allowed so that a busy machine cannot fail it.
+wait_until() {
+    local message=$1 i
+    shift
+    for i in $(seq 200); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    give_up "$message"
+}
+shows() { screen | grep -qF -- "$1"; }
+hides() { ! shows "$1"; }
+wait_for() { wait_until "waited for: $1" shows "$1"; }
+wait_gone() { wait_until "still showing: $1" hides "$1"; }
+keys() { tmx send-keys -t vx "$@"; }
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+tmx new-session -d -s vx -x 80 -y 25 \
+    "cd '$work/demo' && '$work/vorlaxen'; echo exit-status=\$?; sleep 60"
+tmx set-option -g escape-time 10 >/dev/null
+tmx set-option -g status off >/dev/null
+
+wait_for "Press any key to continue"
+keys Space
+wait_for "Demo business and residential listings (format 2)"
+keys Down Enter
+wait_for "Vorlaxen v3.1h Demo business and residential listings (format 2)"
+
+keys -l "BA"
+keys Enter
+wait_for "BAILEY"
+
+keys F3
+wait_for "Print/Export/Count Records"
+keys Right          # Input from: All Matching Entries
+keys Down Right     # Output to: File (Create)
+keys Down
+keys -l "export.txt"
+keys Down Down Right Right  # Format: Delimited ASCII
+wait_for "Delimited ASCII"
+shows "File (Create)" || fail "the output is not File (Create)"
+shows "EXPORT.TXT" || fail "the file name is not shown in capitals"
+keys F3
+wait_for "Output Complete:"
+written=$(screen | sed -n 's/.*Output Complete: \([0-9]*\).*/\1/p')
+keys Space
+wait_gone "Output Complete:"
+
+expected="$work/expected.txt"
+"$bin_dir/vorlaxen-find" --db "$work/demo/DEMO2" --name BA >"$expected"
+lines=$(wc -l <"$expected")
+[ "$lines" -gt 100 ] || fail "vorlaxen-find found only $lines listings"
+if [ ! -f "$work/demo/EXPORT.TXT" ]; then
+    fail "no export file"
+elif ! cmp -s "$expected" "$work/demo/EXPORT.TXT"; then
+    fail "the export file differs from vorlaxen-find's lines: $(cmp "$expected" "$work/demo/EXPORT.TXT")"
+fi
+[ "$written" = "$lines" ] || fail "Output Complete: $written, but $lines listings were expected"
+ls "$work/demo" | grep -q '\.tmp' && fail "a temporary file was left beside the export"
+
+keys M-F3
+wait_for "Count Complete:"
+screen | grep -qE "Count Complete: +$lines " || fail "the count is not $lines"
+keys Space
+wait_gone "Count Complete:"
+
+keys F10
+wait_for "Exit software (Y/N)?"
+keys y
+wait_for "exit-status=0"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "export through the screen: all checks passed"
