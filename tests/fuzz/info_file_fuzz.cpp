@@ -1,12 +1,14 @@
 // The information file loader on any bytes (database descriptions, and the
 // settings file, which users edit by hand): what it loads serializes to a
-// file that loads back to the same store, and a value put in is found with
-// its bytes.
+// file that loads back to the same store, a value put in is found with its
+// bytes, and the settings read from it keep their texts inside their
+// fields.
 #include <cstdint>
 #include <vector>
 
 #include "base/info_file.h"
 #include "fuzz_support.h"
+#include "output/settings/program_settings.h"
 
 using namespace vx;
 
@@ -44,5 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sorted.setNumber(section, item, 0x01020304);
         VX_FUZZ_CHECK(sorted.getNumber(section, item, 0) == 0x01020304);
     }
+    ProgramSettings settings(name);
+    const DialSettings dial = settings.dialSettings();
+    VX_FUZZ_CHECK(fuzz::terminated(dial.localPrefix, sizeof dial.localPrefix));
+    VX_FUZZ_CHECK(fuzz::terminated(dial.ownAreaPrefix, sizeof dial.ownAreaPrefix));
+    VX_FUZZ_CHECK(fuzz::terminated(dial.otherAreaPrefix, sizeof dial.otherAreaPrefix));
+    VX_FUZZ_CHECK(fuzz::terminated(dial.ownAreaCode, sizeof dial.ownAreaCode));
+    VX_FUZZ_CHECK(fuzz::terminated(dial.localExchanges, sizeof dial.localExchanges));
+    const OutputSettings output = settings.outputSettings();
+    VX_FUZZ_CHECK(fuzz::terminated(output.outputFileName, sizeof output.outputFileName));
     return 0;
 }
