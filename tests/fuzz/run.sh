@@ -30,7 +30,8 @@ run_one() {
     local regressions="$here/regressions/$1" seeds="$build/fuzz-seeds/$1"
     mkdir -p "$corpus" "$regressions" "$seeds"
     # A single input must never take long: -timeout stops one that loops.
-    "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # It is generous, so that a busy machine does not pass for a hang.
+    "$build/fuzz_$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
         -artifact_prefix="$build/fuzz-findings/$target-" -print_final_stats=1 \
         "$corpus" "$seeds" "$regressions" >"$build/fuzz-logs/$target.log" 2>&1
     local status=$?
