@@ -96,14 +96,31 @@ void drawEntries(WindowSurface& window, const SelectionState& state) {
     }
 }
 
+constexpr std::size_t kMessageWidth = kWindowWidth - 4;
+
+// "cannot open NAME: reason" within the window's width. A long title is
+// shortened rather than the reason, which is what tells the user what to
+// put right.
+std::string openFailureText(const std::string& name, const std::string& reason) {
+    const std::string head = "cannot open ";
+    const std::string tail = ": " + reason;
+    constexpr std::string_view kShortened = "...";
+    std::string shownName = name;
+    if (head.size() + name.size() + tail.size() > kMessageWidth) {
+        const std::size_t fixed = head.size() + kShortened.size() + tail.size();
+        shownName = name.substr(0, kMessageWidth > fixed ? kMessageWidth - fixed : 0);
+        shownName += kShortened;
+    }
+    return (head + shownName + tail).substr(0, kMessageWidth);
+}
+
 // The message of a database that could not be opened, over the headings,
 // until a key is pressed.
 void showOpenProblem(DialogWindow& dialog, const std::string& message) {
     WindowSurface& window = dialog.window();
     window.fillRow(' ', 1, 1, kWindowWidth - 2, attr::kLabel);
     window.fillRow(' ', 1, 2, kWindowWidth - 2, attr::kLabel);
-    std::string shown = message.substr(0, kWindowWidth - 4);
-    window.drawText(shown.c_str(), 2, 1, attr::kNotice);
+    window.drawText(message.c_str(), 2, 1, attr::kNotice);
     window.drawText("Press any key to return to the selection.", 2, 2, attr::kHeading);
     readKey(true);
     window.fillRow(' ', 1, 1, kWindowWidth - 2, attr::kLabel);
@@ -151,7 +168,7 @@ OpenAttempt openEntry(const DatabaseCatalog& catalog, int entry) {
             problem = "unknown database format " + std::to_string(catalog.format(entry));
         }
     }
-    if (!attempt.source) attempt.problem = "cannot open " + attempt.name + ": " + problem;
+    if (!attempt.source) attempt.problem = openFailureText(attempt.name, problem);
     return attempt;
 }
 

@@ -15,8 +15,8 @@ ResultRing::~ResultRing() { release(ring_); }
 
 void ResultRing::setListLines(std::uint32_t listLines) {
     listLines_ = std::min(listLines, kSlots);
+    // Whether the last search found anything does not depend on the height.
     shownLines_ = std::min(shownLines_, listLines_);
-    noMatches_ = shownLines_ == 0;
 }
 
 std::uint32_t ResultRing::heldFromTop(std::uint32_t limit) const {

@@ -170,6 +170,20 @@ TEST_F(SelectionTest, ADatabaseThatCannotBeOpenedIsReportedAndTheChoiceGoesOn) {
     EXPECT_EQ(messages[5].substr(0, 47), "cannot open Odd disc: unknown database format 9");
 }
 
+TEST_F(SelectionTest, ALongTitleIsShortenedSoTheReasonStaysInView) {
+    databases->add("LOST", "Business and residential listings of the western states (1995)", FakeDatabase{2}, 2,
+                   false);
+    std::vector<std::string> messages;
+    console->whenWaiting([&](platform::HeadlessConsole& c) {
+        messages.push_back(c.rowText(13).substr(7, 66));
+        const KeyCode keys[] = {' ', key::kF10, 'y'};
+        c.pushKey(keys[messages.size() - 1]);
+    });
+    select({});
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "cannot open Business and r...: LOST.BIF: No such file or directory");
+}
+
 TEST_F(SelectionTest, ASingleDatabaseThatCannotBeOpenedOffersTheWindow) {
     databases->add("LOST", "Lost disc", FakeDatabase{2}, 2, false);
     DatabaseChoice choice = select({' ', key::kF10, 'y'});

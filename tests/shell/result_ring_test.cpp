@@ -207,5 +207,19 @@ TEST(ResultRing, AShorterListCutsThePage) {
     EXPECT_EQ(ring.highlightLine(), 11u);
 }
 
+// Only a search can find nothing: a list that was never filled is not an
+// empty result because its height changed.
+TEST(ResultRing, ANewHeightIsNoEmptyResult) {
+    ResultRing ring(12);
+    ring.setListLines(37);
+    EXPECT_EQ(ring.shownLines(), 0u);
+    EXPECT_FALSE(ring.noMatches());
+
+    CountingSource none(0);
+    ring.fillFromStart(none);
+    ring.setListLines(12);
+    EXPECT_TRUE(ring.noMatches()) << "an empty result stays one";
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -212,6 +212,14 @@ TEST(UpdateNotice, StampsAreComparedUnsigned) {
     EXPECT_FALSE(updateNoticeDue(10000, -1)) << "not a date: never due";
 }
 
+TEST_F(SearchScreenPaths, TheOtherScreenHeightBeforeAnySearchReportsNoEmptyResult) {
+    startOn(3);
+    press({key::kAltF9, key::kF7});
+    EXPECT_FALSE(shows("No matching records found"));
+    press({key::kAltF9, key::kF7});
+    EXPECT_FALSE(shows("No matching records found"));
+}
+
 TEST_F(SearchScreenPaths, TaggedListingsKeepTheirListUntilItIsStartedAgain) {
     startOn(20);
     toList();
