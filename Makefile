@@ -3,6 +3,9 @@
 # make test   builds and runs every test
 # make fuzz   builds the fuzz targets with clang and runs each FUZZ_SECONDS
 # make soak   runs the monkey test for 1,000,000 keys under the sanitizers
+# make bench  builds and runs the benchmarks against sqlite3, rg and grep
+#             (10 million listings, cached in VORLAXEN_BENCH_DIR), writing
+#             bench/RESULTS.md; not part of make test
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -15,7 +18,7 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DVX_WERROR=ON -DVX_SANITIZE=ON -DVX_DEMO=OFF
 SOAK_KEYS ?= 1000000
 
-.PHONY: all build run test fuzz soak clean
+.PHONY: all build run test bench fuzz soak clean
 
 all: build
 
@@ -30,6 +33,9 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	bench/run.sh $(BUILD)
 
 fuzz:
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DVX_FUZZ=ON -DVX_TESTS=OFF -DVX_DEMO=OFF

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "base/byte_reader.h"
 #include "base/byte_stream.h"
 #include "base/fatal.h"
 #include "base/logical_names.h"
@@ -16,13 +17,6 @@ namespace vx {
 namespace {
 
 constexpr std::uint32_t kStreamBuffer = 4096;
-
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-std::uint16_t bigEndian16(const unsigned char* p) {
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
 
 void append32(BudgetVector<unsigned char>& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
@@ -47,20 +41,21 @@ int compareKeyWithEntry(const void* key, const void* element, void*) {
 
 // True when the directory and the data it describes lie inside the file
 // and the offsets never decrease; anything else is not an information file.
-bool wellFormed(const unsigned char* bytes, std::uint32_t length) {
-    if (length < 4) return false;
-    std::uint64_t records = bigEndian32(bytes);
-    if (records == 0) return false;
+bool wellFormed(std::span<const unsigned char> bytes) {
+    ByteReader reader(bytes);
+    std::uint64_t records = reader.u32();
+    if (reader.failed() || records == 0) return false;
     std::uint64_t dataStart = 8 * records + 4;
-    if (dataStart > length) return false;
-    std::uint32_t previous = bigEndian32(bytes + 8);
+    if (dataStart > bytes.size()) return false;
+    const std::uint32_t first = bigEndianAt(bytes, 8, 4);
+    std::uint32_t previous = first;
     for (std::uint64_t i = 1; i < records; ++i) {
-        std::uint32_t offset = bigEndian32(bytes + 8 + 8 * i);
+        std::uint32_t offset = bigEndianAt(bytes, 8 + 8 * i, 4);
         if (offset < previous) return false;
         previous = offset;
     }
-    std::uint64_t dataLength = previous - bigEndian32(bytes + 8);
-    return dataStart + dataLength <= length;
+    std::uint64_t dataLength = previous - first;
+    return dataStart + dataLength <= bytes.size();
 }
 
 }  // namespace
@@ -73,18 +68,19 @@ InfoFile::InfoFile(std::optional<std::string> logicalName) : name_(std::move(log
     BudgetVector<unsigned char> bytes(length);
     stream->readBlock(bytes.data(), length);
     stream.reset();
-    if (!wellFormed(bytes.data(), length)) return;
+    if (!wellFormed(bytes)) return;
 
-    const std::uint32_t count = bigEndian32(bytes.data()) - 1;
+    ByteReader directory(bytes);
+    const std::uint32_t count = directory.u32() - 1;
     entries_.reserve(count);
     // The stored offsets give only the lengths; the data follow one another.
-    std::uint32_t cursor = 8 * (count + 1) + 4;
+    ByteReader data(bytes, 8 * (count + 1) + 4);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const unsigned char* record = bytes.data() + 4 + 8 * i;
-        std::uint32_t size = bigEndian32(record + 12) - bigEndian32(record + 4);
-        Entry entry{bigEndian16(record), bigEndian16(record + 2), {}};
-        entry.data.assign(bytes.data() + cursor, bytes.data() + cursor + size);
-        cursor += size;
+        Entry entry{static_cast<std::uint16_t>(directory.u16()), static_cast<std::uint16_t>(directory.u16()), {}};
+        std::uint32_t offset = directory.u32();
+        std::uint32_t size = bigEndianAt(bytes, directory.offset() + 4, 4) - offset;
+        std::span<const unsigned char> value = data.bytes(size);
+        entry.data.assign(value.begin(), value.end());
         entries_.push_back(std::move(entry));
     }
 }
@@ -108,7 +104,7 @@ std::uint32_t InfoFile::getNumber(std::uint16_t section, std::uint16_t item, std
     std::span<const unsigned char> value = find(section, item);
     // No writer stores a number in fewer than 4 bytes; such a value counts as absent.
     if (value.size() < 4) return fallback;
-    return bigEndian32(value.data());
+    return bigEndianAt(value, 0, 4);
 }
 
 std::optional<std::string> InfoFile::getString(std::uint16_t section, std::uint16_t item) const {

@@ -21,7 +21,6 @@ class TagSet : public RecordSource {
 public:
     // The entries array grows by this many listings at a time.
     static constexpr std::uint32_t kGrowthStep = 16;
-    static constexpr std::uint8_t kSourceType = 4;
 
     TagSet() = default;
     TagSet(const TagSet&) = delete;
@@ -37,7 +36,7 @@ public:
     std::uint32_t count() const { return static_cast<std::uint32_t>(entries_.size()); }
     std::uint32_t capacity() const { return capacity_; }
 
-    std::uint8_t type() const override { return kSourceType; }
+    SourceType type() const override { return SourceType::TagSet; }
     // Both arguments are ignored: the snapshot becomes a copy of the
     // entries as they are now.
     void start(const ListingRecord* query, SearchKind kind) override;

@@ -2,8 +2,6 @@
 
 namespace vx {
 
-int searchAborted = 0;
-
 namespace {
 
 bool noKeyWaiting() { return false; }
@@ -14,9 +12,6 @@ EscapeCheck escapeCheck = noKeyWaiting;
 
 void setEscapeCheck(EscapeCheck check) { escapeCheck = check != nullptr ? check : noKeyWaiting; }
 
-bool escapePressed() {
-    searchAborted = escapeCheck() ? 1 : 0;
-    return searchAborted != 0;
-}
+bool escapePressed() { return escapeCheck(); }
 
 }  // namespace vx

@@ -17,9 +17,27 @@ enum class SearchKind : std::uint8_t {
     BrowsePhone = 4,
 };
 
+// What a source is; the shell adapts its search form to it. The numbers
+// are fixed: the third database format is 5, after the merged search and
+// the tagged set.
+enum class SourceType : std::uint8_t {
+    Format1 = 1,  // a residential database
+    Format2 = 2,  // a database with zip codes
+    Merged = 3,   // several databases searched as one
+    TagSet = 4,   // the tagged listings
+    Format3 = 5,  // a database with postal codes
+};
+
+// Why a call that delivered nothing ended.
+enum class ScanEnd : std::uint8_t {
+    EndOfResults,  // no further listing satisfies the query in that direction
+    Aborted,       // the user pressed Escape
+    Damaged,       // the search met data that does not read; listings may be missing
+};
+
 class RecordSource : public Budgeted {
 public:
-    virtual std::uint8_t type() const = 0;
+    virtual SourceType type() const = 0;
     // A null query keeps the stored query and changes only the kind.
     virtual void start(const ListingRecord* query, SearchKind kind) = 0;
     virtual SearchKind query(ListingRecord& out) const = 0;
@@ -29,17 +47,26 @@ public:
     virtual int seek(ListingRecord& record, bool decode) = 0;
     virtual std::int32_t dateStamp() = 0;
     virtual ~RecordSource() = default;
+
+    // Asked after first, next or previous delivered nothing: why. Escape
+    // comes first; otherwise a search that met damage anywhere on its way
+    // ends Damaged, since what it passed over may have matched.
+    virtual ScanEnd endReason() const { return ScanEnd::EndOfResults; }
+    // Whether the current search (since the last start) met damaged data,
+    // whatever it delivered: the screen then says "the database looks
+    // damaged" under its results.
+    virtual bool metDamage() const { return false; }
 };
 
-// Set by the Escape check made before every candidate of a scan: 1 when the
-// last check found Escape, 0 otherwise.
-extern int searchAborted;
+// What the program says of a search that met damaged data.
+inline constexpr const char* kDamagedNotice = "the database looks damaged";
 
-// Where the scan looks for Escape. The terminal layer installs the keyboard's
+// Where a scan looks for Escape. The terminal layer installs the keyboard's
 // non-waiting check; until then no key is ever waiting.
 using EscapeCheck = bool (*)();  // true when Escape was pressed (other keys are consumed)
 void setEscapeCheck(EscapeCheck check);
-// Called before every candidate: updates searchAborted and answers it.
+// Made by the scans before every candidate; a source whose scan it ends
+// answers Aborted for its end reason.
 bool escapePressed();
 
 }  // namespace vx

@@ -15,13 +15,13 @@ namespace {
 std::uint32_t search(SearchScreen& s) {
     s.listSource = s.currentSource();
     s.pending.search = true;
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t help(SearchScreen& s, const char* topic) {
     s.unhighlight();
     s.services.showHelp(s.screen(), topic);
-    return kRedrawFrames;
+    return RedrawFrames;
 }
 
 std::uint32_t helpIndex(SearchScreen& s) { return help(s, "HELP"); }
@@ -42,7 +42,7 @@ std::uint32_t afterOutput(SearchScreen& s) {
         s.panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
         s.focus = Focus::Form;
     }
-    return kRedrawFrames;
+    return RedrawFrames;
 }
 
 std::uint32_t output(SearchScreen& s) {
@@ -59,35 +59,35 @@ std::uint32_t count(SearchScreen& s) {
 }
 
 std::uint32_t listTagged(SearchScreen& s) {
-    if (s.tags().count() == 0) return kRedrawNothing;
+    if (s.tags().count() == 0) return RedrawNothing;
     s.listSource = &s.tags();
     s.pending.search = true;
     s.formChanged = false;
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t nextDisplayMode(SearchScreen& s) {
     s.session.listDisplayMode = static_cast<std::uint8_t>(vx::nextDisplayMode(s.session.listDisplayMode));
-    return kRedrawListPage;
+    return RedrawListPage;
 }
 
 // The next pass runs the database selection.
 std::uint32_t changeDatabase(SearchScreen& s) {
     if (s.listSource == s.currentSource()) s.listSource = nullptr;
     s.session.currentSource.reset();
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t leave(SearchScreen& s) {
     s.unhighlight();
     s.exitRequested = confirmExit(s.screen(), s.session.exitPassword);
-    return kRedrawFrames;
+    return RedrawFrames;
 }
 
 std::uint32_t modemSettings(SearchScreen& s) {
     s.unhighlight();
     s.services.runModemDialog(*s.session.settings, s.screen());
-    return kRedrawFrames;
+    return RedrawFrames;
 }
 
 std::uint32_t toggleRows(SearchScreen& s) {
@@ -99,23 +99,23 @@ std::uint32_t toggleRows(SearchScreen& s) {
     s.listWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
     s.panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
     s.formWindow().drawFrame(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t hiddenSequenceZ(SearchScreen& s) {
     s.sequenceState = advanceHiddenSequence(s.sequenceState, key::kAltZ);
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t hiddenSequenceY(SearchScreen& s) {
     s.sequenceState = advanceHiddenSequence(s.sequenceState, key::kAltY);
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t hiddenSequenceEnd(SearchScreen& s) {
     if (s.sequenceState == kSequenceComplete) showHiddenScreen(s.screen());
     s.sequenceState = 0;
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 constexpr KeyCommand kCommonKeys[] = {

@@ -11,7 +11,7 @@ std::uint32_t moveToRow(SearchScreen& s, std::uint32_t row) {
     SearchForm& form = s.form();
     form.drawRowPlain(form.currentRow());
     form.setCurrentRow(row);
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t previousRow(SearchScreen& s) {
@@ -23,33 +23,33 @@ std::uint32_t nextRow(SearchScreen& s) { return moveToRow(s, (s.form().currentRo
 
 std::uint32_t recallOlderLine(SearchScreen& s) {
     s.services.recallLine(s.form(), true);
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t recallNewerLine(SearchScreen& s) {
     s.services.recallLine(s.form(), false);
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t recallOlderQuery(SearchScreen& s) {
     s.services.recallQuery(s.form(), true);
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t recallNewerQuery(SearchScreen& s) {
     s.services.recallQuery(s.form(), false);
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 // Choosing from a list is not typing: the form does not count as changed.
 std::uint32_t pickFromRowTable(SearchScreen& s) {
     SearchForm& form = s.form();
     const LookupKind table = form.row(form.current()).table;
-    if (table == LookupKind::None) return kRedrawNothing;
+    if (table == LookupKind::None) return RedrawNothing;
     s.unhighlight();
     const std::string chosen = s.services.pickFromTable(s.screen(), table, "");
     if (!chosen.empty()) form.field(form.current()).setText(chosen);
-    return kRedrawFrames;
+    return RedrawFrames;
 }
 
 std::uint32_t clearForm(SearchScreen& s) {
@@ -58,7 +58,7 @@ std::uint32_t clearForm(SearchScreen& s) {
     form.drawRowPlain(form.currentRow());
     s.formChanged = true;
     form.setCurrentRow(0);
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t goToList(SearchScreen& s) {
@@ -68,12 +68,12 @@ std::uint32_t goToList(SearchScreen& s) {
     }
     s.form().drawRowPlain(s.form().currentRow());
     s.focus = Focus::List;
-    return kRedrawFrames;
+    return RedrawFrames;
 }
 
 std::uint32_t toggleRowLock(SearchScreen& s) {
     s.form().toggleLock();
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 constexpr KeyCommand kFormKeys[] = {

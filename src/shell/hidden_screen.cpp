@@ -69,7 +69,7 @@ std::string hiddenCredit() { return unscramble(kCredit); }
 
 void showHiddenScreen(Surface& screen) {
     SavedBlock saved = screen.saveRect(0, 0, kFullSize, kFullSize);
-    screen.setCursorShape(kCursorHidden);
+    screen.setCursorShape(CursorShape::Hidden);
     openBoxFromCentre(screen);
 
     screen.drawBox(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);

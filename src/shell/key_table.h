@@ -16,12 +16,12 @@ namespace vx {
 class SearchScreen;
 
 enum Redraw : std::uint32_t {
-    kRedrawNothing = 0,
+    RedrawNothing = 0,
     // The list box with every line of the page (and the empty-result
     // message when the page is empty).
-    kRedrawListPage = 1u << 0,
+    RedrawListPage = 1u << 0,
     // Both frames in the attributes of the focus (after a dialog closed).
-    kRedrawFrames = 1u << 1,
+    RedrawFrames = 1u << 1,
 };
 
 using Command = std::uint32_t (*)(SearchScreen& screen);

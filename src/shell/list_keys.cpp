@@ -8,7 +8,7 @@ namespace vx {
 namespace {
 
 std::uint32_t lineUp(SearchScreen& s) {
-    if (!s.listHasLines()) return kRedrawNothing;
+    if (!s.listHasLines()) return RedrawNothing;
     ResultRing& ring = s.ring();
     if (ring.highlightLine() == 0) {
         s.pending.scrollUpSteps = 1;
@@ -16,7 +16,7 @@ std::uint32_t lineUp(SearchScreen& s) {
         s.drawListLine(ring.highlightLine(), false);
         ring.setHighlightLine(ring.highlightLine() - 1);
     }
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 // A highlight moved beyond the page's last line is brought back when it is
@@ -29,45 +29,45 @@ std::uint32_t moveDown(SearchScreen& s) {
         s.drawListLine(ring.highlightLine(), false);
         ring.setHighlightLine(ring.highlightLine() + 1);
     }
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
-std::uint32_t lineDown(SearchScreen& s) { return s.listHasLines() ? moveDown(s) : kRedrawNothing; }
+std::uint32_t lineDown(SearchScreen& s) { return s.listHasLines() ? moveDown(s) : RedrawNothing; }
 
 std::uint32_t pageUp(SearchScreen& s) {
     s.pending.pageUp = true;
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t pageDown(SearchScreen& s) {
     if (s.listHasLines() && s.ring().shownLines() == s.ring().listLines()) s.pending.pageDown = true;
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 // Tags or untags, then moves down, which redraws the line with its new mark.
 std::uint32_t toggleTag(SearchScreen& s) {
-    if (!s.listHasLines()) return kRedrawNothing;
+    if (!s.listHasLines()) return RedrawNothing;
     s.tags().toggle(s.highlighted());
     return moveDown(s);
 }
 
 std::uint32_t dial(SearchScreen& s) {
-    if (!s.listHasLines()) return kRedrawNothing;
+    if (!s.listHasLines()) return RedrawNothing;
     s.unhighlight();
     s.services.dialListing(s.screen(), s.session.settings->dialSettings(), s.highlighted());
-    return kRedrawFrames;
+    return RedrawFrames;
 }
 
 // The page then moves back by up to five listings, the highlight staying
 // on the listing the browse started from.
 std::uint32_t browse(SearchScreen& s, SearchKind kind) {
-    if (!s.listHasLines()) return kRedrawNothing;
+    if (!s.listHasLines()) return RedrawNothing;
     s.pending.browse = true;
     s.pending.browseKind = kind;
     s.ring().setHighlightLine(0);
     s.pending.scrollUpSteps = 5;
     s.pending.highlightFollows = true;
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 std::uint32_t browseStreet(SearchScreen& s) { return browse(s, SearchKind::BrowseStreet); }
@@ -75,15 +75,15 @@ std::uint32_t browseName(SearchScreen& s) { return browse(s, SearchKind::BrowseF
 std::uint32_t browsePhone(SearchScreen& s) { return browse(s, SearchKind::BrowsePhone); }
 
 std::uint32_t clearTags(SearchScreen& s) {
-    if (!s.listHasLines()) return kRedrawNothing;
+    if (!s.listHasLines()) return RedrawNothing;
     s.tags().clear();
     s.ring().reshowHeld();
-    return kRedrawListPage;
+    return RedrawListPage;
 }
 
 std::uint32_t backToForm(SearchScreen& s) {
     s.leaveListForForm();
-    return kRedrawNothing;
+    return RedrawNothing;
 }
 
 constexpr KeyCommand kListKeys[] = {

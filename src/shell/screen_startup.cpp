@@ -18,6 +18,7 @@ namespace vx {
 bool openScreens(ShellSession& session, platform::Console& console) {
     createMainScreen(session, console);
     if (showOpeningScreen(*session.screen, session.programDirectory, session.exitPassword)) return true;
+    session.lookupTables = {};
     closeMainScreen(session);
     return false;
 }

@@ -56,23 +56,23 @@ SearchForm::SearchForm(Surface& formWindow) : window_(formWindow) {
     }
 }
 
-void SearchForm::adaptTo(std::uint8_t sourceType) {
+void SearchForm::adaptTo(SourceType sourceType) {
     Row& state = rows_[index(FormRow::State)];
     Row& zip = rows_[index(FormRow::Zip)];
     Row& phone = rows_[index(FormRow::Phone)];
     activeRows_ = kRows;
     switch (sourceType) {
-    case 1:
+    case SourceType::Format1:
         activeRows_ = 6;  // residential only: no Limit, no SIC code
         [[fallthrough]];
-    case 2:
-    case 3:
+    case SourceType::Format2:
+    case SourceType::Merged:
         state.label = "State:";
         state.table = LookupKind::State;
         zip.label = "Zip Code:";
         phone.table = LookupKind::AreaCode;
         break;
-    case 5:
+    case SourceType::Format3:
         state.label = "Province:";
         state.table = LookupKind::Province;
         zip.label = "Post Code:";

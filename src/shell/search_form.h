@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "search/listing_record.h"
+#include "search/record_source.h"
 #include "search/query/search_form.h"
 #include "shell/screen_services.h"
 #include "ui/choice_field.h"
@@ -35,7 +36,7 @@ public:
     explicit SearchForm(Surface& formWindow);
 
     // Labels, tables and rows in use for a database of this type.
-    void adaptTo(std::uint8_t sourceType);
+    void adaptTo(SourceType sourceType);
 
     std::uint32_t activeRows() const { return activeRows_; }
     std::uint32_t currentRow() const { return currentRow_; }

@@ -44,13 +44,18 @@ void SearchScreen::unhighlight() {
         form().drawRowPlain(form().currentRow());
         formWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
     } else {
-        listWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
+        drawListFrame(attr::kFrame);
     }
 }
 
 void SearchScreen::redrawFrames() {
     formWindow().drawFrame(formFrameAttribute(), 0, 0, kFullSize, kFullSize);
-    listWindow().drawFrame(listFrameAttribute(), 0, 0, kFullSize, kFullSize);
+    drawListFrame(listFrameAttribute());
+}
+
+void SearchScreen::drawListFrame(Attribute attribute) {
+    listWindow().drawFrame(attribute, 0, 0, kFullSize, kFullSize);
+    drawDamageNotice();
 }
 
 void SearchScreen::drawListLine(std::uint32_t line, bool highlighted) {
@@ -76,11 +81,20 @@ void SearchScreen::drawListPage() {
         panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
         listWindow().drawText(kNoMatches, 2, 1, attr::kListName);
     }
+    drawDamageNotice();
+}
+
+void SearchScreen::drawDamageNotice() {
+    if (listSource == nullptr || !listSource->metDamage()) return;
+    const std::string notice = std::string(" ") + kDamagedNotice + " ";
+    WindowSurface& list = listWindow();
+    const auto column = static_cast<std::int32_t>((list.width() - notice.size()) / 2);
+    list.drawText(notice.c_str(), column, static_cast<std::int32_t>(list.height()) - 1, attr::kNotice);
 }
 
 void SearchScreen::drawSearchingBanner() {
     listWindow().drawBox(listFrameAttribute(), 0, 0, kFullSize, kFullSize);
-    screen().setCursorShape(kCursorHidden);
+    screen().setCursorShape(CursorShape::Hidden);
     listWindow().drawText(kSearchingBanner, kBannerColumn, 0, attr::kBusy);
 }
 
@@ -89,7 +103,7 @@ void SearchScreen::leaveListForForm() {
     panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
     focus = Focus::Form;
     formWindow().drawFrame(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
-    listWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    drawListFrame(attr::kFrame);
 }
 
 void SearchScreen::drawTitle() { screen().drawText(kTitleLine, 0, 0, attr::kTitle); }
@@ -179,7 +193,7 @@ bool SearchScreen::runPass() {
 std::uint32_t SearchScreen::dispatch(KeyCode key) {
     // Only the keys of the hidden sequence keep it going.
     if (key != key::kAltZ && key != key::kAltY && key != key::kAltX) sequenceState = 0;
-    std::uint32_t what = kRedrawNothing;
+    std::uint32_t what = RedrawNothing;
     if (const KeyCommand* row = findCommand(focus == Focus::Form ? formKeys() : listKeys(), key))
         what |= row->run(*this);
     if (const KeyCommand* row = findCommand(commonKeys(), key)) what |= row->run(*this);
@@ -187,10 +201,10 @@ std::uint32_t SearchScreen::dispatch(KeyCode key) {
 }
 
 std::uint32_t SearchScreen::runPendingActions() {
-    if (!pending.any()) return kRedrawNothing;
+    if (!pending.any()) return RedrawNothing;
     if (pending.browse) runBrowse();
     if (pending.search) runFormSearch();
-    if (listSource == nullptr) return kRedrawListPage;
+    if (listSource == nullptr) return RedrawListPage;
     ResultRing& list = ring();
     if (pending.pageDown) {
         drawSearchingBanner();
@@ -202,7 +216,7 @@ std::uint32_t SearchScreen::runPendingActions() {
     }
     if (pending.scrollUpSteps > 0) list.scrollUp(*listSource, pending.scrollUpSteps, pending.highlightFollows);
     if (pending.scrollDownSteps > 0) list.scrollDown(*listSource, pending.scrollDownSteps);
-    return kRedrawListPage;
+    return RedrawListPage;
 }
 
 void SearchScreen::runBrowse() {
@@ -235,8 +249,8 @@ void SearchScreen::completeTypedSicCode() {
 }
 
 void SearchScreen::redraw(std::uint32_t what) {
-    if (what & kRedrawListPage) drawListPage();
-    if (what & kRedrawFrames) redrawFrames();
+    if (what & RedrawListPage) drawListPage();
+    if (what & RedrawFrames) redrawFrames();
 }
 
 bool runSearchScreen(ShellSession& session) {

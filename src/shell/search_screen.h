@@ -68,6 +68,8 @@ public:
     void unhighlight();
     // After it: both frames as the focus wants them.
     void redrawFrames();
+    // The list box's frame, with the damage notice on it when it has one.
+    void drawListFrame(Attribute attribute);
 
     void drawListLine(std::uint32_t line, bool highlighted);
     // The highlighted line and the record view, as every pass in list focus
@@ -76,6 +78,9 @@ public:
     // The list box with the page's lines; the empty-result message when
     // the page is empty.
     void drawListPage();
+    // On the list box's bottom line, while the listed search has met
+    // damaged data: what it shows may be missing listings.
+    void drawDamageNotice();
     void drawSearchingBanner();
     // Tab, Shift-Tab or Esc in the list: the focus goes back to the form.
     void leaveListForForm();

@@ -10,6 +10,7 @@
 #include "output/tag_set.h"
 #include "search/catalog/database_catalog.h"
 #include "search/record_source.h"
+#include "shell/lookup_tables.h"
 #include "shell/result_ring.h"
 #include "shell/search_form.h"
 #include "ui/screen_surface.h"
@@ -26,6 +27,9 @@ struct ShellSession {
     std::unique_ptr<WindowSurface> formWindow;
     std::unique_ptr<WindowSurface> panelWindow;  // record view and notices
     std::unique_ptr<WindowSurface> listWindow;
+
+    // The pick lists' tables, loaded before the screen is taken over.
+    LookupTables lookupTables;
 
     std::unique_ptr<ProgramSettings> settings;
     std::uint8_t listDisplayMode = 0;  // 0 to 4

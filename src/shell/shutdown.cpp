@@ -16,6 +16,7 @@ void releaseSession(ShellSession& session) {
     session.tags.reset();
     session.catalog.reset();
     session.ring.reset();
+    session.lookupTables = {};
     // The form's fields go before the windows they are drawn in.
     session.form.reset();
 

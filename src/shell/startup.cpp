@@ -5,12 +5,14 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/data_files.h"
 #include "base/fatal.h"
 #include "base/logical_names.h"
 #include "base/platform/clock.h"
 #include "base/platform/drives.h"
 #include "base/platform/process.h"
 #include "base/strings.h"
+#include "shell/search_history.h"
 
 namespace vx {
 namespace {
@@ -71,7 +73,10 @@ void pauseForBanner() {
 }
 
 void exitProgram(int status) {
+    releaseSearchHistory();
     runExitHooks();
+    // Only now is the terminal given back, so the line stays readable.
+    reportMissingDataFiles();
     shutdownFiles();
     if (nullOutput != nullptr) {
         std::fflush(stdout);

@@ -33,8 +33,9 @@ void writeBanner();
 // banner stays readable.
 void pauseForBanner();
 
-// Runs the exit hooks (the terminal is restored there), gives back the file
-// layer, closes the null output and ends the process with the status.
+// Releases the search history, runs the exit hooks (the terminal is restored
+// there), names any missing data files on standard error, gives back the
+// file layer, closes the null output and ends the process with the status.
 [[noreturn]] void exitProgram(int status);
 
 }  // namespace vx

@@ -1,7 +1,10 @@
 // vorlaxen [password to exit]
 #include "base/logical_names.h"
 #include "base/memory.h"
+#include "shell/lookup_services.h"
+#include "shell/lookup_tables.h"
 #include "shell/screen_startup.h"
+#include "shell/search_history.h"
 #include "shell/shell_session.h"
 #include "shell/startup.h"
 
@@ -11,16 +14,20 @@ int main(int argc, char** argv) {
     openNullOutput();
     initMemory(16000000);
     initFiles();
-    // The search history is emptied here, before the command line is read.
+    resetSearchHistory();
     parseCommandLine(argc, argv);
     writeBanner();
-    // The look-up tables of the search form's pick lists are loaded here.
+
+    ShellSession session;
+    session.programDirectory = programDirectory();
+    session.exitPassword = exitPassword();
+    // Before the screen is taken over, so a slow disk shows as a longer
+    // banner rather than a blank screen.
+    session.lookupTables = loadLookupTables(session.programDirectory);
+    installLookupServices(screenServices(), session.lookupTables, session.programDirectory);
     pauseForBanner();
 
     // The screen, the opening screen, the settings, the search screen and its
     // command loop; the command loop's end leads to the shutdown.
-    ShellSession session;
-    session.programDirectory = programDirectory();
-    session.exitPassword = exitPassword();
     runOnTerminal(session);
 }

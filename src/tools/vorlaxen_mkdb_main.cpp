@@ -21,10 +21,11 @@ void usage(std::FILE* out) {
         "                            (- reads standard input)\n"
         "  OUTPUT_BASE               writes OUTPUT_BASE.zkt, .BIF, .MF and the tables and indexes\n"
         "  --skip-bad                build from the good rows, skipping the rejected ones\n"
-        "  --block-size N            bytes per block of the keyed files (default 4096)\n"
-        "  --blocks-per-chunk N      blocks read from disk at a time (default 16)\n"
+        "  --block-size N            bytes per block of the keyed files (default 8192)\n"
+        "  --blocks-per-chunk N      blocks read from disk at a time (default 8)\n"
         "  --directory-entry-size N  bytes per directory entry (default 1024)\n"
-        "  --nibble                  nibble key coding in the main file (default byte coding)\n",
+        "  --nibble                  nibble key coding in every keyed file (the default)\n"
+        "  --byte-coding             byte key coding in every keyed file\n",
         out);
 }
 
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
             number(options.layout.directoryEntrySize);
         } else if (arg == "--nibble") {
             options.layout.nibble = true;
+        } else if (arg == "--byte-coding") {
+            options.layout.nibble = false;
         } else if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;

@@ -10,14 +10,14 @@ ScreenSurface::ScreenSurface(platform::Console& console)
       rowsAtStart_(height_) {
     savedScreen_ = saveRect(0, 0, kFullSize, kFullSize);
     setCursorPos(0, 0);
-    setCursorShape(kCursorHidden);
+    setCursorShape(CursorShape::Hidden);
     clear(attr::kBlack);
 }
 
 ScreenSurface::~ScreenSurface() {
     if (height_ != rowsAtStart_) toggleRows();
     setCursorPos(0, static_cast<std::int32_t>(height_) - 1);
-    setCursorShape(kCursorUnderline);
+    setCursorShape(CursorShape::Underline);
     restoreRect(std::move(savedScreen_), 0, 0);
     console_.present();
 }
@@ -46,18 +46,13 @@ void ScreenSurface::setCursorPos(std::int32_t x, std::int32_t y) {
     cursorY_ = y;
 }
 
-void ScreenSurface::setCursorShape(int shape) {
+void ScreenSurface::setCursorShape(CursorShape shape) {
+    // A number cast to a shape that is none of the three changes nothing.
     switch (shape) {
-    case kCursorHidden:
-        console_.setCursorShape(platform::CursorShape::hidden);
-        break;
-    case kCursorUnderline:
-        console_.setCursorShape(platform::CursorShape::underline);
-        break;
-    case kCursorBlock:
-        console_.setCursorShape(platform::CursorShape::block);
-        break;
-    default:
+    case CursorShape::Hidden:
+    case CursorShape::Underline:
+    case CursorShape::Block:
+        console_.setCursorShape(shape);
         break;
     }
 }
@@ -93,7 +88,7 @@ void ScreenSurface::restoreRect(SavedBlock block, std::int32_t x, std::int32_t y
 
 void ScreenSurface::toggleRows() {
     setCursorPos(0, 0);
-    setCursorShape(kCursorHidden);
+    setCursorShape(CursorShape::Hidden);
     if (!canChangeRows()) return;
     SavedBlock screen = saveRect(0, 0, kFullSize, kFullSize);
     height_ = static_cast<std::uint32_t>(console_.toggleRows());

@@ -21,7 +21,7 @@ public:
                     Attribute attribute) override;
     // Repeating the last position costs nothing.
     void setCursorPos(std::int32_t x, std::int32_t y) override;
-    void setCursorShape(int shape) override;
+    void setCursorShape(CursorShape shape) override;
     // Cells of the rectangle outside the screen are saved as blanks and
     // not put back.
     SavedBlock saveRect(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) override;

@@ -81,7 +81,7 @@ void WindowSurface::setCursorPos(std::int32_t x, std::int32_t y) {
     parent_.setCursorPos(x + left_, y + top_);
 }
 
-void WindowSurface::setCursorShape(int shape) { parent_.setCursorShape(shape); }
+void WindowSurface::setCursorShape(CursorShape shape) { parent_.setCursorShape(shape); }
 
 SavedBlock WindowSurface::saveRect(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
     return parent_.saveRect(x + left_, y + top_, std::min(w, width_), std::min(h, height_));

@@ -8,12 +8,14 @@
 #include <cstdint>
 
 #include "base/memory.h"
+#include "base/platform/console.h"
 #include "ui/attributes.h"
 #include "ui/saved_block.h"
 
 namespace vx {
 
-enum CursorShape : int { kCursorHidden = 0, kCursorUnderline = 1, kCursorBlock = 2 };
+// The cursor shapes are the console's own.
+using platform::CursorShape;
 
 // A width or height that stands for "the whole surface".
 inline constexpr std::uint32_t kFullSize = 0xFFFFFFFFu;
@@ -42,8 +44,8 @@ public:
     virtual void writeCells(const char* characters, std::uint32_t length, std::int32_t x,
                             std::int32_t y, Attribute attribute) = 0;
     virtual void setCursorPos(std::int32_t x, std::int32_t y) = 0;
-    // kCursorHidden, kCursorUnderline or kCursorBlock; other values do nothing.
-    virtual void setCursorShape(int shape) = 0;
+    // CursorShape::Hidden, CursorShape::Underline or CursorShape::Block; other values do nothing.
+    virtual void setCursorShape(CursorShape shape) = 0;
     // w and h are cut to the surface's size.
     virtual SavedBlock saveRect(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) = 0;
     // Puts the block back with its corner at (x, y) and gives it up.
@@ -72,7 +74,7 @@ public:
     void writeCells(const char* characters, std::uint32_t length, std::int32_t x, std::int32_t y,
                     Attribute attribute) override;
     void setCursorPos(std::int32_t x, std::int32_t y) override;
-    void setCursorShape(int shape) override;
+    void setCursorShape(CursorShape shape) override;
     SavedBlock saveRect(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) override;
     void restoreRect(SavedBlock block, std::int32_t x, std::int32_t y) override;
 

@@ -54,7 +54,7 @@ KeyCode TextField::edit(bool loop) {
         if (cursor_ < scroll_) scroll_ = cursor_;
         if (cursor_ - scroll_ >= windowWidth_) scroll_ = cursor_ - windowWidth_ + 1;
         drawVisible(editAttr_);
-        window_->setCursorShape(insertMode ? kCursorUnderline : kCursorBlock);
+        window_->setCursorShape(insertMode ? CursorShape::Underline : CursorShape::Block);
         window_->setCursorPos(static_cast<std::int32_t>(cursor_ - scroll_), 0);
 
         KeyCode key = readKey(loop);
@@ -126,13 +126,13 @@ std::string TextField::getText() const {
 void TextField::setText(std::string_view text) {
     fill(text);
     drawVisible(normalAttr_);
-    window_->setCursorShape(kCursorHidden);
+    window_->setCursorShape(CursorShape::Hidden);
     cursor_ = endOfText();  // the next edit starts at the end of the text
 }
 
 void TextField::display() {
     drawVisible(normalAttr_);
-    window_->setCursorShape(kCursorHidden);
+    window_->setCursorShape(CursorShape::Hidden);
 }
 
 }  // namespace vx

@@ -186,7 +186,7 @@ TEST(TagSet, SeekPlacesTheCursorOnTheListingOrTheNextOneAfterIt) {
 TEST(TagSet, IsASourceOfTypeFourWithoutAQueryOfItsOwn) {
     TagSet tags;
     tags.toggle(listing("ADAMS"));
-    EXPECT_EQ(tags.type(), 4);
+    EXPECT_EQ(tags.type(), SourceType::TagSet);
     ListingRecord query = listing("SOMETHING");
     ListingRecord zero;
     zero.clear();

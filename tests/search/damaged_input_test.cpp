@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/byte_reader.h"
 #include "base/byte_stream.h"
 #include "base/info_file.h"
 #include "base/logical_names.h"
@@ -83,25 +84,11 @@ struct Fixture {
     DatabaseFormat format;
 };
 
-struct DataFile {
-    const char* extension;
-    std::uint16_t fileNumber;
-    enum Kind { Info, Main, Table, Index } kind;
-};
+using DataFile = DatabaseFileSpec;
 
-const DataFile kResidentialFiles[] = {
-    {".BIF", 0, DataFile::Info}, {".MF", 0, DataFile::Main}, {".ALL", 1, DataFile::Table}};
-const DataFile kTownFiles[] = {
-    {".BIF", 0, DataFile::Info},   {".MF", 0, DataFile::Main},    {".ARE", 1, DataFile::Table},
-    {".TWN", 2, DataFile::Table},  {".STR", 3, DataFile::Table},  {".SUF", 4, DataFile::Table},
-    {".PUB", 5, DataFile::Table},  {".EMP", 7, DataFile::Table},  {".PIX", 8, DataFile::Index},
-    {".NIX", 9, DataFile::Index},  {".SIX", 10, DataFile::Index},
-};
+std::uint16_t fileNumberOf(const DataFile& file) { return static_cast<std::uint16_t>(file.number); }
 
-std::span<const DataFile> filesOf(const Fixture& db) {
-    if (db.format == DatabaseFormat::Residential) return kResidentialFiles;
-    return kTownFiles;
-}
+std::span<const DataFile> filesOf(const Fixture& db) { return vx::filesOf(db.format); }
 
 Bytes readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -257,30 +244,30 @@ void exerciseDatabase(const DatabaseCopy& copy, const DataFile& damaged) {
         files->decode(-1, record);
         files->decode(count, record);
         for (std::int32_t n = 0; n < count; ++n) files->decode(n, record);
-        if (damaged.kind == DataFile::Main) return;
+        if (damaged.role == FileRole::Main) return;
         for (StringTable* table : {files->addresses(), files->areaCodes(), files->towns(),
                                    files->streets(), files->streetTypes(), files->publications(),
                                    files->employees()}) {
             if (table) exerciseTable(*table);
         }
     }
-    if (damaged.kind == DataFile::Info) exerciseIndexes(*files);
+    if (damaged.role == FileRole::Info) exerciseIndexes(*files);
 }
 
 // The index over the damaged file alone, with the database's own
 // information file.
 void exerciseIndexFile(const DatabaseCopy& copy, const DataFile& damaged) {
-    InfoFile info(logicalName(copy.pathOf(kTownFiles[0])));
+    InfoFile info(logicalName(copy.pathOf(kInfoFile)));
     auto file = std::make_unique<KeyedRecordFile>();
     file->open(openStream(logicalName(copy.pathOf(damaged)), 0, OpenMode::Read), info,
-               damaged.fileNumber);
-    switch (damaged.fileNumber) {
-        case 8: {
+               fileNumberOf(damaged));
+    switch (damaged.number) {
+        case DatabaseFile::PhoneIndex: {
             PhoneIndex index(std::move(file));
             exercisePhoneIndex(index);
             break;
         }
-        case 9: {
+        case DatabaseFile::AddressIndex: {
             AddressIndex index(std::move(file));
             exerciseAddressIndex(index);
             break;
@@ -295,23 +282,23 @@ void exerciseIndexFile(const DatabaseCopy& copy, const DataFile& damaged) {
 
 // Every reader that reads the damaged file.
 void exercise(const DatabaseCopy& copy, const DataFile& damaged) {
-    if (damaged.kind == DataFile::Index) {
+    if (damaged.role == FileRole::Index) {
         exerciseIndexFile(copy, damaged);
     } else {
         exerciseDatabase(copy, damaged);
     }
-    if (damaged.kind == DataFile::Info) return;
+    if (damaged.role == FileRole::Info) return;
 
-    InfoFile info(logicalName(copy.pathOf(kTownFiles[0])));
+    InfoFile info(logicalName(copy.pathOf(kInfoFile)));
     const std::string name = logicalName(copy.pathOf(damaged));
     KeyedRecordFile file;
-    file.open(openStream(name, 0, OpenMode::Read), info, damaged.fileNumber);
+    file.open(openStream(name, 0, OpenMode::Read), info, fileNumberOf(damaged));
     exerciseKeyedFile(file);
-    if (damaged.kind == DataFile::Table) {
+    if (damaged.role == FileRole::Table) {
         // The holders the database did not choose.
-        exerciseTable(*DiskStringTable::open(name, info, damaged.fileNumber,
+        exerciseTable(*DiskStringTable::open(name, info, fileNumberOf(damaged),
                                              DiskStringTable::Backing::File));
-        auto inMemory = DiskStringTable::open(name, info, damaged.fileNumber,
+        auto inMemory = DiskStringTable::open(name, info, fileNumberOf(damaged),
                                               DiskStringTable::Backing::Memory);
         exerciseTable(*inMemory);
         exerciseTable(*MemoryStringTable::keyColumn(*inMemory, 3, 2));
@@ -331,8 +318,7 @@ private:
 };
 
 std::uint32_t readU32(const Bytes& b, std::size_t at) {
-    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint8_t(b[at + 3]);
+    return vx::bigEndianAt({reinterpret_cast<const unsigned char*>(b.data()), b.size()}, at, 4);
 }
 
 void writeU32(Bytes& b, std::size_t at, std::uint32_t v) {
@@ -381,7 +367,7 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
         }
         // One to eight bits flipped anywhere; the indexes are read alone, so
         // they can take more variants in the same time.
-        const int flips = file.kind == DataFile::Index ? 6 * budget.flips : budget.flips;
+        const int flips = file.role == FileRole::Index ? 6 * budget.flips : budget.flips;
         for (int f = 0; f < flips; ++f) {
             Bytes damaged = pristine;
             std::string how = "flipped";
@@ -393,7 +379,7 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
             run(damaged, how);
         }
         // Layout numbers that do not fit the files.
-        if (file.kind == DataFile::Info) {
+        if (file.role == FileRole::Info) {
             const std::vector<std::size_t> numbers = infoNumbers(pristine);
             const std::uint32_t awkward[] = {0, 1, 2, 3, 254, 255, 256, 0x7FFFFFFF, 0x80000000,
                                              0xFFFFFFFF, 0xFFFE, 65536, 100000};

@@ -83,15 +83,12 @@ TEST(ListingRecord, FieldsAreCutToFit) {
 bool escapeWaiting() { return true; }
 bool otherKeyWaiting() { return false; }
 
-TEST(EscapeCheck, SetsTheSharedFlag) {
+TEST(EscapeCheck, AsksTheInstalledCheck) {
     EXPECT_FALSE(escapePressed());  // nothing installed: no key ever waits
-    EXPECT_EQ(searchAborted, 0);
     setEscapeCheck(escapeWaiting);
     EXPECT_TRUE(escapePressed());
-    EXPECT_EQ(searchAborted, 1);
     setEscapeCheck(otherKeyWaiting);
     EXPECT_FALSE(escapePressed());
-    EXPECT_EQ(searchAborted, 0);
     setEscapeCheck(nullptr);
     EXPECT_FALSE(escapePressed());
 }

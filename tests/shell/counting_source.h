@@ -50,12 +50,14 @@ public:
     // Where first puts the source, as a browse starting inside the
     // listings does.
     int firstPosition = 0;
+    // Every search says it met damaged data (and delivers all the same).
+    bool damaged = false;
 
     ~CountingSource() override {
         if (destroyed) ++*destroyed;
     }
 
-    std::uint8_t type() const override { return type_; }
+    SourceType type() const override { return static_cast<SourceType>(type_); }
     void start(const ListingRecord* query, SearchKind kind) override {
         ++calls.start;
         if (query) lastStart = *query;
@@ -87,6 +89,7 @@ public:
         return position_;
     }
     std::int32_t dateStamp() override { return stamp_; }
+    bool metDamage() const override { return damaged; }
 
     int count() const { return count_; }
 

@@ -95,7 +95,7 @@ TEST_F(SelectionTest, SeveralTaggedEntriesAreSearchedTogether) {
     DatabaseChoice choice = select({key::kSpace, key::kDown, key::kSpace, key::kSpace, key::kEnter});
     ASSERT_TRUE(choice.source);
     EXPECT_EQ(choice.name, "KALVERO");
-    EXPECT_EQ(choice.source->type(), 3);
+    EXPECT_EQ(choice.source->type(), SourceType::Merged);
     EXPECT_EQ(static_cast<MergedSource&>(*choice.source).memberCount(), 3);
 }
 

@@ -93,7 +93,7 @@ TEST_F(ExitTest, ShutdownSavesTheDisplayModeAndGivesTheScreenBack) {
 
     EXPECT_EQ(wholeScreen(), startScreen);
     EXPECT_EQ(console->cell(1, 1).attribute, 0x4F);
-    EXPECT_EQ(console->cursorShape(), platform::CursorShape::underline);
+    EXPECT_EQ(console->cursorShape(), platform::CursorShape::Underline);
     EXPECT_EQ(console->cursorY(), 24);
     EXPECT_FALSE(session.screen);
     EXPECT_FALSE(session.settings);

@@ -20,6 +20,7 @@ struct FakeDatabase {
     std::uint8_t type = 2;
     std::int32_t stamp = 0;
     int firstPosition = 0;
+    bool damaged = false;
 };
 
 class FakeDatabases {
@@ -74,6 +75,7 @@ private:
         if (found == registry().end()) return nullptr;
         auto source = std::make_unique<CountingSource>(found->second.listings, found->second.type, found->second.stamp);
         source->firstPosition = found->second.firstPosition;
+        source->damaged = found->second.damaged;
         lastOpened() = source.get();
         return source;
     }

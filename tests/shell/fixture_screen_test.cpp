@@ -85,7 +85,7 @@ TEST_F(FixtureScreenTest, TwoTaggedDatabasesAreSearchedMerged) {
                                             std::string("DE"));
     startOnCatalog({key::kSpace, key::kSpace, key::kEnter});
     ASSERT_TRUE(session.currentSource);
-    EXPECT_EQ(session.currentSource->type(), 3);
+    EXPECT_EQ(session.currentSource->type(), SourceType::Merged);
     EXPECT_EQ(text(36, 0, 7), "KALVERO");
 
     MergedSource merged;

@@ -58,7 +58,7 @@ std::set<std::string>& delivered() {
 class RecordingSource : public RecordSource {
 public:
     explicit RecordingSource(std::unique_ptr<RecordSource> source) : source_(std::move(source)) {}
-    std::uint8_t type() const override { return source_->type(); }
+    SourceType type() const override { return source_->type(); }
     void start(const ListingRecord* query, SearchKind kind) override { source_->start(query, kind); }
     SearchKind query(ListingRecord& out) const override { return source_->query(out); }
     bool first(ListingRecord& out) override { return note(source_->first(out), out); }

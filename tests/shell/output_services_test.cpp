@@ -105,7 +105,7 @@ TEST_F(OutputServicesTest, AltF2OpensTheModemDialogAndSavesIt) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(session.settings->dialSettings().modemPort, 2);
     InfoFile saved(makeLogicalName(session.programDirectory + kSettingsFileName).value());
-    EXPECT_EQ(saved.getNumber(0, ProgramSettings::kModemPort, 0), 2u);
+    EXPECT_EQ(saved.getNumber(0, ProgramSettings::ModemPort, 0), 2u);
 }
 
 }  // namespace

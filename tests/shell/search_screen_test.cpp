@@ -91,7 +91,7 @@ TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsButAllEightGoIntoTheQuery) {
     press({key::kF9});
     console->pushKeys({key::kDown, key::kEnter});
     idlePass();  // the selection, on the second database
-    ASSERT_EQ(session.currentSource->type(), 1);
+    ASSERT_EQ(session.currentSource->type(), SourceType::Format1);
     EXPECT_EQ(session.form->activeRows(), 6u);
     EXPECT_EQ(console->cell(1, 8).attribute, 0x08) << "Limit label grey";
     EXPECT_EQ(console->cell(1, 9).attribute, 0x08) << "SIC Code label grey";
@@ -100,6 +100,32 @@ TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsButAllEightGoIntoTheQuery) {
     EXPECT_EQ(session.form->currentRow(), 5u);
     press({key::kDown, key::kEnter});
     EXPECT_EQ(std::string(source().lastStart.sicCodes), "5812");
+}
+
+// A search that met damage lists what it found and says so on the list
+// box's bottom line, until a search that meets none.
+TEST_F(SearchScreenPaths, DamageMetByTheSearchIsNoticedUnderTheList) {
+    FakeDatabase damagedDatabase{5};
+    damagedDatabase.damaged = true;
+    databases->add("DB", "Damaged database", damagedDatabase);
+    start();
+    toList();
+    EXPECT_EQ(listLine(1), "NAME0000");
+    const std::string notice = " the database looks damaged ";
+    const auto [x, y] = console->find(notice);
+    EXPECT_EQ(y, console->rows() - 1) << "on the list box's bottom line";
+    EXPECT_EQ(x, (80 - static_cast<int>(notice.size())) / 2);
+    EXPECT_EQ(console->cell(x + 1, y).attribute, 0x0C);
+    press({key::kPageDown});
+    EXPECT_TRUE(shows(notice)) << "every page of the search";
+
+    source().damaged = false;
+    press({key::kTab});
+    type("NAME");
+    press({key::kEnter});
+    EXPECT_EQ(listLine(1), "NAME0000");
+    EXPECT_FALSE(shows("damaged"));
+    EXPECT_EQ(text(x, y, 3), std::string(3, '\xDC')) << "the frame is whole again";
 }
 
 TEST_F(SearchScreenPaths, ProvincesAndPostCodesOnAType5Source) {

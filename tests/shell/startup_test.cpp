@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/data_files.h"
 #include "base/fatal.h"
+#include "base/memory.h"
+#include "shell/search_history.h"
 
 namespace vx {
 namespace {
@@ -78,6 +81,36 @@ TEST(Startup, ExitProgramGivesTheTerminalBackOnTheWayOut) {
             exitProgram(0);
         },
         testing::ExitedWithCode(0), "^terminal restored\n$");
+}
+
+TEST(Startup, ExitProgramNamesMissingDataFilesAfterTheTerminalIsBack) {
+    EXPECT_EXIT(
+        {
+            openDataFile("C:\\no-such-folder-vx\\state.asc", 4096);
+            openDataFile("C:\\no-such-folder-vx\\vorlaxen.hlp", 4096);
+            addExitHook(sayTerminalRestored);
+            exitProgram(0);
+        },
+        testing::ExitedWithCode(0),
+        "^terminal restored\nvorlaxen: data files missing, the install is incomplete: "
+        "/no-such-folder-vx/state.asc /no-such-folder-vx/vorlaxen.hlp\n$");
+}
+
+std::uint32_t blocksWithHistory = 0;
+void sayWhetherTheHistoryIsGone() {
+    std::fputs(liveBlockCount() < blocksWithHistory ? "history released\n" : "history kept\n", stderr);
+}
+
+TEST(Startup, ExitProgramReleasesTheSearchHistoryBeforeTheHooks) {
+    EXPECT_EXIT(
+        {
+            resetSearchHistory();
+            searchHistory().addQuery(ListingRecord{});
+            blocksWithHistory = liveBlockCount();
+            addExitHook(sayWhetherTheHistoryIsGone);
+            exitProgram(0);
+        },
+        testing::ExitedWithCode(0), "^history released\n$");
 }
 
 }  // namespace

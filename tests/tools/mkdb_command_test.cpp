@@ -108,6 +108,19 @@ TEST(MkdbCommand, DirectoryInTheWayOfAFileWritesNothing) {
     EXPECT_EQ(dir.read("DB.zkt"), "Old database\r\n2\r\n");
 }
 
+// An output directory that cannot take the files is reported before the
+// input is read: here the input is a FIFO that nobody writes, so a build
+// that opened it first would wait until the timeout ends it (status 124).
+TEST(MkdbCommand, AMissingOutputDirectoryIsReportedBeforeTheInputIsRead) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(testing_support::runShell("mkfifo '" + dir.file("in.csv") + "'").status, 0);
+    ShellResult result = run("timeout 20 " + std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format 2 --title T " +
+                             dir.file("in.csv") + " " + dir.file("missing/DB") + " < /dev/null");
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("cannot create a work directory in " + dir.file("missing")), std::string::npos)
+        << result.out;
+}
+
 // The work directory goes beside the output, which here is the current
 // directory, named with or without "./".
 TEST(MkdbCommand, OutputBaseWithoutDirectoryPartBuildsInTheCurrentDirectory) {
@@ -183,7 +196,7 @@ TEST(MkdbCommand, SameInputAndOptionsGiveTheSameBytes) {
     testing_support::TempDir dir;
     const std::string bin = VX_BIN_DIR;
     ASSERT_EQ(run(bin + "/vorlaxen-gen --count 3000 --seed 5 --format 3 > " + dir.file("in.csv")).status, 0);
-    for (const char* options : {"", "--block-size 256 --blocks-per-chunk 3 --nibble"}) {
+    for (const char* options : {"", "--block-size 256 --blocks-per-chunk 3 --nibble", "--byte-coding"}) {
         SCOPED_TRACE(options);
         fs::create_directories(dir.file("a"));
         fs::create_directories(dir.file("b"));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# vorlaxen-mkdb stopped by a signal while it writes: the half-written files
+# vorlaxen-mkdb stopped by a signal while it works: the half-written files
 # and their work directory are removed, the database already there stays as
 # it was, and the program ends by that signal.
 set -u
@@ -16,12 +16,17 @@ mkdir "$work/out"
 printf 'Old database\r\n2\r\n' > "$work/out/DB.zkt"
 
 failures=0
-for signal in TERM HUP; do
+# Stopped while it writes, and (TERM once more) while it still reads the
+# input. The work directory is made before the input is read; once a file
+# appears in it, the build is writing.
+for case in TERM:writing HUP:writing TERM:reading; do
+    signal=${case%%:*}
+    wait_for="$work/out/.DB.mkdb-*/*"
+    [ "${case#*:}" = reading ] && wait_for="$work/out/.DB.mkdb-*"
     "$bin_dir/vorlaxen-mkdb" --format 2 --title New "$work/in.csv" "$work/out/DB" > /dev/null 2>&1 &
     pid=$!
-    # The work directory appears once the input is read; then it is writing.
     for _ in $(seq 1 3000); do
-        compgen -G "$work/out/.DB.mkdb-*" > /dev/null && break
+        compgen -G "$wait_for" > /dev/null && break
         sleep 0.005
     done
     kill -s "$signal" "$pid" 2>/dev/null
@@ -29,13 +34,13 @@ for signal in TERM HUP; do
     status=$?
     listing=$(ls -A "$work/out" | tr '\n' ' ')
     if [ "$status" = 0 ]; then
-        echo "SIG$signal: the build ended before it could be stopped; cannot check"
+        echo "SIG$signal (${case#*:}): the build ended before it could be stopped; cannot check"
         failures=$((failures + 1))
     elif [ "$listing" != "DB.zkt " ] || [ "$(cat "$work/out/DB.zkt")" != "$(printf 'Old database\r\n2\r\n')" ]; then
-        echo "SIG$signal: status $status, left in the output directory: $listing"
+        echo "SIG$signal (${case#*:}): status $status, left in the output directory: $listing"
         failures=$((failures + 1))
     elif [ "$status" -le 128 ]; then
-        echo "SIG$signal: status $status, not ended by the signal"
+        echo "SIG$signal (${case#*:}): status $status, not ended by the signal"
         failures=$((failures + 1))
     fi
     rm -rf "$work/out"/DB.[A-Z]* "$work/out"/.DB.mkdb-*

@@ -95,6 +95,7 @@ TEST(MkdbKeyedFile, ByteCodingKeepsEveryLengthAcrossBlocksChunksAndEntries) {
     layout.blockSize = 512;
     layout.blocksPerChunk = 1;
     layout.directoryEntrySize = 450;
+    layout.nibble = false;
     const auto records = awkwardRecords(layout.maxRecordLength());
     mkdb::KeyedFileParameters p;
     auto file = roundTrip(records, layout, &p);

@@ -39,8 +39,11 @@ const RoundTrip kRoundTrips[] = {
      "--block-size 128 --blocks-per-chunk 1 --directory-entry-size 140 --nibble"},
     {"format2_tiny_blocks_nibble", 2, 4000,
      "--block-size 160 --blocks-per-chunk 3 --directory-entry-size 150 --nibble"},
-    {"format3_many_chunks", 3, 2500, "--block-size 200 --blocks-per-chunk 2 --directory-entry-size 300"},
-    {"format2_big_blocks", 2, 4000, "--block-size 65536 --blocks-per-chunk 1 --directory-entry-size 4096"},
+    {"format3_many_chunks", 3, 2500,
+     "--block-size 200 --blocks-per-chunk 2 --directory-entry-size 300 --byte-coding"},
+    {"format2_big_blocks", 2, 4000,
+     "--block-size 65536 --blocks-per-chunk 1 --directory-entry-size 4096 --byte-coding"},
+    {"format1_byte_coding", 1, 2500, "--byte-coding"},
     // No business at all: an empty SIC index, and no publication codes.
     {"format2_residential_only", 2, 1500, "", 1},
 };

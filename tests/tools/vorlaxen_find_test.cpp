@@ -12,6 +12,7 @@
 #include "output/layouts/galley.h"
 #include "output/layouts/mailing_label.h"
 #include "output/layouts/script_formats.h"
+#include "search/formats/damaged_copy.h"
 #include "search/formats/format2_database.h"
 #include "search/query/search_form.h"
 #include "tools/find/database_argument.h"
@@ -92,6 +93,42 @@ TEST(VorlaxenFind, ExitStatusLikeGrep) {
             EXPECT_EQ(run.out, "") << shown;
         }
     }
+}
+
+// A search that met damaged data writes what it found and then fails, so a
+// script cannot take a short answer for a whole one.
+TEST(VorlaxenFind, DamageMetBySearchEndsWithStatusTwo) {
+    testing_support::DamagedFormat2Copy copy;
+    const std::string kDamagedMessage = "vorlaxen-find: the database looks damaged\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        bool damaged;
+        std::string out;  // when not empty: the whole standard output
+    } cases[] = {
+        {{"--db", copy.catalog(), "--name", "BOYD"}, 0, false, ""},
+        {{"--db", copy.catalog(), "--name", "A-1 AUTO BODY"}, 2, true, ""},
+        {{"--db", copy.catalog(), "--name", "A-1 AUTO BODY", "--count"}, 2, true, "0\n"},
+        // The damaged listing comes first: the one listing asked for follows it.
+        {{"--db", copy.catalog(), "--name", "A-1", "--max", "1"}, 2, true, ""},
+        {{"--db", copy.catalog(), "--db", kFormat2, "--name", "A-1 AUTO BODY", "--count"}, 2, true, "1\n"},
+    };
+    for (const Case& c : cases) {
+        ToolResult run = runFindTool(c.arguments);
+        std::string shown;
+        for (const std::string& a : c.arguments) shown += a + " ";
+        EXPECT_EQ(run.status, c.status) << shown << run.err;
+        EXPECT_EQ(run.err, c.damaged ? kDamagedMessage : "") << shown;
+        if (!c.out.empty()) {
+            EXPECT_EQ(run.out, c.out) << shown;
+        }
+    }
+    // The listings the search could read are written all the same.
+    ToolResult pristine = runFindTool({"--db", kFormat2, "--name", "A-1"});
+    ToolResult damaged = runFindTool({"--db", copy.catalog(), "--name", "A-1"});
+    EXPECT_EQ(damaged.status, 2);
+    EXPECT_LT(damaged.out.size(), pristine.out.size());
+    EXPECT_GT(damaged.out.size(), 0u);
 }
 
 // The listings the search delivers, read straight from the database.

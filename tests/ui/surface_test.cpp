@@ -58,10 +58,10 @@ TEST_F(SurfaceTest, WindowsForwardWithTheirCornerAdded) {
     EXPECT_EQ(console->cursorX(), 46);
     EXPECT_EQ(console->cursorY(), 4);
 
-    inner.setCursorShape(kCursorBlock);
-    EXPECT_EQ(console->cursorShape(), platform::CursorShape::block);
-    inner.setCursorShape(7);  // not a shape: ignored
-    EXPECT_EQ(console->cursorShape(), platform::CursorShape::block);
+    inner.setCursorShape(CursorShape::Block);
+    EXPECT_EQ(console->cursorShape(), platform::CursorShape::Block);
+    inner.setCursorShape(static_cast<CursorShape>(7));  // not a shape: ignored
+    EXPECT_EQ(console->cursorShape(), platform::CursorShape::Block);
 }
 
 TEST_F(SurfaceTest, SavedBlockOfAWindowHasExactlyItsSize) {
@@ -124,13 +124,13 @@ TEST_F(SurfaceTest, CreatingTheScreenSavesItAndDestroyingItGivesItBack) {
 
     screen = std::make_unique<ScreenSurface>(*console);
     EXPECT_EQ(console->cell(0, 0), (platform::Cell{' ', 0x00}));
-    EXPECT_EQ(console->cursorShape(), platform::CursorShape::hidden);
+    EXPECT_EQ(console->cursorShape(), platform::CursorShape::Hidden);
     screen->drawText("program", 0, 0, 0x0B);
 
     screen.reset();
     EXPECT_EQ(console->cell(0, 0), (platform::Cell{'$', 0x1E}));
     EXPECT_EQ(console->cell(79, 24), (platform::Cell{'%', 0x07}));
-    EXPECT_EQ(console->cursorShape(), platform::CursorShape::underline);
+    EXPECT_EQ(console->cursorShape(), platform::CursorShape::Underline);
     EXPECT_EQ(console->cursorX(), 0);
     EXPECT_EQ(console->cursorY(), 24);
 }
@@ -145,7 +145,7 @@ TEST_F(SurfaceTest, ToggleRowsSwitchesBetween25And50KeepingTheScreen) {
     EXPECT_EQ(screen->width(), 80u);
     EXPECT_EQ(text(2, 3, 4), "kept");
     EXPECT_EQ(attributeAt(2, 3), 0x0Cu);
-    EXPECT_EQ(console->cursorShape(), platform::CursorShape::hidden);
+    EXPECT_EQ(console->cursorShape(), platform::CursorShape::Hidden);
     screen->drawText("row 49", 0, 49, 0x07);
     EXPECT_EQ(text(0, 49, 6), "row 49");
 
@@ -168,7 +168,7 @@ TEST_F(SurfaceTest, ToggleRowsWithoutTheCapabilityKeepsTheRowCount) {
     EXPECT_EQ(screen->height(), 25u);
     EXPECT_EQ(console->rows(), 25);
     EXPECT_EQ(text(2, 3, 4), "kept");
-    EXPECT_EQ(console->cursorShape(), platform::CursorShape::hidden);
+    EXPECT_EQ(console->cursorShape(), platform::CursorShape::Hidden);
 }
 
 TEST_F(SurfaceTest, ToggleRowsFollowsATerminalMadeTallEnoughLater) {

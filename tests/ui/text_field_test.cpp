@@ -74,14 +74,14 @@ TEST_F(TextFieldTest, InsKeyIsSharedByAllFieldsAndShapesTheCursor) {
     console->pushKey(key::kEnter);
     first->edit(true);
     EXPECT_FALSE(insertMode);
-    EXPECT_EQ(console->cursorShape(), platform::CursorShape::block);
+    EXPECT_EQ(console->cursorShape(), platform::CursorShape::Block);
 
     console->pushKey(key::kEnter);
     second->edit(true);
-    EXPECT_EQ(console->cursorShape(), platform::CursorShape::block);
+    EXPECT_EQ(console->cursorShape(), platform::CursorShape::Block);
     typeThenEnter(*second, {key::kInsert});
     EXPECT_TRUE(insertMode);
-    EXPECT_EQ(console->cursorShape(), platform::CursorShape::underline);
+    EXPECT_EQ(console->cursorShape(), platform::CursorShape::Underline);
 }
 
 TEST_F(TextFieldTest, LongFieldScrollsAtColumn28AndHomeShowsTheStart) {
@@ -175,7 +175,7 @@ TEST_F(TextFieldTest, TextKeepsLeadingSpacesAndIsCutToTheCapacity) {
     EXPECT_EQ(wide->getText(), std::string(40, 'w'));
     EXPECT_EQ(wide->cursor(), 39u);
     EXPECT_EQ(attributeAt(10, 5), 0x03u);
-    EXPECT_EQ(console->cursorShape(), platform::CursorShape::hidden);
+    EXPECT_EQ(console->cursorShape(), platform::CursorShape::Hidden);
 
     field->setText("ab");
     EXPECT_EQ(field->cursor(), 2u);  // the next edit goes on at the end

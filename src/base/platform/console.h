@@ -35,9 +35,9 @@ struct Cell {
 static_assert(sizeof(Cell) == 2, "a cell is two bytes, as in video memory");
 
 enum class CursorShape : int {
-    hidden = 0,
-    underline = 1,  // the normal text cursor
-    block = 2,
+    Hidden = 0,
+    Underline = 1,  // the normal text cursor
+    Block = 2,
 };
 
 inline constexpr int kScreenColumns = 80;

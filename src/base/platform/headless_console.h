@@ -88,7 +88,7 @@ private:
     std::uint32_t clockStep_ = 1;
     int cursorX_ = 0;
     int cursorY_ = 0;
-    CursorShape cursorShape_ = CursorShape::underline;
+    CursorShape cursorShape_ = CursorShape::Underline;
     unsigned frequency_ = 0;
     int presentCount_ = 0;
     bool restored_ = false;

@@ -162,8 +162,8 @@ public:
         return input_.hasKey() && input_.takeKey() == key::kEscape;
     }
 
-    // Counting reads the clock after every listing, so a read must stay
-    // cheap: the screen is pushed once per tick, not per read. A loop that
+    // A loop may read the clock at every step of its work, so a read must
+    // stay cheap: the screen is pushed once per tick, not per read. A loop that
     // does nothing but watch the clock (many reads of one value with no key
     // check between) is put to sleep until the next tick.
     std::uint32_t hundredths() override {
@@ -408,7 +408,7 @@ private:
 
     int cursorX_ = 0;
     int cursorY_ = 0;
-    CursorShape cursorShape_ = CursorShape::hidden;
+    CursorShape cursorShape_ = CursorShape::Hidden;
     int shownShape_ = -1;
     int shownX_ = -1;
     int shownY_ = -1;

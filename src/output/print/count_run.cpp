@@ -33,11 +33,11 @@ void runCount(Surface& screen, const ListingRecord& currentQuery, RecordSource& 
     window.drawText("Press 'Escape' to abort", 4, 4, attr::kLabel);
 
     RunningCount counter(window, 24, 2, RunningCount::Align::Right, kRefreshHundredths);
-    searchAborted = 0;
     const std::uint32_t count = countListings(currentSource, currentQuery, counter);
+    const bool aborted = currentSource.endReason() == ScanEnd::Aborted;
 
     char message[40];
-    std::snprintf(message, sizeof message, searchAborted != 0 ? "Count Aborted:%8u" : "Count Complete:%8u", count);
+    std::snprintf(message, sizeof message, aborted ? "Count Aborted:%8u" : "Count Complete:%8u", count);
     showOutcome(window, message, 4);
 }
 

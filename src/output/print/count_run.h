@@ -13,7 +13,7 @@ namespace vx {
 
 // Searches the source with the query in the names-only kind and counts what
 // it delivers, updating the counter on the clock. Escape is left to the
-// source's own scan, which records it in searchAborted.
+// source's own scan; its endReason tells afterwards whether it stopped there.
 std::uint32_t countListings(RecordSource& source, const ListingRecord& query, RunningCount& counter);
 
 // The count in its window: "Count Complete" or, when Escape stopped the

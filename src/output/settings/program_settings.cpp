@@ -63,20 +63,20 @@ ProgramSettings::~ProgramSettings() = default;  // closes the file without savin
 
 void ProgramSettings::load() {
     const InfoFile& file = *file_;
-    dial.modemPort = loadInteger(file, kModemPort, dial.modemPort);
-    loadText(file, kLocalPrefix, dial.localPrefix);
-    loadText(file, kOwnAreaPrefix, dial.ownAreaPrefix);
-    loadText(file, kOtherAreaPrefix, dial.otherAreaPrefix);
-    loadText(file, kOwnAreaCode, dial.ownAreaCode);
-    loadText(file, kLocalExchanges, dial.localExchanges);
-    output.outputTo = loadByte(file, kOutputTo, output.outputTo);
-    loadText(file, kOutputFileName, output.outputFileName);
-    output.inputFrom = loadByte(file, kInputFrom, output.inputFrom);
-    output.format = loadByte(file, kFormat, output.format);
-    output.spacing = loadInteger(file, kSpacing, output.spacing);
-    output.printerPort = loadInteger(file, kPrinterPort, output.printerPort);
-    listDisplayMode = loadByte(file, kDisplayMode, listDisplayMode);
-    loadText(file, kDistributorPhone, distributorPhone_);
+    dial.modemPort = loadInteger(file, ModemPort, dial.modemPort);
+    loadText(file, LocalPrefix, dial.localPrefix);
+    loadText(file, OwnAreaPrefix, dial.ownAreaPrefix);
+    loadText(file, OtherAreaPrefix, dial.otherAreaPrefix);
+    loadText(file, OwnAreaCode, dial.ownAreaCode);
+    loadText(file, LocalExchanges, dial.localExchanges);
+    output.outputTo = loadByte(file, OutputTo, output.outputTo);
+    loadText(file, OutputFileName, output.outputFileName);
+    output.inputFrom = loadByte(file, InputFrom, output.inputFrom);
+    output.format = loadByte(file, Format, output.format);
+    output.spacing = loadInteger(file, Spacing, output.spacing);
+    output.printerPort = loadInteger(file, PrinterPort, output.printerPort);
+    listDisplayMode = loadByte(file, DisplayMode, listDisplayMode);
+    loadText(file, DistributorPhone, distributorPhone_);
 }
 
 void ProgramSettings::save() {
@@ -90,27 +90,27 @@ void ProgramSettings::save() {
 
 void ProgramSettings::setDisplayMode(std::uint8_t mode) {
     listDisplayMode = mode;
-    file_->setNumber(0, kDisplayMode, storedByte(mode));
+    file_->setNumber(0, DisplayMode, storedByte(mode));
     save();
 }
 
 void ProgramSettings::saveDialSettings() {
-    file_->setNumber(0, kModemPort, storedInteger(dial.modemPort));
-    file_->setString(0, kLocalPrefix, dial.localPrefix);
-    file_->setString(0, kOwnAreaPrefix, dial.ownAreaPrefix);
-    file_->setString(0, kOtherAreaPrefix, dial.otherAreaPrefix);
-    file_->setString(0, kOwnAreaCode, dial.ownAreaCode);
-    file_->setString(0, kLocalExchanges, dial.localExchanges);
+    file_->setNumber(0, ModemPort, storedInteger(dial.modemPort));
+    file_->setString(0, LocalPrefix, dial.localPrefix);
+    file_->setString(0, OwnAreaPrefix, dial.ownAreaPrefix);
+    file_->setString(0, OtherAreaPrefix, dial.otherAreaPrefix);
+    file_->setString(0, OwnAreaCode, dial.ownAreaCode);
+    file_->setString(0, LocalExchanges, dial.localExchanges);
     save();
 }
 
 void ProgramSettings::saveOutputSettings() {
-    file_->setNumber(0, kInputFrom, storedByte(output.inputFrom));
-    file_->setNumber(0, kOutputTo, storedByte(output.outputTo));
-    file_->setNumber(0, kPrinterPort, storedInteger(output.printerPort));
-    file_->setString(0, kOutputFileName, output.outputFileName);
-    file_->setNumber(0, kFormat, storedByte(output.format));
-    file_->setNumber(0, kSpacing, storedInteger(output.spacing));
+    file_->setNumber(0, InputFrom, storedByte(output.inputFrom));
+    file_->setNumber(0, OutputTo, storedByte(output.outputTo));
+    file_->setNumber(0, PrinterPort, storedInteger(output.printerPort));
+    file_->setString(0, OutputFileName, output.outputFileName);
+    file_->setNumber(0, Format, storedByte(output.format));
+    file_->setNumber(0, Spacing, storedInteger(output.spacing));
     save();
 }
 

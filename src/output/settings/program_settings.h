@@ -13,8 +13,8 @@
 
 namespace vx {
 
-// Copy of the dialling values, handed to the dialler so they cannot change
-// under it.
+// The dialling values, handed out as a copy: what a caller holds does not
+// change when the settings do.
 struct DialSettings {
     std::int32_t modemPort = 1;  // 1 = COM1 ... 4 = COM4
     char localPrefix[80] = "#";
@@ -24,7 +24,7 @@ struct DialSettings {
     char localExchanges[1024] = "";  // comma separated
 };
 
-// Copy of the print/export/count choices for one output run.
+// The print/export/count choices, handed out as a copy likewise.
 struct OutputSettings {
     char outputFileName[128] = "";
     std::uint8_t outputTo = 0;
@@ -36,23 +36,12 @@ struct OutputSettings {
 
 class ProgramSettings : public Budgeted {
 public:
-    // Items of section 0 in the settings file.
+    // Items of section 0 in the settings file, numbered from 0 in this order.
     enum Item : std::uint16_t {
-        kModemPort = 0,
-        kLocalPrefix = 1,
-        kOwnAreaPrefix = 2,
-        kOtherAreaPrefix = 3,
-        kOwnAreaCode = 4,
-        kLocalExchanges = 5,
-        kOutputTo = 6,
-        kOutputFileName = 7,
-        kInputFrom = 8,
-        kFormat = 9,
-        kSpacing = 10,
-        kPrinterPort = 11,
-        kDisplayMode = 12,
-        kDistributorPhone = 13,
+        ModemPort, LocalPrefix, OwnAreaPrefix, OtherAreaPrefix, OwnAreaCode, LocalExchanges, OutputTo,
+        OutputFileName, InputFrom, Format, Spacing, PrinterPort, DisplayMode, DistributorPhone,
     };
+    static_assert(DistributorPhone == 13, "the settings file numbers its items");
 
     // Loads the file under the logical name; a missing file gives defaults.
     // Saves go to the same file, or to saveHostPath when one is given (its

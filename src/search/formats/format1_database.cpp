@@ -12,6 +12,7 @@ Format1Database::Format1Database(std::string basePath)
 
 void Format1Database::start(const ListingRecord* query, SearchKind kind) {
     kind_ = kind;
+    beginSearch();
     if (query == nullptr) return;
     if (kind == SearchKind::Search || kind == SearchKind::SearchNamesOnly ||
         kind == SearchKind::BrowseFromName) {
@@ -55,19 +56,18 @@ void Format1Database::inferState() {
 
 // Criteria are tested cheapest first: the name, then bit-field values, then
 // the address entry.
-Outcome Format1Database::decode(std::span<const unsigned char> record, ListingRecord& out) {
+Outcome Format1Database::match(std::span<const unsigned char> record, ListingRecord& out) {
     out.valid = 0;
-    if (escapePressed()) return Outcome::Stop;
     StoredListing stored;
     bool whole = codec_.parse(record, stored);
     ListingCodec::decodeName(stored, out);
     if (query_.listingCode[0] == 'B') return Outcome::Stop;
-    if (plan_.nameGiven && !beginsWith(out.name, query_.name, plan_.nameLength)) return Outcome::Stop;
+    if (plan_.nameGiven && !fieldBeginsWith(out.name, query_.name, plan_.nameLength)) return Outcome::Stop;
     if (plan_.onlyName && kind_ == SearchKind::SearchNamesOnly) {
         out.valid = 1;
         return Outcome::Match;
     }
-    if (!whole) return Outcome::NoMatch;  // a damaged listing is passed over
+    if (!whole) return passOverDamage();
     if (plan_.hasSubstring() && std::strstr(out.name, plan_.substring) == nullptr) {
         return Outcome::NoMatch;
     }
@@ -77,7 +77,7 @@ Outcome Format1Database::decode(std::span<const unsigned char> record, ListingRe
         return Outcome::NoMatch;
     }
     std::uint32_t stored7 = codec_.field(stored, ListingField::Phone);
-    std::uint32_t number = stored7 + 2000000;
+    std::uint32_t number = stored7 + kPhoneBase;
     if (plan_.numberGiven && (number < plan_.numberLow || number > plan_.numberHigh)) {
         return Outcome::NoMatch;
     }
@@ -88,23 +88,21 @@ Outcome Format1Database::decode(std::span<const unsigned char> record, ListingRe
          std::memcmp(suffix.data(), query_.suffix, plan_.suffixLength) != 0)) {
         return Outcome::NoMatch;
     }
-    if (!codec_.decodeAddress(address, out)) return Outcome::NoMatch;
-    if (plan_.cityGiven && !beginsWith(out.city, query_.city, fieldLength(query_.city))) {
+    if (!codec_.decodeAddress(address, out)) return passOverDamage();
+    if (plan_.cityGiven && !fieldBeginsWith(out.city, query_.city, fieldLength(query_.city))) {
         return Outcome::NoMatch;
     }
-    if (plan_.areaGiven && !beginsWith(out.phone, query_.phone, plan_.areaLength)) {
+    if (plan_.areaGiven && !fieldBeginsWith(out.phone, query_.phone, plan_.areaLength)) {
         return Outcome::NoMatch;
     }
-    if (plan_.zipGiven && !beginsWith(out.zip, query_.zip, plan_.zipLength)) return Outcome::NoMatch;
-    if (plan_.streetGiven && !beginsWith(out.street, query_.street, plan_.streetLength)) {
+    if (plan_.zipGiven && !fieldBeginsWith(out.zip, query_.zip, plan_.zipLength)) return Outcome::NoMatch;
+    if (plan_.streetGiven && !fieldBeginsWith(out.street, query_.street, plan_.streetLength)) {
         return Outcome::NoMatch;
     }
     out.setHouseNumber(stored.houseNumber);
     setField(out.suffix, std::string_view(reinterpret_cast<const char*>(suffix.data()), suffix.size()));
-    if (!ListingCodec::decodeNumber(stored7, out)) return Outcome::NoMatch;
-    std::memset(out.pubYearCode, 0, sizeof out.pubYearCode);
-    std::memset(out.listingCode, 0, sizeof out.listingCode);
-    std::memset(out.employeeCode, 0, sizeof out.employeeCode);
+    if (!ListingCodec::decodeNumber(stored7, out)) return passOverDamage();
+    codec_.writeCodes(ListingCodes{}, out);
     std::memset(out.sicCodes, 0, sizeof out.sicCodes);
     out.valid = 1;
     return Outcome::Match;

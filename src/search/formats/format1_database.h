@@ -13,11 +13,16 @@ class Format1Database : public ListingDatabase {
 public:
     explicit Format1Database(std::string basePath);
 
-    std::uint8_t type() const override { return 1; }
+    SourceType type() const override { return SourceType::Format1; }
     void start(const ListingRecord* query, SearchKind kind) override;
 
 protected:
-    Outcome decode(std::span<const unsigned char> record, ListingRecord& out) override;
+    Outcome match(std::span<const unsigned char> record, ListingRecord& out) override;
+    // A business-only query stops at every candidate, before its name is
+    // looked at.
+    bool substringDecidesFirst() const override {
+        return plan_.hasSubstring() && !plan_.nameGiven && query_.listingCode[0] != 'B';
+    }
 
 private:
     // Without a state, one may follow from the area code or the zip prefix.

@@ -14,7 +14,8 @@ bool contains(std::string_view text, const char* pattern, std::uint32_t length) 
     return text.find(std::string_view(pattern, length)) != std::string_view::npos;
 }
 
-bool beginsWith(std::string_view text, const char* prefix, std::uint32_t length) {
+// A text cut from a stored listing may be shorter than the prefix.
+bool textBeginsWith(std::string_view text, const char* prefix, std::uint32_t length) {
     return text.size() >= length && std::memcmp(text.data(), prefix, length) == 0;
 }
 
@@ -33,6 +34,7 @@ Format2Database::~Format2Database() = default;
 
 void Format2Database::start(const ListingRecord* query, SearchKind kind) {
     kind_ = kind;
+    beginSearch();
     if (query == nullptr) return;
     if (kind == SearchKind::BrowseFromName) {
         query_.clear();
@@ -45,6 +47,7 @@ void Format2Database::start(const ListingRecord* query, SearchKind kind) {
     }
     sicFilter_.clear();
     sicFilterInUse_ = false;
+    heldPosting_ = -1;
     plan_ = ScanPlan{};
     takeSubstring(query_, kind_, plan_);
     planSearch();
@@ -122,6 +125,7 @@ bool Format2Database::filteredOut(std::int32_t recordNumber) const {
 }
 
 bool Format2Database::first(ListingRecord& out) {
+    heldPosting_ = -1;
     PostingIndex* index = activeIndex();
     if (index == nullptr) return firstByName(out);
     return firstFrom(index->start(query_), out);
@@ -136,7 +140,23 @@ bool Format2Database::firstFrom(std::int32_t posting, ListingRecord& out) {
     if (filteredOut(posting)) return stepByIndex(out, +1);
     Outcome outcome = examine(posting, out);
     if (outcome == Outcome::NoMatch) return stepByIndex(out, +1);
-    return outcome == Outcome::Match;
+    if (outcome == Outcome::Aborted) holdPosting(posting, +1);
+    return answer(outcome, out);
+}
+
+void Format2Database::holdPosting(std::int32_t posting, int direction) {
+    heldPosting_ = posting;
+    heldDirection_ = direction;
+}
+
+std::int32_t Format2Database::stepIndex(PostingIndex& index, int direction) {
+    const std::int32_t held = heldPosting_;
+    heldPosting_ = -1;
+    if (held >= 0 && heldDirection_ == direction) return held;
+    // Turning back: the index stands on the held posting, which was never
+    // delivered, so the step goes past it.
+    if (held >= 0) direction > 0 ? index.next() : index.previous();
+    return direction > 0 ? index.next() : index.previous();
 }
 
 bool Format2Database::next(ListingRecord& out) {
@@ -152,7 +172,7 @@ bool Format2Database::previous(ListingRecord& out) {
 bool Format2Database::stepByIndex(ListingRecord& out, int direction) {
     PostingIndex* index = activeIndex();
     for (;;) {
-        std::int32_t posting = direction > 0 ? index->next() : index->previous();
+        std::int32_t posting = stepIndex(*index, direction);
         if (posting < 0) {
             position_ = direction > 0 ? count_ : -1;
             return endOfResults(out);
@@ -160,11 +180,13 @@ bool Format2Database::stepByIndex(ListingRecord& out, int direction) {
         position_ = posting;
         if (filteredOut(posting)) continue;
         Outcome outcome = examine(posting, out);
-        if (outcome != Outcome::NoMatch) return outcome == Outcome::Match;
+        if (outcome == Outcome::Aborted) holdPosting(posting, direction);
+        if (outcome != Outcome::NoMatch) return answer(outcome, out);
     }
 }
 
 int Format2Database::seek(ListingRecord& record, bool decodeIt) {
+    heldPosting_ = -1;
     if (record.valid == 0) return ListingDatabase::seek(record, decodeIt);
     if (plan_.activeIndex == ActiveIndex::Phone || plan_.activeIndex == ActiveIndex::Address) {
         // Started with the listing itself as query, the index positions on
@@ -205,78 +227,127 @@ std::int32_t Format2Database::townOf(std::int32_t recordNumber) {
     return static_cast<std::int32_t>(codec_.field(stored, ListingField::Town));
 }
 
+ActiveIndex Format2Database::indexAnsweringAlone() const {
+    if (kind_ != SearchKind::Search && kind_ != SearchKind::SearchNamesOnly) return ActiveIndex::None;
+    const ScanPlan& p = plan_;
+    bool othersGiven = p.nameGiven || p.hasSubstring() || p.stateGiven || p.zipGiven || p.streetGiven ||
+                       p.suffixGiven || p.houseNumberGiven || p.publicationGiven || p.listingKindGiven ||
+                       sicFilterInUse_;
+    if (othersGiven) return ActiveIndex::None;
+    switch (p.activeIndex) {
+        case ActiveIndex::Address:
+            if (p.cityGiven && !p.areaGiven && !p.numberGiven && !p.sicGiven) return ActiveIndex::Address;
+            break;
+        case ActiveIndex::Phone:
+            if (p.areaGiven && p.numberGiven && !p.cityGiven && !p.sicGiven) return ActiveIndex::Phone;
+            break;
+        case ActiveIndex::Sic: {
+            // The index finds the first code only; a text of several codes
+            // is tested against each listing's codes.
+            std::string_view codes(query_.sicCodes, fieldLength(query_.sicCodes));
+            if (p.sicGiven && !p.cityGiven && !p.areaGiven && codes.find_first_of(" ,") == std::string_view::npos) {
+                return ActiveIndex::Sic;
+            }
+            break;
+        }
+        case ActiveIndex::None: break;
+    }
+    return ActiveIndex::None;
+}
+
+// The address index's postings of the towns that begin with the city, the
+// SIC index's postings of the code, and the telephone index's postings
+// from the typed number up to the last one it stands for, inside the area
+// code: exactly the candidates the search would find matching.
+std::optional<std::uint64_t> Format2Database::countFromIndex() {
+    ActiveIndex alone = indexAnsweringAlone();
+    if (alone == ActiveIndex::None) return std::nullopt;
+    position_ = count_;
+    if (plan_.impossible) return 0;
+    PhoneIndex* phones = files_->phoneIndex();
+    const std::span<const unsigned char> area(reinterpret_cast<const unsigned char*>(query_.phone), 3);
+    PostingIndex* index = activeIndex();
+    std::uint64_t counted = 0;
+    for (std::int32_t posting = index->start(query_); posting >= 0; posting = index->next()) {
+        if (escapePressed()) {
+            end_ = ScanEnd::Aborted;
+            break;
+        }
+        if (alone == ActiveIndex::Phone) {
+            std::span<const unsigned char> postingArea = phones->currentArea();
+            if (phones->currentNumber() > plan_.numberHigh || postingArea.size() != area.size() ||
+                !std::equal(area.begin(), area.end(), postingArea.begin())) {
+                break;
+            }
+        }
+        ++counted;
+    }
+    return counted;
+}
+
 // Criteria are tested cheapest first: the name, then bit-field values and
 // small tables, towns before streets.
-Outcome Format2Database::decode(std::span<const unsigned char> record, ListingRecord& out) {
+Outcome Format2Database::match(std::span<const unsigned char> record, ListingRecord& out) {
     out.valid = 0;
     if (plan_.impossible) return Outcome::Stop;
-    if (escapePressed()) return Outcome::Stop;
     StoredListing stored;
     bool whole = codec_.parse(record, stored);
     ListingCodec::decodeName(stored, out);
-    if (plan_.nameGiven && !beginsWith(out.name, query_.name, plan_.nameLength)) {
+    if (plan_.nameGiven && !fieldBeginsWith(out.name, query_.name, plan_.nameLength)) {
         return plan_.activeIndex != ActiveIndex::None ? Outcome::NoMatch : Outcome::Stop;
     }
-    if (!whole) return Outcome::NoMatch;  // a damaged listing is passed over
+    if (!whole) return passOverDamage();
     if (plan_.hasSubstring() && std::strstr(out.name, plan_.substring) == nullptr) {
         return Outcome::NoMatch;
     }
-    const char* employees = codec_.employeeText(codec_.field(stored, ListingField::Employee));
-    if (employees == nullptr) return Outcome::NoMatch;
-    bool residential = employees[0] == '0';
-    if (plan_.listingKindGiven && query_.listingCode[0] != (residential ? 'R' : 'B')) {
-        return Outcome::NoMatch;
-    }
+    ListingCodes codes;
+    if (!codec_.decodeCodes(stored, codes)) return passOverDamage();
+    if (plan_.listingKindGiven && query_.listingCode[0] != codes.listingKind()) return Outcome::NoMatch;
     std::uint32_t town = codec_.field(stored, ListingField::Town);
     if (plan_.cityGiven && (town < static_cast<std::uint32_t>(plan_.rangeFirst) ||
                             town > static_cast<std::uint32_t>(plan_.rangeLast))) {
         return Outcome::NoMatch;
     }
-    if (!codec_.decodeTown(town, out)) return Outcome::NoMatch;
-    if (plan_.areaGiven && !beginsWith(out.phone, query_.phone, plan_.areaLength)) {
+    if (!codec_.decodeTown(town, out)) return passOverDamage();
+    if (plan_.areaGiven && !fieldBeginsWith(out.phone, query_.phone, plan_.areaLength)) {
         return Outcome::NoMatch;
     }
-    if (!postalCodes_ && plan_.zipGiven && !beginsWith(out.zip, query_.zip, plan_.zipLength)) {
+    if (!postalCodes_ && plan_.zipGiven && !fieldBeginsWith(out.zip, query_.zip, plan_.zipLength)) {
         return Outcome::NoMatch;
     }
     std::uint32_t stored7 = codec_.field(stored, ListingField::Phone);
-    std::uint32_t number = stored7 + 2000000;
+    std::uint32_t number = stored7 + kPhoneBase;
     if (plan_.numberGiven && (number < plan_.numberLow || number > plan_.numberHigh)) {
         return plan_.activeIndex == ActiveIndex::Phone ? Outcome::Stop : Outcome::NoMatch;
     }
-    const char* publication = codec_.publicationText(codec_.field(stored, ListingField::Publication));
-    if (publication == nullptr) return Outcome::NoMatch;
-    if (plan_.publicationGiven && publication[0] != query_.pubYearCode[0]) return Outcome::NoMatch;
+    if (plan_.publicationGiven && codes.publication != query_.pubYearCode[0]) return Outcome::NoMatch;
     if (plan_.houseNumberGiven && stored.houseNumber != query_.houseNumber()) return Outcome::NoMatch;
     std::uint32_t street = codec_.field(stored, ListingField::Street);
     std::uint32_t streetType = codec_.field(stored, ListingField::StreetType);
     ListingRest rest;
-    if (!rest.split(stored.rest, codec_.format(), street == 0, streetType == 0, !residential)) {
-        return Outcome::NoMatch;
+    if (!rest.split(stored.rest, codec_.format(), street == 0, streetType == 0, !codes.residential())) {
+        return passOverDamage();
     }
     if (postalCodes_) {
         setField(out.zip, rest.postalCode);
-        if (plan_.zipGiven && !beginsWith(out.zip, query_.zip, plan_.zipLength)) return Outcome::NoMatch;
+        if (plan_.zipGiven && !fieldBeginsWith(out.zip, query_.zip, plan_.zipLength)) return Outcome::NoMatch;
     }
-    if (!codec_.decodeStreet(street, streetType, rest, out)) return Outcome::NoMatch;
-    if (plan_.streetGiven && !beginsWith(out.street, query_.street, plan_.streetLength)) {
+    if (!codec_.decodeStreet(street, streetType, rest, out)) return passOverDamage();
+    if (plan_.streetGiven && !fieldBeginsWith(out.street, query_.street, plan_.streetLength)) {
         return plan_.activeIndex == ActiveIndex::Address ? Outcome::Stop : Outcome::NoMatch;
     }
-    if (plan_.stateGiven && !beginsWith(out.state, query_.state, plan_.stateLength)) {
+    if (plan_.stateGiven && !fieldBeginsWith(out.state, query_.state, plan_.stateLength)) {
         return Outcome::NoMatch;
     }
-    if (plan_.suffixGiven && !beginsWith(rest.suffix, query_.suffix, plan_.suffixLength)) {
+    if (plan_.suffixGiven && !textBeginsWith(rest.suffix, query_.suffix, plan_.suffixLength)) {
         return Outcome::NoMatch;
     }
     if (plan_.sicGiven && !contains(rest.sicCodes, query_.sicCodes, fieldLength(query_.sicCodes))) {
         return Outcome::NoMatch;
     }
-    if (!ListingCodec::decodeNumber(stored7, out)) return Outcome::NoMatch;
+    if (!ListingCodec::decodeNumber(stored7, out)) return passOverDamage();
     setField(out.suffix, rest.suffix);
-    bool digitYear = publication[0] >= '0' && publication[0] <= '9';
-    setField(out.pubYearCode, std::string_view(!postalCodes_ && !digitYear ? "4" : publication, 1));
-    setField(out.listingCode, residential ? "R" : "B");
-    setField(out.employeeCode, std::string_view(employees, 1));
+    codec_.writeCodes(codes, out);
     setField(out.sicCodes, rest.sicCodes);
     out.setHouseNumber(stored.houseNumber);
     out.valid = 1;

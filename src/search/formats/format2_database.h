@@ -21,12 +21,13 @@ public:
         : Format2Database(std::move(basePath), DatabaseFormat::ZipCoded) {}
     ~Format2Database() override;
 
-    std::uint8_t type() const override { return 2; }
+    SourceType type() const override { return SourceType::Format2; }
     void start(const ListingRecord* query, SearchKind kind) override;
     bool first(ListingRecord& out) override;
     bool next(ListingRecord& out) override;
     bool previous(ListingRecord& out) override;
     int seek(ListingRecord& record, bool decode) override;
+    std::optional<std::uint64_t> countFromIndex() override;
 
     // Whether a SIC code filters another index, and the record numbers it
     // allows (sorted).
@@ -35,7 +36,11 @@ public:
 
 protected:
     Format2Database(std::string basePath, DatabaseFormat format);
-    Outcome decode(std::span<const unsigned char> record, ListingRecord& out) override;
+    Outcome match(std::span<const unsigned char> record, ListingRecord& out) override;
+    bool substringDecidesFirst() const override {
+        return plan_.hasSubstring() && !plan_.nameGiven && !plan_.impossible &&
+               plan_.activeIndex == ActiveIndex::None;
+    }
 
 private:
     PostingIndex* activeIndex();
@@ -48,7 +53,14 @@ private:
     std::int32_t townOf(std::int32_t recordNumber);
     // Scans the active index in one direction from its current posting.
     bool stepByIndex(ListingRecord& out, int direction);
+    // Escape stopped the scan before the posting: the next step in the same
+    // direction takes it first, so it is not lost.
+    void holdPosting(std::int32_t posting, int direction);
+    // The index's next posting in the direction, the held one first.
+    std::int32_t stepIndex(PostingIndex& index, int direction);
     void planSearch();
+    // Which index alone answers the started search, or none.
+    ActiveIndex indexAnsweringAlone() const;
 
     bool postalCodes_;  // format 3
     // Sorted columns of the area-code table: which state codes and which
@@ -60,6 +72,8 @@ private:
     SicCodeRange sicCodes_;
     BudgetVector<std::int32_t> sicFilter_;
     bool sicFilterInUse_ = false;
+    std::int32_t heldPosting_ = -1;
+    int heldDirection_ = 0;
 };
 
 // The postal-code variant: same files, type 5.
@@ -67,7 +81,7 @@ class Format3Database : public Format2Database {
 public:
     explicit Format3Database(std::string basePath)
         : Format2Database(std::move(basePath), DatabaseFormat::PostalCoded) {}
-    std::uint8_t type() const override { return 5; }
+    SourceType type() const override { return SourceType::Format3; }
 };
 
 }  // namespace vx

@@ -1,6 +1,45 @@
 #include "search/formats/listing_database.h"
 
+#include <string.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "base/logical_names.h"
+#include "search/records/parallel_scan.h"
+
 namespace vx {
+
+namespace {
+
+// Whether the stored name at the front of the bytes holds the marked
+// pattern (not empty) at or after position from: the name ends at the first
+// byte whose top bit is clear. Records are short, so a plain loop beats a
+// general substring search, whose set-up dominates.
+bool nameHolds(std::span<const unsigned char> bytes, std::size_t from, std::span<const unsigned char> pattern) {
+    const unsigned char first = pattern[0];
+    const std::size_t rest = pattern.size() - 1;
+    const unsigned char* at = bytes.data();
+    const std::size_t size = bytes.size();
+    for (std::size_t i = from; i < size && (at[i] & 0x80) != 0; ++i) {
+        if (at[i] == first && size - i > rest && std::memcmp(at + i + 1, pattern.data() + 1, rest) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where a forward scan must look for the marked substring in a record that
+// keeps `kept` bytes of the one before: after them, less the pattern's
+// length, when that one held no match; from the start otherwise.
+std::size_t searchStart(std::size_t kept, std::size_t size, std::size_t length, bool previousHeldNoMatch) {
+    if (!previousHeldNoMatch) return 0;
+    std::size_t from = std::min(kept, size);
+    return from >= length ? from - length + 1 : 0;
+}
+
+}  // namespace
 
 ListingDatabase::ListingDatabase(std::string basePath, DatabaseFormat format)
     : files_(DatabaseFiles::open(basePath, format)), codec_(files_->codec()) {
@@ -20,11 +59,21 @@ std::int32_t ListingDatabase::dateStamp() { return files_->dateStamp(); }
 Outcome ListingDatabase::examine(std::int32_t n, ListingRecord& out) {
     KeyedRecordFile& main = files_->mainFile();
     if (main.read(n) < 0) {
+        damaged_ = true;
         out.valid = 0;
         return Outcome::Stop;
     }
     out.setRecordNumber(n);
-    return decode(main.record(), out);
+    if (escapeEndsScan()) return Outcome::Aborted;
+    return match(main.record(), out);
+}
+
+bool ListingDatabase::answer(Outcome outcome, ListingRecord& out) {
+    if (outcome == Outcome::Match) return true;
+    if (outcome != Outcome::Aborted) return endOfResults(out);
+    out.valid = 0;
+    end_ = ScanEnd::Aborted;
+    return false;
 }
 
 bool ListingDatabase::firstByName(ListingRecord& out) {
@@ -37,28 +86,79 @@ bool ListingDatabase::firstByName(ListingRecord& out) {
         return endOfResults(out);
     }
     out.setRecordNumber(position_);
-    Outcome outcome = decode(main.record(), out);
+    Outcome outcome = escapeEndsScan() ? Outcome::Aborted : match(main.record(), out);
     if (outcome == Outcome::NoMatch) return stepByName(out, +1);
-    return outcome == Outcome::Match;
+    if (outcome == Outcome::Aborted) --position_;  // next tests it after all
+    return answer(outcome, out);
+}
+
+bool ListingDatabase::stepPosition(int direction) {
+    if (direction > 0) {
+        if (position_ + 1 >= count_) {
+            position_ = count_;
+            return false;
+        }
+        ++position_;
+    } else {
+        if (position_ - 1 < 0) {
+            position_ = -1;
+            return false;
+        }
+        --position_;
+    }
+    return true;
 }
 
 bool ListingDatabase::stepByName(ListingRecord& out, int direction) {
+    if (substringDecidesFirst()) return stepBySubstring(out, direction);
     for (;;) {
-        if (direction > 0) {
-            if (position_ + 1 >= count_) {
-                position_ = count_;
-                return endOfResults(out);
-            }
-            ++position_;
-        } else {
-            if (position_ - 1 < 0) {
-                position_ = -1;
-                return endOfResults(out);
-            }
-            --position_;
-        }
+        if (!stepPosition(direction)) return endOfResults(out);
         Outcome outcome = examine(position_, out);
-        if (outcome != Outcome::NoMatch) return outcome == Outcome::Match;
+        // The candidate Escape stopped before is the next call's first.
+        if (outcome == Outcome::Aborted) position_ -= direction;
+        if (outcome != Outcome::NoMatch) return answer(outcome, out);
+    }
+}
+
+// The stored name spells each character with its top bit set, so a decoded
+// name that holds the substring has a stored name that holds the marked
+// substring; a record without it is surely passed over by match (which
+// looks only at the part of the name that fits the record's field, so it
+// never finds more). Moving forward, a record that keeps P bytes of the one
+// before, which held no match, can only match ending after those P bytes.
+std::size_t ListingDatabase::markedSubstring(unsigned char (&marked)[sizeof(ScanPlan::substring)]) const {
+    const std::size_t length = strnlen(plan_.substring, sizeof plan_.substring);
+    for (std::size_t i = 0; i < length; ++i) marked[i] = static_cast<unsigned char>(plan_.substring[i] | 0x80);
+    return length;
+}
+
+bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
+    unsigned char marked[sizeof plan_.substring];
+    const std::size_t length = markedSubstring(marked);
+    KeyedRecordFile& main = files_->mainFile();
+    bool previousHeldNoMatch = false;
+    for (;;) {
+        if (!stepPosition(direction)) return endOfResults(out);
+        if (main.read(position_) < 0) {
+            damaged_ = true;
+            return endOfResults(out);
+        }
+        std::span<const unsigned char> record = main.record();
+        const std::size_t from = searchStart(main.sharedWithPrevious(), record.size(), length,
+                                             direction > 0 && previousHeldNoMatch);
+        out.setRecordNumber(position_);
+        if (escapeEndsScan()) {
+            position_ -= direction;
+            return answer(Outcome::Aborted, out);
+        }
+        if (!nameHolds(record, from, {marked, length})) {
+            out.valid = 0;
+            previousHeldNoMatch = true;
+            continue;
+        }
+        previousHeldNoMatch = false;
+        Outcome outcome = match(record, out);
+        if (outcome != Outcome::NoMatch) return answer(outcome, out);
     }
 }
 
@@ -70,7 +170,49 @@ int ListingDatabase::seek(ListingRecord& record, bool decodeIt) {
     position_ = record.recordNumber();
     KeyedRecordFile& main = files_->mainFile();
     if (main.read(position_) < 0 || !decodeIt) return position_;
-    return decode(main.record(), record) == Outcome::Match ? 1 : 0;
+    return match(main.record(), record) == Outcome::Match ? 1 : 0;
+}
+
+std::optional<std::uint64_t> ListingDatabase::countInParallel(unsigned threads, std::int32_t minimumListings) {
+    if (kind_ != SearchKind::Search && kind_ != SearchKind::SearchNamesOnly) return std::nullopt;
+    if (!substringDecidesFirst() || count_ < minimumListings) return std::nullopt;
+    std::optional<std::string> name = files_->logicalName(kMainFile.extension);
+    std::optional<std::string> host = name ? hostPathOf(*name) : std::nullopt;
+    if (!host) return std::nullopt;
+    unsigned char marked[sizeof plan_.substring];
+    const std::size_t length = markedSubstring(marked);
+    const std::vector<unsigned char> pattern(marked, marked + length);
+    KeyedRecordFile& main = files_->mainFile();
+    ParallelScan scan(main, *host, threads, [&pattern](std::span<const unsigned char> record, std::uint32_t kept,
+                                                        bool previousPassed) {
+        return nameHolds(record, searchStart(kept, record.size(), pattern.size(), !previousPassed), pattern);
+    });
+    if (!scan.started()) return std::nullopt;
+    position_ = count_;
+    ListingRecord out;
+    out.clear();
+    std::uint64_t counted = 0;
+    for (std::size_t r = 0; r < scan.runCount(); ++r) {
+        while (!scan.waitForRun(r)) {
+            if (escapePressed()) {
+                end_ = ScanEnd::Aborted;
+                return counted;
+            }
+        }
+        for (std::int32_t n : scan.passed(r)) {
+            if (main.read(n) < 0) {
+                damaged_ = true;
+                return counted;
+            }
+            out.setRecordNumber(n);
+            Outcome outcome = match(main.record(), out);
+            if (outcome == Outcome::Stop) return counted;
+            if (outcome == Outcome::Match) ++counted;
+        }
+        if (scan.endedEarly(r)) return counted;
+        scan.release(r);
+    }
+    return counted;
 }
 
 }  // namespace vx

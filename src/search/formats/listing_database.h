@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -30,6 +31,24 @@ public:
     // the last listing for an invalid record. Gives the position, or with
     // decoding 1 for a delivered listing and 0 otherwise.
     int seek(ListingRecord& record, bool decode) override;
+    ScanEnd endReason() const override { return end_; }
+    bool metDamage() const override { return damaged_; }
+
+    // The number of listings the started search would deliver, counted
+    // without reading them when an index of the database answers every
+    // criterion of the query by itself; none when it cannot (the caller
+    // then counts what the search delivers). Escape ends the count as it
+    // ends a search: with the number counted so far.
+    virtual std::optional<std::uint64_t> countFromIndex() { return std::nullopt; }
+
+    // The same count for a search in name order that looks for a text inside
+    // the names, with the names tested on several threads over disjoint
+    // runs of the main file; the candidates are decoded here, in record
+    // order. None when the search is of another kind, the file has fewer
+    // than minimumListings listings, or threads are not to be had. Escape
+    // (polled while a run is still being read, and before every candidate)
+    // ends the count with the number counted so far.
+    std::optional<std::uint64_t> countInParallel(unsigned threads, std::int32_t minimumListings = 100000);
 
     std::int32_t listingCount() const { return count_; }
     // Why the files are not a whole database (see DatabaseFiles::problem).
@@ -41,21 +60,60 @@ protected:
     // extension). Missing files open as empty ones.
     ListingDatabase(std::string basePath, DatabaseFormat format);
 
-    // Tests one candidate and, on a match, fills out.
-    virtual Outcome decode(std::span<const unsigned char> record, ListingRecord& out) = 0;
+    // Tests one candidate and, on a match, fills out. Never Aborted.
+    virtual Outcome match(std::span<const unsigned char> record, ListingRecord& out) = 0;
 
-    // Reads listing n for the caller's record: sets its recordNumber and
-    // decodes it. A record that cannot be read ends the scan.
+    // A new search: no damage met yet.
+    void beginSearch() {
+        damaged_ = false;
+        end_ = ScanEnd::EndOfResults;
+    }
+    // The search met data that does not read: noted once for the whole
+    // search. The candidate is passed over.
+    Outcome passOverDamage() {
+        damaged_ = true;
+        return Outcome::NoMatch;
+    }
+
+    // Steps onto listing n for the caller's record: reads it and sets its
+    // recordNumber, looks for Escape, and tests it with match. A record
+    // that cannot be read is damage and ends the scan.
     Outcome examine(std::int32_t n, ListingRecord& out);
+    // The Escape check a scan makes before every candidate; the candidate
+    // it stops before is left for the next call. A plan that cannot match
+    // anything stops at its first candidate without looking, so that no
+    // typed key is lost to it.
+    bool escapeEndsScan() const { return !plan_.impossible && escapePressed(); }
+    // What a scan answers for the outcome that ended it: true for a match;
+    // otherwise nothing is delivered and the end reason says why.
+    bool answer(Outcome outcome, ListingRecord& out);
+
+    // True when match would surely pass over a candidate whose name lacks
+    // the plan's substring (no earlier test of match can stop the scan),
+    // so that the scan in name order may test the stored name alone and
+    // test only the candidates that hold it.
+    virtual bool substringDecidesFirst() const { return false; }
 
     // The scan in name order from the first name not below the stored name.
     bool firstByName(ListingRecord& out);
     // Steps forward (+1) or backward (-1) until a match or a stop.
     bool stepByName(ListingRecord& out, int direction);
+    // The same, for a plan whose substring decides first: a candidate whose
+    // stored name lacks it is passed over without being matched (the
+    // caller's record then holds only its recordNumber and valid 0).
+    bool stepBySubstring(ListingRecord& out, int direction);
+    // Moves the position one step; false (the end of the results) at
+    // either end.
+    bool stepPosition(int direction);
+    // The plan's substring with the top bit of every character set, as the
+    // main file spells names; its length.
+    std::size_t markedSubstring(unsigned char (&marked)[sizeof(ScanPlan::substring)]) const;
 
-    // The end of the results: false, with the caller's valid flag cleared.
-    static bool endOfResults(ListingRecord& out) {
+    // The end of the results: false, with the caller's valid flag cleared;
+    // Damaged when the search met damage on its way.
+    bool endOfResults(ListingRecord& out) {
         out.valid = 0;
+        end_ = damaged_ ? ScanEnd::Damaged : ScanEnd::EndOfResults;
         return false;
     }
 
@@ -66,6 +124,8 @@ protected:
     ScanPlan plan_;
     std::int32_t position_ = 0;
     std::int32_t count_ = 0;
+    ScanEnd end_ = ScanEnd::EndOfResults;
+    bool damaged_ = false;
 };
 
 }  // namespace vx

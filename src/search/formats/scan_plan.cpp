@@ -1,5 +1,7 @@
 #include "search/formats/scan_plan.h"
 
+#include "search/records/file_format.h"
+
 namespace vx {
 
 void deriveCriteria(const ListingRecord& query, SearchKind kind, ScanPlan& plan) {
@@ -34,8 +36,7 @@ void takeSubstring(ListingRecord& query, SearchKind kind, ScanPlan& plan) {
 }
 
 void limitZipToStoredLength(ScanPlan& plan) {
-    constexpr std::uint32_t kStoredZipLength = 5;
-    if (plan.zipLength > kStoredZipLength) plan.zipLength = kStoredZipLength;
+    if (plan.zipLength > kZipLength) plan.zipLength = kZipLength;
 }
 
 void numberRange(const char* phone, std::uint32_t& low, std::uint32_t& high) {

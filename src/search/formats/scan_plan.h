@@ -15,6 +15,7 @@ enum class Outcome : std::uint8_t {
     Match,    // deliver the candidate
     NoMatch,  // go on with the next candidate in the same direction
     Stop,     // no later candidate in this direction can match
+    Aborted,  // the user pressed Escape before the candidate was tested
 };
 
 enum class ActiveIndex : std::uint8_t { None, Phone, Address, Sic };
@@ -79,8 +80,9 @@ void numberRange(const char* phone, std::uint32_t& low, std::uint32_t& high);
 // main record file spells names; returns its length.
 std::uint32_t nameKey(const char* name, unsigned char (&key)[sizeof(ListingRecord::name)]);
 
-// True when the first length bytes of text equal those of prefix.
-inline bool beginsWith(const char* text, const char* prefix, std::uint32_t length) {
+// True when the first length bytes of a record field equal those of prefix;
+// the field is at least length bytes long.
+inline bool fieldBeginsWith(const char* text, const char* prefix, std::uint32_t length) {
     return std::memcmp(text, prefix, length) == 0;
 }
 

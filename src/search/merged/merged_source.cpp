@@ -53,26 +53,59 @@ bool MergedSource::fromDelegate(bool delivered, ListingRecord& out) const {
     return delivered;
 }
 
-bool MergedSource::first(ListingRecord& out) {
-    if (browseWithoutMember_) {
-        out.valid = 0;
-        return false;
+bool MergedSource::nothingToBrowse(ListingRecord& out) {
+    out.valid = 0;
+    end_ = ScanEnd::EndOfResults;
+    return false;
+}
+
+bool MergedSource::memberEnded(int member, RunOut side) {
+    lookAhead_[member].valid = 0;
+    if (members_[member]->endReason() == ScanEnd::Aborted) return true;
+    ranOut_[member] = side;
+    return false;
+}
+
+bool MergedSource::abortCall(ListingRecord& out) {
+    out.valid = 0;
+    end_ = ScanEnd::Aborted;
+    return false;
+}
+
+ScanEnd MergedSource::endReason() const {
+    if (delegate_ >= 0) return members_[delegate_]->endReason();
+    return end_;
+}
+
+bool MergedSource::metDamage() const {
+    if (delegate_ >= 0) return members_[delegate_]->metDamage();
+    for (int i = 0; i < memberCount_; ++i) {
+        if (members_[i]->metDamage()) return true;
     }
+    return false;
+}
+
+bool MergedSource::first(ListingRecord& out) {
+    if (browseWithoutMember_) return nothingToBrowse(out);
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->first(out), out);
 
     for (int i = 0; i < memberCount_; ++i) {
         bool found = members_[i]->first(lookAhead_[i]);
         if (!found) lookAhead_[i].valid = 0;
+        if (!found && members_[i]->endReason() == ScanEnd::Aborted) {
+            // The search is left as one that found nothing, until the next
+            // first or seek.
+            for (ListingRecord& ahead : lookAhead_) ahead.valid = 0;
+            ranOut_.fill(RunOut::Forward);
+            return abortCall(out);
+        }
         ranOut_[i] = found ? RunOut::No : RunOut::Forward;
     }
     return pick(Pick::Smallest, out);
 }
 
 bool MergedSource::next(ListingRecord& out) {
-    if (browseWithoutMember_) {
-        out.valid = 0;
-        return false;
-    }
+    if (browseWithoutMember_) return nothingToBrowse(out);
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->next(out), out);
 
     // Members holding the current listing, or one before it, move on; so a
@@ -84,20 +117,17 @@ bool MergedSource::next(ListingRecord& out) {
         if (held) lastListing_[i] = ahead;
         if (members_[i]->next(ahead)) {
             ranOut_[i] = RunOut::No;
-        } else {
-            ahead.valid = 0;
-            ranOut_[i] = RunOut::Forward;
-            if (held) lastKnown_[i] = true;
+        } else if (memberEnded(i, RunOut::Forward)) {
+            return abortCall(out);
+        } else if (held) {
+            lastKnown_[i] = true;
         }
     }
     return pick(Pick::Smallest, out);
 }
 
 bool MergedSource::previous(ListingRecord& out) {
-    if (browseWithoutMember_) {
-        out.valid = 0;
-        return false;
-    }
+    if (browseWithoutMember_) return nothingToBrowse(out);
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->previous(out), out);
 
     for (int i = 0; i < memberCount_; ++i) {
@@ -105,9 +135,8 @@ bool MergedSource::previous(ListingRecord& out) {
         if (ranOut_[i] == RunOut::Backward || compareListings(ahead, current_) < 0) continue;
         if (members_[i]->previous(ahead)) {
             ranOut_[i] = RunOut::No;
-        } else {
-            ahead.valid = 0;
-            ranOut_[i] = RunOut::Backward;
+        } else if (memberEnded(i, RunOut::Backward)) {
+            return abortCall(out);
         }
     }
     return pick(Pick::Largest, out);
@@ -166,6 +195,7 @@ bool MergedSource::pick(Pick which, ListingRecord& out) {
     if (memberCount_ == 0) {
         current_.clear();
         out = current_;
+        end_ = ScanEnd::EndOfResults;
         return false;
     }
 
@@ -190,6 +220,7 @@ bool MergedSource::pick(Pick which, ListingRecord& out) {
         current_.setSourcePosition(j, holds ? lookAhead_[j].recordNumber() : -1);
     }
     out = current_;
+    if (current_.valid == 0) end_ = metDamage() ? ScanEnd::Damaged : ScanEnd::EndOfResults;
     return current_.valid != 0;
 }
 

@@ -24,7 +24,7 @@ public:
     void add(std::unique_ptr<RecordSource> member);
     int memberCount() const { return memberCount_; }
 
-    std::uint8_t type() const override { return 3; }
+    SourceType type() const override { return SourceType::Merged; }
     void start(const ListingRecord* query, SearchKind kind) override;
     SearchKind query(ListingRecord& out) const override;
     bool first(ListingRecord& out) override;
@@ -32,6 +32,10 @@ public:
     bool previous(ListingRecord& out) override;
     int seek(ListingRecord& record, bool decode) override;
     std::int32_t dateStamp() override;
+    // Escape in any member ends the merged call; otherwise damage met by
+    // any member makes the end Damaged.
+    ScanEnd endReason() const override;
+    bool metDamage() const override;
 
 private:
     enum class Pick { Smallest, Largest };
@@ -42,6 +46,15 @@ private:
     // current record and copies it out; false when no member had one.
     bool pick(Pick which, ListingRecord& out);
     bool fromDelegate(bool delivered, ListingRecord& out) const;
+    // A browse from a listing that names no member delivers nothing.
+    bool nothingToBrowse(ListingRecord& out);
+    // After a member's call delivered nothing: true when Escape ended it
+    // (the merged call ends too); otherwise the member has run out on that
+    // side.
+    bool memberEnded(int member, RunOut side);
+    // The merged call ends with nothing delivered: the members already
+    // moved keep their look-ahead records, the others are asked next time.
+    bool abortCall(ListingRecord& out);
     void placeRunOutMember(int member, const ListingRecord& record);
 
     std::array<std::unique_ptr<RecordSource>, kMaxMembers> members_;
@@ -57,6 +70,7 @@ private:
     // (a scan that stopped there) is no result of this search.
     std::array<RunOut, kMaxMembers> ranOut_{};
     ListingRecord current_{};
+    ScanEnd end_ = ScanEnd::EndOfResults;
     SearchKind kind_ = SearchKind::Search;
     // The member serving a street or phone browse alone, or -1.
     int delegate_ = -1;

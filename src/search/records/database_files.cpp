@@ -9,6 +9,7 @@
 #include "base/logical_names.h"
 #include "base/memory_stream.h"
 #include "search/formats/table_holding.h"
+#include "search/tables/deferred_string_table.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
 
@@ -51,7 +52,7 @@ std::unique_ptr<DatabaseFiles> DatabaseFiles::open(std::string_view basePath, Da
                                                    TableHolding holding) {
     std::unique_ptr<DatabaseFiles> files(new DatabaseFiles(std::string(basePath), format));
     files->openInfo();
-    files->main_ = files->openKeyed(".MF", DatabaseFile::Main);
+    files->main_ = files->openKeyed(kMainFile);
     if (format == DatabaseFormat::Residential) {
         files->openResidentialTables();
     } else {
@@ -68,79 +69,86 @@ std::optional<std::string> DatabaseFiles::logicalName(std::string_view extension
 }
 
 void DatabaseFiles::openInfo() {
-    std::optional<std::string> name = logicalName(".BIF");
+    std::optional<std::string> name = logicalName(kInfoFile.extension);
     const bool present = fileIsThere(name);
     std::unique_ptr<ByteStream> stream = present ? openStream(*name, 0, OpenMode::Read) : nullptr;
     const bool empty = stream && stream->length() == 0;
     stream.reset();
     info_ = std::make_unique<InfoFile>(name);
     if (!present) {
-        noteProblem(".BIF", "is missing");
+        noteProblem(kInfoFile.extension, "is missing");
     } else if (empty) {
-        noteProblem(".BIF", "is empty");
+        noteProblem(kInfoFile.extension, "is empty");
     } else if (info_->count() == 0) {
-        noteProblem(".BIF", "is not an information file");
+        noteProblem(kInfoFile.extension, "is not an information file");
     }
 }
 
 // Data files are read in whole records at computed places: no stream buffer.
-std::unique_ptr<KeyedRecordFile> DatabaseFiles::openKeyed(std::string_view extension, DatabaseFile number,
-                                                          bool inMemoryCopy) {
+std::unique_ptr<KeyedRecordFile> DatabaseFiles::openKeyed(const DatabaseFileSpec& spec, bool inMemoryCopy) {
     auto file = std::make_unique<KeyedRecordFile>();
-    std::optional<std::string> name = logicalName(extension);
+    std::optional<std::string> name = logicalName(spec.extension);
     std::unique_ptr<ByteStream> stream = fileIsThere(name) ? openStream(*name, 0, OpenMode::Read) : nullptr;
     if (!stream) {
-        noteProblem(extension, "is missing");
+        noteProblem(spec.extension, "is missing");
         return file;
     }
     if (inMemoryCopy) stream = std::make_unique<MemoryStream>(*name);
     const std::uint32_t length = stream->length();
-    const auto parameters = KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(number));
-    if (!file->open(std::move(stream), parameters)) noteProblem(extension, misfit(parameters, length));
+    const auto parameters = KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(spec.number));
+    if (!file->open(std::move(stream), parameters)) noteProblem(spec.extension, misfit(parameters, length));
     return file;
 }
 
-std::unique_ptr<StringTable> DatabaseFiles::openMemoryTable(std::string_view extension, DatabaseFile number) {
-    return MemoryStringTable::fromRecords(*openKeyed(extension, number));
+std::unique_ptr<StringTable> DatabaseFiles::openMemoryTable(const DatabaseFileSpec& spec) {
+    return MemoryStringTable::fromRecords(*openKeyed(spec));
 }
 
-std::unique_ptr<StringTable> DatabaseFiles::openDiskTable(std::string_view extension, DatabaseFile number,
-                                                          bool inMemoryCopy) {
-    return std::make_unique<DiskStringTable>(openKeyed(extension, number, inMemoryCopy));
+std::unique_ptr<StringTable> DatabaseFiles::openDiskTable(const DatabaseFileSpec& spec, bool inMemoryCopy) {
+    return std::make_unique<DiskStringTable>(openKeyed(spec, inMemoryCopy));
 }
 
-std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(std::string_view extension, DatabaseFile number,
-                                                           TableHolding holding) {
+std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(const DatabaseFileSpec& spec, TableHolding holding) {
     if (holding == TableHolding::ByFreeMemory) {
-        std::optional<std::string> name = logicalName(extension);
+        std::optional<std::string> name = logicalName(spec.extension);
         std::unique_ptr<ByteStream> stream = name ? openStream(*name, 0, OpenMode::Read) : nullptr;
         std::uint32_t fileLength = stream ? stream->length() : 0;
         stream.reset();
         std::int32_t entries =
-            KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(number)).recordCount;
+            KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(spec.number)).recordCount;
         holding = chooseTableHolding(memoryStatistics().available, fileLength, entries);
+        if (holding == TableHolding::Whole) {
+            // Read from disk for the first few look-ups, then loaded whole if
+            // it still fits the memory left by then.
+            return std::make_unique<DeferredStringTable>(
+                openDiskTable(spec, false), [this, spec, fileLength, entries] {
+                    bool fits = chooseTableHolding(memoryStatistics().available, fileLength, entries) ==
+                                TableHolding::Whole;
+                    return fits ? openMemoryTable(spec) : nullptr;
+                });
+        }
     }
-    if (holding == TableHolding::Whole) return openMemoryTable(extension, number);
-    return openDiskTable(extension, number, holding == TableHolding::MemoryFile);
+    if (holding == TableHolding::Whole) return openMemoryTable(spec);
+    return openDiskTable(spec, holding == TableHolding::MemoryFile);
 }
 
 void DatabaseFiles::openResidentialTables() {
-    addresses_ = openDiskTable(".ALL", DatabaseFile::Addresses, false);
+    addresses_ = openDiskTable(kAddressTable, false);
 }
 
 void DatabaseFiles::openTownTables(TableHolding holding) {
-    areaCodes_ = openMemoryTable(".ARE", DatabaseFile::AreaCodes);
-    streetTypes_ = openMemoryTable(".SUF", DatabaseFile::StreetTypes);
-    publications_ = openMemoryTable(".PUB", DatabaseFile::Publications);
-    employees_ = openMemoryTable(".EMP", DatabaseFile::Employees);
+    areaCodes_ = openMemoryTable(kAreaCodeTable);
+    streetTypes_ = openMemoryTable(kStreetTypeTable);
+    publications_ = openMemoryTable(kPublicationTable);
+    employees_ = openMemoryTable(kEmployeeTable);
     // The town and street tables can be large: how they are held depends on
     // the memory left at this moment and on their size, unless the caller
     // fixes it.
-    towns_ = openLargeTable(".TWN", DatabaseFile::Towns, holding);
-    streets_ = openLargeTable(".STR", DatabaseFile::Streets, holding);
-    phoneIndex_ = std::make_unique<PhoneIndex>(openKeyed(".PIX", DatabaseFile::PhoneIndex));
-    addressIndex_ = std::make_unique<AddressIndex>(openKeyed(".NIX", DatabaseFile::AddressIndex));
-    sicIndex_ = std::make_unique<SicIndex>(openKeyed(".SIX", DatabaseFile::SicIndex));
+    towns_ = openLargeTable(kTownTable, holding);
+    streets_ = openLargeTable(kStreetTable, holding);
+    phoneIndex_ = std::make_unique<PhoneIndex>(openKeyed(kPhoneIndexFile));
+    addressIndex_ = std::make_unique<AddressIndex>(openKeyed(kAddressIndexFile));
+    sicIndex_ = std::make_unique<SicIndex>(openKeyed(kSicIndexFile));
 }
 
 void DatabaseFiles::noteProblem(std::string_view extension, std::string_view what) {
@@ -172,7 +180,7 @@ bool DatabaseFiles::decode(std::int32_t n, ListingRecord& out) {
 }
 
 std::int32_t DatabaseFiles::dateStamp() const {
-    std::optional<std::string> name = logicalName(".MF");
+    std::optional<std::string> name = logicalName(kMainFile.extension);
     if (!name) return vx::dateStamp();
     return vx::dateStamp(&*name);
 }

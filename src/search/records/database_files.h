@@ -16,6 +16,7 @@
 #include "base/info_file.h"
 #include "base/memory.h"
 #include "search/listing_record.h"
+#include "search/records/file_format.h"
 #include "search/records/keyed_record_file.h"
 #include "search/records/listing_codec.h"
 #include "search/tables/address_index.h"
@@ -24,21 +25,6 @@
 #include "search/tables/string_table.h"
 
 namespace vx {
-
-// File numbers of the data files in the information file.
-enum class DatabaseFile : std::uint16_t {
-    Main = 0,          // .MF
-    Addresses = 1,     // .ALL, format 1
-    AreaCodes = 1,     // .ARE, formats 2 and 3
-    Towns = 2,         // .TWN
-    Streets = 3,       // .STR
-    StreetTypes = 4,   // .SUF
-    Publications = 5,  // .PUB
-    Employees = 7,     // .EMP
-    PhoneIndex = 8,    // .PIX
-    AddressIndex = 9,  // .NIX
-    SicIndex = 10,     // .SIX
-};
 
 // How the town and street tables are held: chosen by the free memory at
 // open time, or fixed by the caller.
@@ -104,14 +90,11 @@ private:
     // The keyed record file of one data file, read from disk or from an
     // in-memory copy; a file that is missing or does not fit its numbers
     // opens empty and is noted as the set's problem.
-    std::unique_ptr<KeyedRecordFile> openKeyed(std::string_view extension, DatabaseFile number,
-                                               bool inMemoryCopy = false);
-    std::unique_ptr<StringTable> openMemoryTable(std::string_view extension, DatabaseFile number);
-    std::unique_ptr<StringTable> openDiskTable(std::string_view extension, DatabaseFile number,
-                                               bool inMemoryCopy);
+    std::unique_ptr<KeyedRecordFile> openKeyed(const DatabaseFileSpec& file, bool inMemoryCopy = false);
+    std::unique_ptr<StringTable> openMemoryTable(const DatabaseFileSpec& file);
+    std::unique_ptr<StringTable> openDiskTable(const DatabaseFileSpec& file, bool inMemoryCopy);
     // The town or street table, held whole, as an in-memory file or on disk.
-    std::unique_ptr<StringTable> openLargeTable(std::string_view extension, DatabaseFile number,
-                                                TableHolding holding);
+    std::unique_ptr<StringTable> openLargeTable(const DatabaseFileSpec& file, TableHolding holding);
     // Keeps the first problem only: later ones often follow from it.
     void noteProblem(std::string_view extension, std::string_view what);
     void openResidentialTables();

@@ -9,15 +9,29 @@
 // numbers do not fit its bytes behaves as an empty file, and a record that
 // cannot be rebuilt inside its block is reported as missing (-1), so damaged
 // media never make the reader step outside its buffers.
+//
+// The reader composes three parts: the chunk directory chooses the chunk,
+// the block cache keeps lately read blocks (and each chunk's block layout
+// once it was read), and the block cursor rebuilds the records of one
+// block. A chunk is read whole the first time it is needed; after that a
+// read by record number fetches only the block that holds the record, and
+// none at all while that block is cached. The records of the few blocks
+// read last are kept rebuilt, so a read inside one is a look-up and a find
+// a binary search.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "base/byte_stream.h"
 #include "base/info_file.h"
 #include "base/memory.h"
+#include "search/records/block_cache.h"
+#include "search/records/block_cursor.h"
+#include "search/records/chunk_directory.h"
+#include "search/records/decoded_block.h"
 
 namespace vx {
 
@@ -54,6 +68,11 @@ public:
     // Number of records; 0 for an empty or unusable file.
     std::int32_t count() const { return recordCount_; }
 
+    // The layout numbers and the directory of an open file, for readers of
+    // their own (a scan on other threads reads the blocks itself).
+    const Parameters& parameters() const { return parameters_; }
+    const ChunkDirectory& directory() const { return directory_; }
+
     // The first record that is not below the key (unsigned bytes, a leading
     // part sorting first), or -1 when every record is below it.
     std::int32_t find(std::span<const unsigned char> key);
@@ -64,72 +83,86 @@ public:
     // Rebuilds record n; returns n, or -1 when n is not below the count or
     // the record cannot be decoded. Ascending reads continue the decoding
     // cursor, one step per record.
-    std::int32_t read(std::int32_t n);
+    std::int32_t read(std::int32_t n) {
+        // The common cases of a scan, kept inline: a record of the block
+        // rebuilt last, or the record after the cursor's in its block.
+        if (lastDecoded_ != nullptr && lastDecoded_->holds(n)) return answer(n, *lastDecoded_);
+        if (cursor_ && cursor_->active() && n == cursor_->number() + 1 && n > cursor_->firstRecord() &&
+            n < cursor_->endRecord()) {
+            answered_ = false;
+            return cursor_->next() ? answerFromCursor() : -1;
+        }
+        return readElsewhere(n);
+    }
 
     // The record rebuilt by the last successful find or read. It lives in the
     // reader's own buffer and stays valid until the next call on this reader.
     std::span<const unsigned char> record() const {
-        if (current_ == nullptr) return {};
-        return std::span<const unsigned char>(current_, currentLength_);
+        if (!answered_) return {};
+        return answer_;
     }
+    // How many leading bytes that record is known to share with the record
+    // numbered one below it: the prefix its coding kept, 0 at a block's
+    // start. Valid after a successful find or read.
+    std::uint32_t sharedWithPrevious() const { return answered_ ? answerKept_ : 0; }
 
 private:
-    // What open learnt about one directory entry.
-    struct EntryStart {
-        std::uint32_t offset;        // of the entry inside the directory
-        std::int32_t firstChunk;     // running sum of the descriptor counts
-        std::int32_t firstRecord;    // of its first descriptor
-        std::uint32_t keyOffset;     // the first key, spelled inside the directory
-        std::uint32_t keyLength;
-    };
+    void close();
+    // Checks the chunk and, unless its block layout is known already, reads
+    // it whole into the cache. whole asks for every block of it in the
+    // cache, as the block level of find visits them all.
+    bool learnChunk(ChunkDirectory::Chunk chunk, bool whole);
+    bool readWholeChunk(ChunkDirectory::Chunk chunk);
+    bool chunkHolds(std::int32_t chunk, std::int32_t n) const;
+    // The bytes of a block (global number), read when it is not cached;
+    // none when it cannot be read.
+    std::span<const unsigned char> fetchBlock(std::int32_t block);
+    // Sets the cursor before the first record of a block of the current
+    // chunk, reading the block when it is not cached.
+    bool startBlock(std::int32_t blockInChunk);
+    // A block of the current chunk with its records rebuilt, from the few
+    // kept or rebuilt now in place of the least recently used; null when
+    // the block cannot be read.
+    DecodedBlock* decodedBlock(std::int32_t blockInChunk);
+    // Any other read: the chunk, the block, its records rebuilt.
+    std::int32_t readElsewhere(std::int32_t n);
+    std::int32_t answer(std::int32_t n, const DecodedBlock& block) {
+        answerNumber_ = n;
+        answer_ = block.record(n);
+        answerKept_ = block.kept(n);
+        answered_ = true;
+        return n;
+    }
+    std::int32_t answerFromCursor() {
+        answerNumber_ = cursor_->number();
+        answer_ = cursor_->record();
+        answerKept_ = cursor_->keptPrefix();
+        answered_ = true;
+        return cursor_->number();
+    }
+    std::span<const std::int32_t> currentFirsts() const { return cache_->blockFirsts(currentChunk_); }
 
     std::unique_ptr<ByteStream> stream_;
     Parameters parameters_;
     std::int32_t recordCount_ = 0;
-    std::int32_t chunkCount_ = 0;
+    ChunkDirectory directory_;
+    std::optional<BlockCache> cache_;
+    std::optional<BlockCursor> cursor_;
+    BudgetVector<unsigned char> chunkBuffer_;  // a chunk read whole, before it is cached
 
-    // The directory, whole, and what open learnt about each entry.
-    BudgetVector<unsigned char> directory_;
-    BudgetVector<unsigned char> keyBuffer_;  // chunk keys rebuilt while searching
-    BudgetVector<EntryStart> entries_;
+    // The blocks rebuilt last, and the one that gave the last answer.
+    BudgetVector<DecodedBlock> decoded_;
+    DecodedBlock* lastDecoded_ = nullptr;
+    std::uint64_t useClock_ = 0;
 
-    // The loaded chunk and the first record number of each of its blocks,
-    // plus one end value.
-    BudgetVector<unsigned char> chunk_;
-    std::int32_t loadedChunk_ = -1;
-    std::int32_t loadedBlocks_ = 0;
-    BudgetVector<std::int32_t> blockFirst_;
-
-    // Decoding cursor: the record numbered cursorRecord_ is rebuilt in
-    // currentBuffer_ (currentLength_ bytes); readOffset_ is where the next
-    // record of block cursorBlock_ begins inside the chunk buffer. current_
-    // points at the buffer only while it holds the answer of find or read.
-    std::int32_t cursorBlock_ = -1;
-    std::int32_t cursorRecord_ = -1;
-    std::uint32_t readOffset_ = 0;
-    BudgetVector<unsigned char> currentBuffer_;
-    const unsigned char* current_ = nullptr;
-    std::uint32_t currentLength_ = 0;
-
-    void close();
-    bool readDirectory();
-    bool loadChunk(std::int32_t chunk, std::int32_t firstRecord);
-    // The first record of a chunk as the directory gives it; the record
-    // count for the chunk after the last.
-    std::int32_t chunkFirstRecord(std::int32_t chunk);
-    bool loadChunkForKey(std::span<const unsigned char> key);
-    bool loadChunkForRecord(std::int32_t n);
-    std::int32_t blockHolding(std::int32_t n) const;
-    void startBlock(std::int32_t block);
-    bool decodeNext();
-    std::span<const unsigned char> entryBytes(std::size_t entry) const;
-    std::int32_t blockEnd(std::int32_t block) const { return blockFirst_[block + 1]; }
-    std::span<const unsigned char> cursorRecordBytes() const {
-        return std::span<const unsigned char>(currentBuffer_.data(), currentLength_);
-    }
+    // The chunk of the last find or read; the cursor decodes a block of it
+    // when a block's records are too many to keep rebuilt.
+    std::int32_t currentChunk_ = -1;
+    // The answer of the last find or read, if it found one.
+    bool answered_ = false;
+    std::int32_t answerNumber_ = -1;
+    std::span<const unsigned char> answer_;
+    std::uint32_t answerKept_ = 0;
 };
-
-// Record order: unsigned bytes over the shorter length, then the shorter first.
-int compareRecords(std::span<const unsigned char> a, std::span<const unsigned char> b);
 
 }  // namespace vx

@@ -9,9 +9,6 @@ namespace vx {
 
 namespace {
 
-constexpr std::uint32_t kNumberBase = 2000000;
-constexpr std::uint32_t kLargestNumber = 9999999;
-
 // "00" to "99" back to back.
 constexpr auto kDigitPairTable = [] {
     std::array<char, 200> pairs{};
@@ -72,20 +69,6 @@ std::size_t leadingMarkedBytes(std::uint64_t word) {
     }
 }
 
-// Length of the name at the front of a stored listing: the run of bytes with
-// their top bit set. Whole words are tested while eight bytes remain.
-std::size_t nameLengthOf(std::span<const unsigned char> record) {
-    std::size_t n = 0;
-    while (n + 8 <= record.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, record.data() + n, sizeof word);
-        if ((word & kTopBits) != kTopBits) return n + leadingMarkedBytes(word);
-        n += 8;
-    }
-    while (n < record.size() && (record[n] & 0x80)) ++n;
-    return n;
-}
-
 // A text stored with the top bit set on its last character, cleared into
 // buffer; false when no character ends it before the end of the bytes.
 bool takeInline(std::span<const unsigned char>& bytes, char* buffer, std::size_t capacity,
@@ -129,13 +112,27 @@ std::uint64_t lastEightBytes(std::span<const unsigned char> data, std::size_t co
     return value;
 }
 
-// A one-character code field from the first character of a table entry.
-void setCode(char (&field)[2], const char* text) {
-    field[0] = text[0];
+// A one-character code field.
+void setCode(char (&field)[2], char code) {
+    field[0] = code;
     field[1] = '\0';
 }
 
 }  // namespace
+
+// Whole words are tested while eight bytes remain.
+std::size_t nameLengthOf(std::span<const unsigned char> record) {
+    std::size_t n = 0;
+    while (n + 8 <= record.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, record.data() + n, sizeof word);
+        if ((word & kTopBits) != kTopBits) return n + leadingMarkedBytes(word);
+        n += 8;
+    }
+    while (n < record.size() && (record[n] & 0x80)) ++n;
+    return n;
+}
+
 
 std::uint32_t indexWidth(std::int32_t lastIndex) {
     std::uint32_t width = 0;
@@ -220,10 +217,10 @@ bool ListingRest::split(std::span<const unsigned char> rest, DatabaseFormat form
                         bool typeInline, bool business) {
     postalCode = inlineStreet = inlineType = suffix = sicCodes = {};
     if (format == DatabaseFormat::PostalCoded) {
-        if (rest.size() < 6) return false;
-        postalCode = asText(rest.first(6));
+        if (rest.size() < kPostalCodeLength) return false;
+        postalCode = asText(rest.first(kPostalCodeLength));
         postalCode = postalCode.substr(0, std::min(postalCode.find('\0'), postalCode.size()));
-        rest = rest.subspan(6);
+        rest = rest.subspan(kPostalCodeLength);
     }
     if (streetInline && !takeInline(rest, streetBuffer_, sizeof streetBuffer_, inlineStreet)) return false;
     if (typeInline && !takeInline(rest, typeBuffer_, sizeof typeBuffer_, inlineType)) return false;
@@ -278,8 +275,8 @@ void ListingCodec::decodeName(const StoredListing& stored, ListingRecord& out) {
 }
 
 bool ListingCodec::decodeNumber(std::uint32_t storedValue, ListingRecord& out) {
-    std::uint32_t number = storedValue + kNumberBase;
-    if (number > kLargestNumber) return false;
+    std::uint32_t number = storedValue + kPhoneBase;
+    if (number > kLargestPhone) return false;
     // Seven digits written by hand, two at a time: this runs for every
     // listing a scan decodes, and a formatted print costs more than the rest
     // of the decode.
@@ -295,27 +292,33 @@ bool ListingCodec::decodeNumber(std::uint32_t storedValue, ListingRecord& out) {
 bool ListingCodec::decodeAddress(std::uint32_t addressIndex, ListingRecord& out) {
     if (tables_.addresses == nullptr || addressIndex > 0x7FFFFFFFu) return false;
     std::span<const unsigned char> entry = tables_.addresses->entry(static_cast<std::int32_t>(addressIndex));
-    if (entry.data() == nullptr || entry.size() < 5) return false;
+    // State and area code, then the packed text.
+    constexpr std::size_t kCodes = kStateLength + kAreaCodeLength;
+    if (entry.data() == nullptr || entry.size() < kCodes) return false;
     out.state[0] = static_cast<char>(entry[0]);
     out.state[1] = static_cast<char>(entry[1]);
     out.state[2] = '\0';
-    std::memcpy(out.phone, entry.data() + 2, 3);
+    std::memcpy(out.phone, entry.data() + kStateLength, kAreaCodeLength);
     char text[256];
-    std::size_t length = unpackText(entry.subspan(5), text, sizeof text);
+    std::size_t length = unpackText(entry.subspan(kCodes), text, sizeof text);
     std::string_view place(text, length);
     std::size_t comma = std::min(place.find(','), place.size());
     setField(out.city, place.substr(0, comma));
     std::string_view afterComma = place.substr(std::min(comma + 1, place.size()));
-    setField(out.zip, afterComma.substr(0, 5));
-    setField(out.street, afterComma.substr(std::min<std::size_t>(5, afterComma.size())));
+    setField(out.zip, afterComma.substr(0, kZipLength));
+    setField(out.street, afterComma.substr(std::min(kZipLength, afterComma.size())));
     return true;
+}
+
+std::size_t ListingCodec::townCodesLength() const {
+    // The town name is followed by [zip,] area code and state.
+    return (format_ == DatabaseFormat::ZipCoded ? kZipLength : 0) + kAreaCodeLength + kStateLength;
 }
 
 bool ListingCodec::townName(std::uint32_t townIndex, std::string_view& name) {
     std::string_view town;
     if (!lookUp(tables_.towns, townIndex, town)) return false;
-    // The town name is followed by [zip (5),] area code (3) and state (2).
-    std::size_t codes = format_ == DatabaseFormat::ZipCoded ? 10 : 5;
+    const std::size_t codes = townCodesLength();
     if (town.size() < codes) return false;
     name = town.substr(0, town.size() - codes);
     return true;
@@ -324,17 +327,16 @@ bool ListingCodec::townName(std::uint32_t townIndex, std::string_view& name) {
 bool ListingCodec::decodeTown(std::uint32_t townIndex, ListingRecord& out) {
     std::string_view town;
     if (!lookUp(tables_.towns, townIndex, town)) return false;
-    // The town name is followed by [zip (5),] area code (3) and state (2).
-    std::size_t codes = format_ == DatabaseFormat::ZipCoded ? 10 : 5;
+    const std::size_t codes = townCodesLength();
     if (town.size() < codes) return false;
     std::string_view tail = town.substr(town.size() - codes);
     setField(out.city, town.substr(0, town.size() - codes));
     if (format_ == DatabaseFormat::ZipCoded) {
-        setField(out.zip, tail.substr(0, 5));
-        tail.remove_prefix(5);
+        setField(out.zip, tail.substr(0, kZipLength));
+        tail.remove_prefix(kZipLength);
     }
-    std::memcpy(out.phone, tail.data(), 3);
-    setField(out.state, tail.substr(3, 2));
+    std::memcpy(out.phone, tail.data(), kAreaCodeLength);
+    setField(out.state, tail.substr(kAreaCodeLength, kStateLength));
     return true;
 }
 
@@ -356,12 +358,27 @@ bool ListingCodec::decodeStreet(std::uint32_t streetIndex, std::uint32_t typeInd
     return true;
 }
 
-const char* ListingCodec::employeeText(std::uint32_t employeeIndex) {
-    return entryOrNull(tables_.employees, employeeIndex);
+bool ListingCodec::decodeCodes(const StoredListing& stored, ListingCodes& codes) {
+    const char* employee = entryOrNull(tables_.employees, field(stored, ListingField::Employee));
+    const char* publication = entryOrNull(tables_.publications, field(stored, ListingField::Publication));
+    if (employee == nullptr || publication == nullptr) return false;
+    codes.employee = employee[0];
+    codes.publication = publication[0];
+    return true;
 }
 
-const char* ListingCodec::publicationText(std::uint32_t publicationIndex) {
-    return entryOrNull(tables_.publications, publicationIndex);
+void ListingCodec::writeCodes(const ListingCodes& codes, ListingRecord& out) const {
+    if (format_ == DatabaseFormat::Residential) {
+        setField(out.pubYearCode, "");
+        setField(out.listingCode, "");
+        setField(out.employeeCode, "");
+        return;
+    }
+    const bool digit = codes.publication >= '0' && codes.publication <= '9';
+    const char year = format_ == DatabaseFormat::ZipCoded && !digit ? '4' : codes.publication;
+    setCode(out.pubYearCode, year);
+    setCode(out.listingCode, codes.listingKind());
+    setCode(out.employeeCode, codes.employee);
 }
 
 bool ListingCodec::decode(std::span<const unsigned char> record, ListingRecord& out) {
@@ -377,22 +394,15 @@ bool ListingCodec::decodeResidential(const StoredListing& stored, ListingRecord&
     if (!decodeNumber(field(stored, ListingField::Phone), out)) return false;
     out.setHouseNumber(stored.houseNumber);
     setField(out.suffix, asText(stored.rest));
-    setField(out.pubYearCode, "");
-    setField(out.listingCode, "");
-    setField(out.employeeCode, "");
+    writeCodes(ListingCodes{}, out);
     setField(out.sicCodes, "");
     return true;
 }
 
 bool ListingCodec::decodeWithTowns(const StoredListing& stored, ListingRecord& out) {
-    const char* employee = employeeText(field(stored, ListingField::Employee));
-    const char* publication = publicationText(field(stored, ListingField::Publication));
-    if (employee == nullptr || publication == nullptr) return false;
-    const bool residential = employee[0] == '0';
-    setCode(out.employeeCode, employee);
-    setCode(out.listingCode, residential ? "R" : "B");
-    bool digit = publication[0] >= '0' && publication[0] <= '9';
-    setCode(out.pubYearCode, format_ == DatabaseFormat::ZipCoded && !digit ? "4" : publication);
+    ListingCodes codes;
+    if (!decodeCodes(stored, codes)) return false;
+    writeCodes(codes, out);
 
     if (!decodeTown(field(stored, ListingField::Town), out)) return false;
     if (!decodeNumber(field(stored, ListingField::Phone), out)) return false;
@@ -401,7 +411,7 @@ bool ListingCodec::decodeWithTowns(const StoredListing& stored, ListingRecord& o
     const std::uint32_t streetIndex = field(stored, ListingField::Street);
     const std::uint32_t typeIndex = field(stored, ListingField::StreetType);
     ListingRest rest;
-    if (!rest.split(stored.rest, format_, streetIndex == 0, typeIndex == 0, !residential)) return false;
+    if (!rest.split(stored.rest, format_, streetIndex == 0, typeIndex == 0, !codes.residential())) return false;
     if (format_ == DatabaseFormat::PostalCoded) setField(out.zip, rest.postalCode);
     if (!decodeStreet(streetIndex, typeIndex, rest, out)) return false;
     setField(out.suffix, rest.suffix);

@@ -14,21 +14,16 @@
 // into, so they are computed once when a database is opened.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "search/listing_record.h"
+#include "search/records/file_format.h"
 #include "search/tables/string_table.h"
 
 namespace vx {
-
-// The catalog's format number of a database.
-enum class DatabaseFormat : std::uint8_t {
-    Residential = 1,  // addresses in one packed address table, no codes
-    ZipCoded = 2,     // towns carry 5-digit zip codes
-    PostalCoded = 3,  // every listing carries a 6-character postal code
-};
 
 enum class ListingField : std::uint8_t {
     Address,      // format 1: index into the address table
@@ -38,9 +33,13 @@ enum class ListingField : std::uint8_t {
     Publication,
     Employee,     // ... to here
     HouseBytes,   // number of house-number bytes, 0 to 3
-    Phone,        // the 7-digit number minus 2000000
+    Phone,        // the 7-digit number minus kPhoneBase
     Count
 };
+
+// Length of the name at the front of a stored listing: the run of bytes with
+// their top bit set.
+std::size_t nameLengthOf(std::span<const unsigned char> record);
 
 // Width of an index into a table of lastIndex + 1 entries: the significant
 // bits of lastIndex (0 for a table with one entry, or none).
@@ -48,9 +47,6 @@ std::uint32_t indexWidth(std::int32_t lastIndex);
 
 class ListingLayout {
 public:
-    static constexpr std::uint32_t kHouseBytesWidth = 2;
-    static constexpr std::uint32_t kPhoneWidth = 23;
-
     ListingLayout() = default;
     static ListingLayout residential(std::int32_t addressLastIndex);
     static ListingLayout withTowns(std::int32_t townLastIndex, std::int32_t streetLastIndex,
@@ -138,6 +134,15 @@ struct ListingTables {
     StringTable* employees = nullptr;
 };
 
+// The codes a format 2 or 3 listing takes from its table entries.
+struct ListingCodes {
+    char employee = 0;     // the employee-size code
+    char publication = 0;  // the publication-year code as stored
+    bool residential() const { return employee == kResidentialEmployeeCode; }
+    // The listing kind a query asks for: 'R' residential, 'B' business.
+    char listingKind() const { return residential() ? 'R' : 'B'; }
+};
+
 // Unpacks a 40-symbol text (three symbols in every two bytes) into out,
 // NUL-terminated and cut to fit; the text ends at its NUL symbol or at the
 // end of the bytes. Returns the text's length.
@@ -181,11 +186,17 @@ public:
     // there; a 0 index takes the inline text.
     bool decodeStreet(std::uint32_t streetIndex, std::uint32_t typeIndex, const ListingRest& rest,
                       ListingRecord& out);
-    // The employee-size entry's text, or null when the index is not in the table.
-    const char* employeeText(std::uint32_t employeeIndex);
-    const char* publicationText(std::uint32_t publicationIndex);
+    // Formats 2 and 3: the codes of the listing's employee-size and
+    // publication entries; false when an index is not in its table.
+    bool decodeCodes(const StoredListing& stored, ListingCodes& codes);
+    // pubYearCode, listingCode and employeeCode as the format shows them:
+    // format 1 has none; format 2 shows a publication code that is not a
+    // digit as "4".
+    void writeCodes(const ListingCodes& codes, ListingRecord& out) const;
 
 private:
+    // Characters of the codes behind a town-table entry's name.
+    std::size_t townCodesLength() const;
     bool decodeResidential(const StoredListing& stored, ListingRecord& out);
     bool decodeWithTowns(const StoredListing& stored, ListingRecord& out);
 

@@ -21,6 +21,11 @@ std::unique_ptr<MemoryStringTable> MemoryStringTable::fromRecords(KeyedRecordFil
     std::unique_ptr<MemoryStringTable> table(new MemoryStringTable);
     const std::int32_t count = file.count();
     table->slots_.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    // A first pass sizes the bytes, so that they are taken once: growing a
+    // budgeted vector copies its bytes one by one.
+    std::size_t total = 0;
+    for (std::int32_t n = 0; n < count; ++n) total += (file.read(n) == n ? file.record().size() : 0) + 1;
+    table->bytes_.reserve(total);
     for (std::int32_t n = 0; n < count; ++n) {
         // A record that does not decode keeps its place as an empty entry, so
         // the entry numbers of the others stay right.
@@ -54,9 +59,8 @@ std::unique_ptr<MemoryStringTable> MemoryStringTable::keyColumn(StringTable& sou
 
 void MemoryStringTable::append(std::span<const unsigned char> bytes) {
     Slot slot{static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(bytes.size())};
-    bytes_.resize(bytes_.size() + bytes.size() + 1);
-    if (!bytes.empty()) std::memcpy(bytes_.data() + slot.offset, bytes.data(), bytes.size());
-    bytes_.back() = 0;
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    bytes_.push_back(0);
     slots_.push_back(slot);
 }
 

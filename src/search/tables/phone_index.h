@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "search/tables/index_cursor.h"
 #include "search/tables/posting_index.h"
@@ -26,6 +27,8 @@ public:
 
     // The telephone number (7 digits, as a number) of the current posting.
     std::uint32_t currentNumber() const { return number_; }
+    // The area code of the current posting's entry (3 characters).
+    std::span<const unsigned char> currentArea() const { return cursor_.bytes().first(3); }
 
 private:
     // Reads the entry and stands on its first posting. False when it cannot

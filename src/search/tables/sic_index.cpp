@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_reader.h"
 #include "search/records/keyed_record_file.h"
 
 namespace vx {
@@ -64,9 +65,8 @@ bool SicIndex::enterEntry(std::int32_t entryNumber, bool atLastPosting) {
 }
 
 std::int32_t SicIndex::currentPosting() const {
-    const unsigned char* p = cursor_.bytes().data() + postingsBegin_ + ordinal_ * kPostingBytes;
-    std::uint32_t value = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-                          (std::uint32_t{p[2]} << 8) | p[3];
+    const std::uint32_t value =
+        bigEndianAt(cursor_.bytes(), postingsBegin_ + ordinal_ * kPostingBytes, kPostingBytes);
     // A value above the largest record number is damage, and would read as a
     // negative record number: it ends the walk, as the end of the postings does.
     if (value > 0x7FFFFFFFu) return -1;

@@ -38,6 +38,8 @@ const char kUsage[] =
     "  --format delimited|galley|label|card|fixed|csv|json   (default delimited)\n"
     "  --count           print only the number of listings found\n"
     "  --max N           stop after N listings\n"
+    "  --threads N       threads a count may use to test names (default: the\n"
+    "                    processors, at most 4; 1 counts on one thread)\n"
     "  --dump DATABASE   print every listing of the database in record order, as\n"
     "                    Delimited ASCII lines\n"
     "  --help            print this text\n"
@@ -125,7 +127,7 @@ const RowOption* rowOption(std::string_view option) {
 bool takesValue(std::string_view option) {
     if (rowOption(option)) return true;
     for (const char* other :
-         {"--db", "--title", "--limit", "--browse", "--from", "--format", "--max", "--dump"}) {
+         {"--db", "--title", "--limit", "--browse", "--from", "--format", "--max", "--threads", "--dump"}) {
         if (option == other) return true;
     }
     return false;
@@ -164,6 +166,10 @@ std::string takeValue(std::string_view option, std::string_view value, FindOptio
         std::optional<std::uint64_t> max = number(value);
         if (!max) return "--max takes a number";
         options.max = *max;
+    } else if (option == "--threads") {
+        std::optional<std::uint64_t> threads = number(value);
+        if (!threads || *threads == 0 || *threads > 64) return "--threads takes a number from 1 to 64";
+        options.threads = static_cast<unsigned>(*threads);
     }
     return {};
 }

@@ -27,6 +27,9 @@ struct FindOptions {
     OutputFormat format = OutputFormat::Delimited;
     bool count = false;
     std::optional<std::uint64_t> max;
+    // --threads: how many threads a count may use (0: the processors, at
+    // most 4).
+    unsigned threads = 0;
     // --dump DATABASE: every listing of one database in record order.
     std::optional<std::string> dump;
     bool help = false;

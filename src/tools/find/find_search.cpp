@@ -1,9 +1,13 @@
 #include "tools/find/find_search.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <thread>
 
 #include "base/strings.h"
 #include "search/catalog/database_catalog.h"
+#include "search/formats/listing_database.h"
 #include "search/formats/open_database.h"
 #include "search/merged/merged_source.h"
 #include "search/query/search_form.h"
@@ -67,28 +71,64 @@ std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* er
     return nullptr;
 }
 
+// The threads a count uses unless told: the processors, at most four.
+unsigned countThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+
+// How many listings a search delivered, and why it ended.
+struct Delivery {
+    std::uint64_t listings = 0;
+    ScanEnd end = ScanEnd::EndOfResults;
+};
+
+// Why the search ended when the caller stopped asking: only damage met on
+// the way counts then.
+ScanEnd endWhenStopped(const RecordSource& source) {
+    return source.metDamage() ? ScanEnd::Damaged : ScanEnd::EndOfResults;
+}
+
 // Writes (or, when counting, only counts) what the started source delivers,
-// up to --max listings; gives how many.
-std::uint64_t deliver(RecordSource& source, const FindOptions& options, std::FILE* out) {
+// up to --max listings. A database whose index answers the whole query
+// counts the index's postings instead of the listings.
+Delivery deliver(RecordSource& source, const FindOptions& options, std::FILE* out) {
     std::uint64_t limit = options.max.value_or(UINT64_MAX);
-    std::uint64_t delivered = 0;
+    if (options.count) {
+        auto* database = dynamic_cast<ListingDatabase*>(&source);
+        std::optional<std::uint64_t> counted = database ? database->countFromIndex() : std::nullopt;
+        const unsigned threads = options.threads != 0 ? options.threads : countThreads();
+        if (!counted && database && threads > 1) counted = database->countInParallel(threads);
+        if (counted) return {std::min(*counted, limit), endWhenStopped(source)};
+    }
+    Delivery delivery;
     ListingRecord listing;
     listing.clear();
     if (!options.count) writeHeader(options.format, out);
     for (bool found = limit > 0 && source.first(listing); found; found = source.next(listing)) {
         if (!options.count) writeListing(options.format, listing, out);
-        if (++delivered == limit) break;
+        if (++delivery.listings == limit) {
+            delivery.end = endWhenStopped(source);
+            return delivery;
+        }
     }
-    return delivered;
+    delivery.end = limit > 0 ? source.endReason() : ScanEnd::EndOfResults;
+    return delivery;
+}
+
+const char* endReasonText(ScanEnd end) {
+    return end == ScanEnd::Damaged ? kDamagedNotice : "the search was stopped by Escape";
 }
 
 // Ends the output. Output that could not be written is an error (status 2),
 // never "found" or "nothing found". A write that failed while the buffer was
 // emptied earlier leaves only the error flag behind, so the last flush alone
-// can succeed.
-int finishOutput(std::uint64_t delivered, std::FILE* out, std::FILE* errors) {
+// can succeed. A search that met damage may have missed listings: what it
+// found is written, and the reason makes it an error as well.
+int finishOutput(const Delivery& delivery, std::FILE* out, std::FILE* errors) {
     if (!outputWritten(out, errors)) return 2;
-    return delivered > 0 ? 0 : 1;
+    if (delivery.end != ScanEnd::EndOfResults) {
+        std::fprintf(errors, "vorlaxen-find: %s\n", endReasonText(delivery.end));
+        return 2;
+    }
+    return delivery.listings > 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -121,15 +161,15 @@ int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors) {
             } else {
                 writeHeader(options.format, out);
             }
-            return finishOutput(0, out, errors);
+            return finishOutput({0, source->endReason()}, out, errors);
         }
         query = from;
         kind = browseKind(options.browse);
     }
     source->start(&query, kind);
-    std::uint64_t delivered = deliver(*source, options, out);
-    if (options.count) std::fprintf(out, "%llu\n", static_cast<unsigned long long>(delivered));
-    return finishOutput(delivered, out, errors);
+    Delivery delivery = deliver(*source, options, out);
+    if (options.count) std::fprintf(out, "%llu\n", static_cast<unsigned long long>(delivery.listings));
+    return finishOutput(delivery, out, errors);
 }
 
 }  // namespace vx::find

@@ -16,7 +16,8 @@ namespace vx::find {
 std::unique_ptr<RecordSource> openSources(const FindOptions& options, std::FILE* errors);
 
 // The whole action. Returns the exit status: 0 when listings were found, 1
-// when none were, 2 after a message when a database cannot be used.
+// when none were, 2 after a message when a database cannot be used or the
+// search met damaged data (what it found is written all the same).
 int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors);
 
 }  // namespace vx::find

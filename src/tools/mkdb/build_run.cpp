@@ -7,6 +7,7 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "search/records/file_format.h"
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/csv_reader.h"
 #include "tools/mkdb/info_file_writer.h"
@@ -20,21 +21,6 @@
 namespace vx::mkdb {
 
 namespace {
-
-// File numbers under which the information file keeps each file's layout.
-enum FileNumber : std::uint16_t {
-    kMainFile = 0,
-    kAddressTable = 1,  // format 1
-    kAreaTable = 1,     // formats 2 and 3
-    kTownTable = 2,
-    kStreetTable = 3,
-    kTypeTable = 4,
-    kPubTable = 5,
-    kEmployeeTable = 7,
-    kPhoneIndex = 8,
-    kAddressIndex = 9,
-    kSicIndex = 10,
-};
 
 struct Totals {
     std::uint32_t files = 0;
@@ -123,19 +109,21 @@ class DatabaseWriter {
 public:
     DatabaseWriter(const BuildOptions& options, StagingDirectory& staging)
         : options_(options), staging_(staging), tableLayout_(options.layout) {
-        tableLayout_.nibble = false;  // the key coding option is for the main file
+        // The key coding applies to every keyed file: the tables and indexes
+        // gain from it as the main file does.
     }
 
-    KeyedFileParameters keyedFile(const std::string& extension, std::uint16_t number,
-                                  const std::vector<std::string>& entries) {
-        KeyedFileWriter writer(staging_.path(extension), tableLayout_);
+    KeyedFileParameters keyedFile(const DatabaseFileSpec& file, const std::vector<std::string>& entries) {
+        KeyedFileWriter writer(path(file), tableLayout_);
         for (const std::string& entry : entries) {
             writer.add(entry);
         }
-        return note(number, writer.finish());
+        return note(file, writer.finish());
     }
 
-    KeyedFileParameters note(std::uint16_t number, const KeyedFileParameters& p) {
+    // Files the information file describes under their number.
+    KeyedFileParameters note(const DatabaseFileSpec& file, const KeyedFileParameters& p) {
+        const auto number = static_cast<std::uint16_t>(file.number);
         for (int i = 0; i < 9; ++i) {
             info_.setNumber(number, static_cast<std::uint16_t>(i), p.item(i));
         }
@@ -143,6 +131,8 @@ public:
         totals_.bytes += p.fileBytes;
         return p;
     }
+
+    std::string path(const DatabaseFileSpec& file) { return staging_.path(file.extension); }
 
     void plainFile(const std::string& extension, const void* data, std::size_t size) {
         const std::string path = staging_.path(extension);
@@ -160,33 +150,33 @@ public:
         progress.show("writing tables", 0, 0);
         if (store.format() == 1) {
             const Table addresses = buildTownTable(store);
-            keyedFile(".ALL", kAddressTable, addresses.entries);
+            keyedFile(kAddressTable, addresses.entries);
             progress.show("writing main file", 0, 0);
             MainFileTables tables;
             tables.towns = &addresses;
-            note(kMainFile, writeMainFile(store, tables, staging_.path(".MF"), layout, recordNumbers));
+            note(kMainFile, writeMainFile(store, tables, path(kMainFile), layout, recordNumbers));
         } else {
-            keyedFile(".ARE", kAreaTable, buildAreaTable(store));
+            keyedFile(kAreaCodeTable, buildAreaTable(store));
             const Table towns = buildTownTable(store);
-            keyedFile(".TWN", kTownTable, towns.entries);
+            keyedFile(kTownTable, towns.entries);
             const Table streets = buildStreetTable(store.streets);
-            keyedFile(".STR", kStreetTable, streets.entries);
+            keyedFile(kStreetTable, streets.entries);
             const Table types = buildStreetTable(store.types);
-            keyedFile(".SUF", kTypeTable, types.entries);
-            const Table pubs = buildCodeTable(store, &StoredListing::pub);
-            keyedFile(".PUB", kPubTable, pubs.entries);
-            const Table employees = buildCodeTable(store, &StoredListing::employee);
-            keyedFile(".EMP", kEmployeeTable, employees.entries);
+            keyedFile(kStreetTypeTable, types.entries);
+            const Table pubs = buildCodeTable(store, &PooledListing::pub);
+            keyedFile(kPublicationTable, pubs.entries);
+            const Table employees = buildCodeTable(store, &PooledListing::employee);
+            keyedFile(kEmployeeTable, employees.entries);
             progress.show("writing main file", 0, 0);
             const MainFileTables tables{&towns, &streets, &types, &pubs, &employees};
-            note(kMainFile, writeMainFile(store, tables, staging_.path(".MF"), layout, recordNumbers));
+            note(kMainFile, writeMainFile(store, tables, path(kMainFile), layout, recordNumbers));
             progress.show("writing indexes", 0, 0);
-            note(kPhoneIndex, writePhoneIndex(store, recordNumbers, staging_.path(".PIX"), tableLayout_));
-            note(kAddressIndex, writeAddressIndex(store, recordNumbers, staging_.path(".NIX"), tableLayout_));
-            note(kSicIndex, writeSicIndex(store, recordNumbers, staging_.path(".SIX"), tableLayout_));
+            note(kPhoneIndexFile, writePhoneIndex(store, recordNumbers, path(kPhoneIndexFile), tableLayout_));
+            note(kAddressIndexFile, writeAddressIndex(store, recordNumbers, path(kAddressIndexFile), tableLayout_));
+            note(kSicIndexFile, writeSicIndex(store, recordNumbers, path(kSicIndexFile), tableLayout_));
         }
         const std::vector<unsigned char> info = info_.bytes();
-        plainFile(".BIF", info.data(), info.size());
+        plainFile(kInfoFile.extension, info.data(), info.size());
         // The catalog file comes last: once it is in place the database is whole.
         const std::string catalog = options_.title + "\r\n" + std::to_string(store.format()) + "\r\n";
         plainFile(".zkt", catalog.data(), catalog.size());
@@ -230,6 +220,19 @@ int runBuild(const BuildOptions& options) {
     if (const std::string reason = checkTitle(options.title); !reason.empty()) {
         fail(reason);
     }
+    // The work directory is made first, so that an output directory that
+    // is missing or cannot be written is reported before the whole input
+    // has been read and sorted.
+    auto staging = std::make_unique<StagingDirectory>(options.outputBase);
+    StagingDirectory* stagingPointer = staging.get();
+    setFailureCleanup([stagingPointer] { stagingPointer->discard(); });
+    // An exception (out of memory) unwinds past here and destroys the
+    // staging directory before main reports it through fail(); the cleanup
+    // must not point at the destroyed object by then.
+    struct ForgetCleanup {
+        ~ForgetCleanup() { setFailureCleanup(nullptr); }
+    } forgetCleanup;
+
     ProgressBar progress;
     ListingStore store(options.format);
     const std::uint64_t rejected = readListings(options, store, progress);
@@ -242,15 +245,6 @@ int runBuild(const BuildOptions& options) {
         fail("no listings to build a database from; nothing written");
     }
 
-    auto staging = std::make_unique<StagingDirectory>(options.outputBase);
-    StagingDirectory* stagingPointer = staging.get();
-    setFailureCleanup([stagingPointer] { stagingPointer->discard(); });
-    // An exception (out of memory) unwinds past here and destroys the
-    // staging directory before main reports it through fail(); the cleanup
-    // must not point at the destroyed object by then.
-    struct ForgetCleanup {
-        ~ForgetCleanup() { setFailureCleanup(nullptr); }
-    } forgetCleanup;
     DatabaseWriter writer(options, *staging);
     writer.write(store, progress);
     staging->commit();

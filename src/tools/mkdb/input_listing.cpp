@@ -4,6 +4,7 @@
 
 #include "base/strings.h"
 #include "search/listing_record.h"
+#include "search/records/file_format.h"
 
 namespace vx::mkdb {
 
@@ -18,9 +19,6 @@ constexpr std::size_t kMaxCity = sizeof(ListingRecord::city) - 1;
 constexpr std::size_t kMaxStreet = sizeof(ListingRecord::street) - 1;
 constexpr std::size_t kMaxSuffix = sizeof(ListingRecord::suffix) - 1;
 constexpr std::size_t kMaxSic = sizeof(ListingRecord::sicCodes) - 1;
-constexpr std::uint32_t kMaxHouseNumber = 0xFFFFFF;  // three bytes
-constexpr std::uint32_t kLowestPhone = 2000000;
-constexpr std::uint32_t kHighestPhone = 9999999;
 
 void upperCase(std::string& text) {
     for (char& c : text) c = upperAscii(c);
@@ -101,18 +99,18 @@ std::string checkAddress(std::vector<std::string>& f, int format, InputListing& 
     if (!(reason = checkText("suffix", f[Suffix], kMaxSuffix)).empty()) {
         return reason;
     }
-    if (f[State].size() != 2 || !isLetter(f[State][0]) || !isLetter(f[State][1])) {
+    if (f[State].size() != kStateLength || !isLetter(f[State][0]) || !isLetter(f[State][1])) {
         return "state must be two letters";
     }
     if (format == 3) {
-        bool ok = f[Zip].size() == 6;
+        bool ok = f[Zip].size() == kPostalCodeLength;
         for (char c : f[Zip]) {
             ok = ok && (isDigit(c) || isLetter(c));
         }
         if (!ok) {
             return "postal code must be 6 letters and digits";
         }
-    } else if (f[Zip].size() != 5 || !allDigits(f[Zip])) {
+    } else if (f[Zip].size() != kZipLength || !allDigits(f[Zip])) {
         return "zip must be 5 digits";
     }
     if (format == 1) {
@@ -141,17 +139,17 @@ std::string checkNumbers(const std::vector<std::string>& f, InputListing& listin
     const std::string& house = f[House];
     if (house.empty()) {
         listing.houseNumber = 0;
-    } else if (house.size() > 8 || !allDigits(house) || std::stoul(house) > kMaxHouseNumber) {
+    } else if (house.size() > 8 || !allDigits(house) || std::stoul(house) > kLargestHouseNumber) {
         return "house number is not a number from 0 to 16777215";
     } else {
         listing.houseNumber = static_cast<std::uint32_t>(std::stoul(house));
     }
-    if (f[Area].size() != 3 || !allDigits(f[Area])) {
+    if (f[Area].size() != kAreaCodeLength || !allDigits(f[Area])) {
         return "area code must be 3 digits";
     }
     listing.areaCode = f[Area];
     const std::string& phone = f[Phone];
-    if (phone.size() != 7 || !allDigits(phone) || std::stoul(phone) < kLowestPhone) {
+    if (phone.size() != 7 || !allDigits(phone) || std::stoul(phone) < kPhoneBase) {
         return "phone must be a 7-digit number from 2000000 to 9999999";
     }
     listing.phone = static_cast<std::uint32_t>(std::stoul(phone));
@@ -168,16 +166,16 @@ std::string checkKind(const std::vector<std::string>& f, int format, InputListin
     }
     const std::string& employee = f[Employee];
     if (employee.empty()) {
-        listing.employeeCode = listing.business ? '9' : '0';
+        listing.employeeCode = listing.business ? '9' : kResidentialEmployeeCode;
     } else if (employee.size() != 1 || !isDigit(employee[0])) {
         return "employee code must be one digit";
     } else {
         listing.employeeCode = employee[0];
     }
-    if (!listing.business && listing.employeeCode != '0') {
+    if (!listing.business && listing.employeeCode != kResidentialEmployeeCode) {
         return "employee code of a residential listing must be 0";
     }
-    if (listing.business && listing.employeeCode == '0') {
+    if (listing.business && listing.employeeCode == kResidentialEmployeeCode) {
         return "employee code 0 marks a residential listing, but the kind is B";
     }
     // Usually a year digit; the table stores any one character (or none),

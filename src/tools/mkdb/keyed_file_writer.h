@@ -12,11 +12,15 @@
 
 namespace vx::mkdb {
 
+// The defaults come from the layout table in bench/RESULTS.md: nibble
+// coding makes the files smallest (its lengths of one byte suit the short
+// records of every file), and blocks of 8 KiB in chunks of 64 KiB are as
+// fast as 4 KiB ones once blocks are kept rebuilt, with fewer block starts.
 struct KeyedFileLayout {
-    std::uint32_t blockSize = 4096;
-    std::uint32_t blocksPerChunk = 16;
+    std::uint32_t blockSize = 8192;
+    std::uint32_t blocksPerChunk = 8;
     std::uint32_t directoryEntrySize = 1024;
-    bool nibble = false;  // key coding of the records in the blocks
+    bool nibble = true;  // key coding of the records in the blocks
 
     // The longest record that fits a block and a directory entry.
     std::uint32_t maxRecordLength() const;

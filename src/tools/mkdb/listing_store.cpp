@@ -23,7 +23,7 @@ bool ListingStore::add(const InputListing& in) {
     if (listings_.size() >= kMaxListings) {
         return false;
     }
-    StoredListing l{};
+    PooledListing l{};
     l.name = static_cast<std::uint32_t>(nameBytes_.size());
     l.nameLength = static_cast<std::uint8_t>(in.name.size());
     nameBytes_ += in.name;

@@ -7,15 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "search/records/file_format.h"
+#include "search/tables/posting_bits.h"
 #include "tools/mkdb/input_listing.h"
 #include "tools/mkdb/text_pool.h"
 
 namespace vx::mkdb {
 
-// Listings are addressed by 25-bit record numbers in the indexes.
-inline constexpr std::uint32_t kMaxListings = (1u << 25) - 1;
+// Listings are addressed by their record numbers in the indexes' bit strings.
+inline constexpr std::uint32_t kMaxListings = (1u << postings::kPostingBits) - 1;
 
-struct StoredListing {
+// One accepted listing as the store holds it: its texts as numbers into
+// the store's pools.
+struct PooledListing {
     std::uint32_t name;        // where the name starts in the store's name bytes
     std::uint32_t town;        // format 1: the address (state, area, city, zip, street)
     std::uint32_t street;      // street name (formats 2 and 3)
@@ -45,17 +49,17 @@ public:
     bool add(const InputListing& listing);
 
     int format() const { return format_; }
-    const std::vector<StoredListing>& listings() const { return listings_; }
+    const std::vector<PooledListing>& listings() const { return listings_; }
     std::uint32_t count() const { return static_cast<std::uint32_t>(listings_.size()); }
 
     // Names are needed only to encode the main file; releasing them then
     // lowers the peak memory of a large build.
     void releaseNames() { std::string().swap(nameBytes_); }
-    std::string_view nameOf(const StoredListing& l) const { return std::string_view(nameBytes_).substr(l.name, l.nameLength); }
+    std::string_view nameOf(const PooledListing& l) const { return std::string_view(nameBytes_).substr(l.name, l.nameLength); }
 
     // A town's name: its pool text without the zip, area and state behind it.
     std::string_view cityOf(std::uint32_t town) const;
-    static bool isBusiness(const StoredListing& l) { return l.employee != '0'; }
+    static bool isBusiness(const PooledListing& l) { return l.employee != kResidentialEmployeeCode; }
 
     TextPool towns;    // formats 2 and 3: the town table's texts; format 1: address texts
     TextPool streets;
@@ -68,7 +72,7 @@ public:
 
 private:
     int format_;
-    std::vector<StoredListing> listings_;
+    std::vector<PooledListing> listings_;
     // Names are mostly distinct, so they are kept back to back rather than
     // pooled.
     std::string nameBytes_;

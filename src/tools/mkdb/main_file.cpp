@@ -4,15 +4,12 @@
 #include <cstring>
 #include <numeric>
 
+#include "search/records/file_format.h"
 #include "tools/mkdb/bit_writer.h"
 
 namespace vx::mkdb {
 
 namespace {
-
-constexpr int kHouseCountWidth = 2;
-constexpr int kPhoneWidth = 23;
-constexpr std::uint32_t kPhoneBase = 2000000;
 
 int houseNumberBytes(std::uint32_t houseNumber) {
     if (houseNumber == 0) {
@@ -32,8 +29,8 @@ ListingEncoder::ListingEncoder(const ListingStore& store, const MainFileTables& 
         widths_.push_back(tables.pubs->width());
         widths_.push_back(tables.employees->width());
     }
-    widths_.push_back(kHouseCountWidth);
-    widths_.push_back(kPhoneWidth);
+    widths_.push_back(static_cast<int>(kHouseBytesWidth));
+    widths_.push_back(static_cast<int>(kPhoneWidth));
     // The field is right-aligned in whole bytes with at least one clear
     // bit in front, which ends the name.
     const int total = 1 + std::accumulate(widths_.begin(), widths_.end(), 0);
@@ -47,7 +44,7 @@ void ListingEncoder::appendInline(std::string_view text, std::string& out) const
     out.back() = static_cast<char>(static_cast<unsigned char>(out.back()) | 0x80);
 }
 
-void ListingEncoder::encode(const StoredListing& l, std::string& out) const {
+void ListingEncoder::encode(const PooledListing& l, std::string& out) const {
     for (char c : store_.nameOf(l)) {
         out.push_back(static_cast<char>(static_cast<unsigned char>(c) | 0x80));
     }
@@ -103,7 +100,7 @@ KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tab
     // by doubling would, for a while, hold the old and the new copy.
     std::string bytes;
     std::uint64_t total = 0;
-    for (const StoredListing& l : listings) {
+    for (const PooledListing& l : listings) {
         encoder.encode(l, bytes);
         total += bytes.size();
         bytes.clear();
@@ -111,7 +108,7 @@ KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tab
     bytes.reserve(static_cast<std::size_t>(total));
     std::vector<std::uint64_t> offsets;
     offsets.reserve(listings.size() + 1);
-    for (const StoredListing& l : listings) {
+    for (const PooledListing& l : listings) {
         offsets.push_back(bytes.size());
         encoder.encode(l, bytes);
     }

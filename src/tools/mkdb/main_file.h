@@ -27,7 +27,7 @@ class ListingEncoder {
 public:
     ListingEncoder(const ListingStore& store, const MainFileTables& tables);
     // Appends the stored form of a listing to out.
-    void encode(const StoredListing& listing, std::string& out) const;
+    void encode(const PooledListing& listing, std::string& out) const;
 
 private:
     void appendInline(std::string_view text, std::string& out) const;

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <tuple>
 
+#include "search/tables/posting_bits.h"
 #include "tools/mkdb/bit_writer.h"
 #include "tools/mkdb/build_failure.h"
 
@@ -11,7 +12,8 @@ namespace vx::mkdb {
 
 namespace {
 
-constexpr int kPostingWidth = 25;
+// The width the readers expect of a record number in a bit string.
+constexpr int kPostingWidth = static_cast<int>(postings::kPostingBits);
 // Long entries are cheap to store but costly to walk backward, which
 // decodes an entry from its start; these caps keep that walk short.
 constexpr std::size_t kMaxPhonePostings = 32;
@@ -149,7 +151,7 @@ KeyedFileParameters writeAddressIndex(const ListingStore& store, const std::vect
     };
     std::vector<Posting> postings(listings.size());
     for (std::uint32_t i = 0; i < listings.size(); ++i) {
-        const StoredListing& l = listings[i];
+        const PooledListing& l = listings[i];
         postings[i] = {cityRank[l.town], streetRank[l.fullStreet], l.houseNumber, recordNumbers[i], i};
     }
     std::sort(postings.begin(), postings.end());
@@ -170,7 +172,7 @@ KeyedFileParameters writeAddressIndex(const ListingStore& store, const std::vect
         if (!sameStreet || count >= kMaxAddressPostings ||
             key.size() + bytesFor(bits.bits() + kPostingWidth) > maxLength) {
             flush();
-            const StoredListing& l = listings[p.listing];
+            const PooledListing& l = listings[p.listing];
             key.assign(store.cityOf(l.town));
             key.push_back('\0');
             key.append(store.fullStreets.text(l.fullStreet));

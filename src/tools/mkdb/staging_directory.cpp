@@ -76,8 +76,17 @@ StagingDirectory::StagingDirectory(const std::string& outputBase) {
     std::string pattern = directory_ + "/." + baseName_ + ".mkdb-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
+    // The stop signals wait while the directory is made and noted: one that
+    // came in between would end the build and leave the directory behind.
+    sigset_t stops;
+    sigset_t previous;
+    sigemptyset(&stops);
+    for (int signal : kStopSignals) sigaddset(&stops, signal);
+    ::sigprocmask(SIG_BLOCK, &stops, &previous);
     if (::mkdtemp(buffer.data()) == nullptr) {
-        fail("cannot create a work directory in " + directory_ + ": " + std::strerror(errno));
+        const int error = errno;
+        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+        fail("cannot create a work directory in " + directory_ + ": " + std::strerror(error));
     }
     staging_ = buffer.data();
     removeOnSignal = 0;
@@ -85,6 +94,7 @@ StagingDirectory::StagingDirectory(const std::string& outputBase) {
     stagedFileCount = 0;
     removeOnSignal = 1;
     catchStopSignals();
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 StagingDirectory::~StagingDirectory() { discard(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "search/records/file_format.h"
 #include "tools/mkdb/packed_text.h"
 
 namespace vx::mkdb {
@@ -49,7 +50,8 @@ Table buildTownTable(const ListingStore& store) {
         const std::string_view text = towns.text(id);
         if (store.format() == 1) {
             // State and area code as they are, then the packed address.
-            entries.push_back(std::string(text.substr(0, 5)) + packText(text.substr(5)));
+            constexpr std::size_t kCodes = kStateLength + kAreaCodeLength;
+            entries.push_back(std::string(text.substr(0, kCodes)) + packText(text.substr(kCodes)));
         } else {
             entries.push_back(std::string(text) + '\0');
         }
@@ -71,9 +73,9 @@ Table buildStreetTable(const TextPool& pool) {
     return sortedTable(std::move(entries), std::move(ids), pool.size(), 1);
 }
 
-Table buildCodeTable(const ListingStore& store, char StoredListing::*code) {
+Table buildCodeTable(const ListingStore& store, char PooledListing::*code) {
     bool present[256] = {};
-    for (const StoredListing& l : store.listings()) {
+    for (const PooledListing& l : store.listings()) {
         present[static_cast<unsigned char>(l.*code)] = true;
     }
     Table table;

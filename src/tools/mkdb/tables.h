@@ -30,7 +30,7 @@ Table buildStreetTable(const TextPool& pool);
 
 // The publication-year or employee-size codes that occur, one entry each;
 // indexOf is by code character.
-Table buildCodeTable(const ListingStore& store, char StoredListing::*code);
+Table buildCodeTable(const ListingStore& store, char PooledListing::*code);
 
 // The area-code table: area code, state, first two zip characters.
 std::vector<std::string> buildAreaTable(const ListingStore& store);

@@ -90,10 +90,10 @@ TEST(HeadlessConsole, ClockMovesByItsStepAndAsTheTestAdvancesIt) {
 TEST(HeadlessConsole, CursorSpeakerAndRestoreAreRecorded) {
     HeadlessConsole screen;
     screen.setCursorPosition(4, 7);
-    screen.setCursorShape(CursorShape::block);
+    screen.setCursorShape(CursorShape::Block);
     EXPECT_EQ(screen.cursorX(), 4);
     EXPECT_EQ(screen.cursorY(), 7);
-    EXPECT_EQ(screen.cursorShape(), CursorShape::block);
+    EXPECT_EQ(screen.cursorShape(), CursorShape::Block);
     screen.sound(18);
     EXPECT_EQ(screen.frequency(), 0u) << "below 19 Hz there is no tone";
     screen.sound(500);

@@ -53,7 +53,7 @@ void drawStatus(Console& screen, const std::string& keys) {
     drawText(screen, 0, screen.rows() - 1, "Last row", 0x70);
     drawText(screen, screen.columns() - 1, screen.rows() - 1, "Z", 0x70);  // the corner cell
     screen.setCursorPosition(5, 2);
-    screen.setCursorShape(CursorShape::underline);
+    screen.setCursorShape(CursorShape::Underline);
 }
 
 // The program the pane runs: shows its state and the keys it reads.

@@ -80,12 +80,12 @@ TEST_F(ModemDialogTest, FieldsTakeOnlyTheirCharactersAndAreSavedOnEscape) {
 
     InfoFile file = savedFile();
     EXPECT_EQ(file.count(), 6u);
-    EXPECT_EQ(file.getNumber(0, ProgramSettings::kModemPort, 0), 2u);
-    EXPECT_EQ(file.getString(0, ProgramSettings::kLocalPrefix), "9,A#");
-    EXPECT_EQ(file.getString(0, ProgramSettings::kOwnAreaPrefix), "1A#");
-    EXPECT_EQ(file.getString(0, ProgramSettings::kOtherAreaPrefix), "1A#9");
-    EXPECT_EQ(file.getString(0, ProgramSettings::kOwnAreaCode), "212");
-    EXPECT_EQ(file.getString(0, ProgramSettings::kLocalExchanges), "555, 123,456");
+    EXPECT_EQ(file.getNumber(0, ProgramSettings::ModemPort, 0), 2u);
+    EXPECT_EQ(file.getString(0, ProgramSettings::LocalPrefix), "9,A#");
+    EXPECT_EQ(file.getString(0, ProgramSettings::OwnAreaPrefix), "1A#");
+    EXPECT_EQ(file.getString(0, ProgramSettings::OtherAreaPrefix), "1A#9");
+    EXPECT_EQ(file.getString(0, ProgramSettings::OwnAreaCode), "212");
+    EXPECT_EQ(file.getString(0, ProgramSettings::LocalExchanges), "555, 123,456");
 }
 
 TEST_F(ModemDialogTest, OnlyEscapeLeavesAndTheScreenComesBack) {

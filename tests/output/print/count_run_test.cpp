@@ -13,23 +13,24 @@ using testing_support::FakeSourceLog;
 using testing_support::sampleListings;
 
 // Stops after a number of listings as a database's scan does when it finds
-// Escape: no more listings, and the abort flag set.
+// Escape: no more listings, and the end reason says it was aborted.
 class EscapedSource : public FakeSource {
 public:
     EscapedSource(std::vector<ListingRecord> listings, int stopAfter)
         : FakeSource(std::move(listings)), stopAfter_(stopAfter) {}
     bool next(ListingRecord& out) override {
         if (++delivered_ >= stopAfter_) {
-            searchAborted = 1;
+            aborted_ = true;
             return false;
         }
-        searchAborted = 0;
         return FakeSource::next(out);
     }
+    ScanEnd endReason() const override { return aborted_ ? ScanEnd::Aborted : ScanEnd::EndOfResults; }
 
 private:
     int stopAfter_;
     int delivered_ = 0;
+    bool aborted_ = false;
 };
 
 class CountRunTest : public testing_support::OutputScreenTest {};
@@ -54,7 +55,6 @@ TEST_F(CountRunTest, NothingFoundCountsZero) {
     FakeSource source({});
     ListingRecord query;
     query.clear();
-    searchAborted = 1;  // left over from an earlier search
     runCount(*screen, query, source);
     EXPECT_EQ(lastWords[1], "Count Complete:       0");
 }
@@ -65,7 +65,6 @@ TEST_F(CountRunTest, EscapeInTheSearchGivesCountAborted) {
     query.clear();
     runCount(*screen, query, source);
     EXPECT_EQ(lastWords[1], "Count Aborted:      20");
-    searchAborted = 0;
 }
 
 TEST_F(CountRunTest, RunningCountIsDrawnOnTheClockEndingAtColumn24) {

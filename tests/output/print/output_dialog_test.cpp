@@ -130,12 +130,12 @@ TEST_F(OutputDialogTest, ChoicesAreSavedOnF3AndOnEscape) {
 
         InfoFile file = savedFile();
         EXPECT_EQ(file.count(), 6u);
-        EXPECT_EQ(file.getNumber(0, ProgramSettings::kInputFrom, 99), 1u);
-        EXPECT_EQ(file.getNumber(0, ProgramSettings::kOutputTo, 99), 1u);
-        EXPECT_EQ(file.getString(0, ProgramSettings::kOutputFileName), c.output ? "F3.TXT" : "ESC.TXT");
-        EXPECT_EQ(file.getNumber(0, ProgramSettings::kPrinterPort, 99), 2u);
-        EXPECT_EQ(file.getNumber(0, ProgramSettings::kFormat, 99), 4u);
-        EXPECT_EQ(file.getNumber(0, ProgramSettings::kSpacing, 99), 1u);
+        EXPECT_EQ(file.getNumber(0, ProgramSettings::InputFrom, 99), 1u);
+        EXPECT_EQ(file.getNumber(0, ProgramSettings::OutputTo, 99), 1u);
+        EXPECT_EQ(file.getString(0, ProgramSettings::OutputFileName), c.output ? "F3.TXT" : "ESC.TXT");
+        EXPECT_EQ(file.getNumber(0, ProgramSettings::PrinterPort, 99), 2u);
+        EXPECT_EQ(file.getNumber(0, ProgramSettings::Format, 99), 4u);
+        EXPECT_EQ(file.getNumber(0, ProgramSettings::Spacing, 99), 1u);
 
         // And they come back at the next run of the program.
         EXPECT_EQ(loadSettings()->outputSettings().format, 4);

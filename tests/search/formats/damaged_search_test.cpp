@@ -15,6 +15,7 @@
 
 #include "search/formats/fixture_databases.h"
 #include "search/formats/open_database.h"
+#include "search/records/file_format.h"
 
 namespace vx {
 namespace {
@@ -59,6 +60,13 @@ void searchEverything(RecordSource& source) {
         std::vector<ListingRecord> seen;
         bool found = source.first(listing);
         for (; found && seen.size() < 50; found = source.next(listing)) seen.push_back(listing);
+        // The counts that read no listing, or test names on threads.
+        if (auto* database = dynamic_cast<ListingDatabase*>(&source)) {
+            database->start(&query, SearchKind::SearchNamesOnly);
+            database->countFromIndex();
+            database->start(&query, SearchKind::SearchNamesOnly);
+            database->countInParallel(3, 0);
+        }
         if (seen.empty()) continue;
         ListingRecord kept = seen.back();
         source.seek(kept, true);
@@ -77,16 +85,19 @@ struct Database {
     const char* folder;
     const char* base;
     std::uint8_t format;
-    std::vector<const char*> extensions;
 };
+
+std::span<const DatabaseFileSpec> filesOf(const Database& db) {
+    return vx::filesOf(static_cast<DatabaseFormat>(db.format));
+}
 
 void damageEachFile(const Database& db, std::uint32_t seed) {
     fs::path folder = fs::temp_directory_path() /
                       ("vx-damaged-search-" + std::to_string(getpid()) + "-" + db.base);
     fs::create_directories(folder);
     fs::path source = fs::path(VX_SHARED_DIR) / "fixtures" / db.folder;
-    for (const char* extension : db.extensions) {
-        std::string name = std::string(db.base) + extension;
+    for (const DatabaseFileSpec& file : filesOf(db)) {
+        std::string name = std::string(db.base) + file.extension;
         writeAll(folder / name, readAll(source / name));
     }
     // Drive C is the host root.
@@ -94,7 +105,8 @@ void damageEachFile(const Database& db, std::uint32_t seed) {
     std::replace(base.begin(), base.end(), '/', '\\');
 
     std::mt19937 dice(seed);
-    for (const char* extension : db.extensions) {
+    for (const DatabaseFileSpec& spec : filesOf(db)) {
+        const char* extension = spec.extension;
         fs::path file = folder / (std::string(db.base) + extension);
         const Bytes pristine = readAll(file);
         std::vector<Bytes> variants = {Bytes(), Bytes(pristine.begin(), pristine.begin() + pristine.size() / 2)};
@@ -126,13 +138,9 @@ void damageEachFile(const Database& db, std::uint32_t seed) {
     fs::remove_all(folder);
 }
 
-TEST(DamagedSearch, Format1) { damageEachFile({"fmt1", "FMT1", 1, {".BIF", ".MF", ".ALL"}}, 11); }
-
-const std::vector<const char*> kTownFiles = {".BIF", ".MF",  ".ARE", ".TWN", ".STR", ".SUF",
-                                             ".PUB", ".EMP", ".PIX", ".NIX", ".SIX"};
-
-TEST(DamagedSearch, Format2) { damageEachFile({"fmt2", "FMT2", 2, kTownFiles}, 22); }
-TEST(DamagedSearch, Format3) { damageEachFile({"fmt3", "FMT3", 3, kTownFiles}, 33); }
+TEST(DamagedSearch, Format1) { damageEachFile({"fmt1", "FMT1", 1}, 11); }
+TEST(DamagedSearch, Format2) { damageEachFile({"fmt2", "FMT2", 2}, 22); }
+TEST(DamagedSearch, Format3) { damageEachFile({"fmt3", "FMT3", 3}, 33); }
 
 }  // namespace
 }  // namespace vx

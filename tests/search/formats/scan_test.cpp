@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "search/formats/fixture_databases.h"
 
@@ -76,6 +79,50 @@ TEST(DatabaseScan, SeekThenStepForwardAndBackward) {
     auto format3 = openFormat3();
     SCOPED_TRACE("format 3 phone index");
     checkSeekAndStep(*format3, buildQuery(Form().phone("709")));
+}
+
+// The name-substring scan tests the stored names and decodes only the
+// listings that hold the text: it must deliver exactly the listings whose
+// decoded name holds it, in record order, forward and (after a seek on
+// the last) backward, on every format; with a further criterion too.
+TEST(DatabaseScan, NameSubstringDeliversEveryListingWhoseNameHoldsIt) {
+    struct Case {
+        const char* label;
+        std::unique_ptr<ListingDatabase> database;
+        DatabaseFormat format;
+        std::string base;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"format 1", openFormat1(), DatabaseFormat::Residential, "fmt1/FMT1"});
+    cases.push_back({"format 2", openFormat2(), DatabaseFormat::ZipCoded, "fmt2/FMT2"});
+    cases.push_back({"format 3", openFormat3(), DatabaseFormat::PostalCoded, "fmt3/FMT3"});
+    for (Case& c : cases) {
+        auto files = DatabaseFiles::open(testing_support::fixtureBase(c.base), c.format);
+        for (const char* text : {"A", "ON", "SON ", "JACQUES", "&", "ZZZQ"}) {
+            SCOPED_TRACE(std::string(c.label) + " '" + text + "'");
+            std::vector<std::int32_t> expected;
+            ListingRecord listing;
+            for (std::int32_t n = 0; n < files->count(); ++n) {
+                listing.clear();
+                if (files->decode(n, listing) && std::strstr(listing.name, text) != nullptr) expected.push_back(n);
+            }
+            const ListingRecord query = buildQuery(Form().name(std::string(" ") + text));
+            std::vector<ListingRecord> forward = deliverAll(*c.database, query);
+            EXPECT_EQ(recordNumbers(forward), expected);
+            if (forward.size() < 2) continue;
+            listing = forward.back();
+            c.database->seek(listing, true);
+            std::vector<std::int32_t> backward;
+            while (c.database->previous(listing)) backward.push_back(listing.recordNumber());
+            EXPECT_EQ(backward, std::vector<std::int32_t>(expected.rbegin() + 1, expected.rend()));
+        }
+    }
+    auto format2 = openFormat2();
+    std::vector<ListingRecord> withCity = deliverAll(*format2, buildQuery(Form().name(" JEAN").city("ERIE")));
+    for (const ListingRecord& l : withCity) {
+        EXPECT_NE(std::strstr(l.name, "JEAN"), nullptr);
+        EXPECT_EQ(std::string(l.city).substr(0, 4), "ERIE");
+    }
 }
 
 // A caller may keep only a listing's number (the merged search does) and
@@ -209,10 +256,13 @@ TEST(DatabaseScan, EscapeStopsTheScanAndIsRecorded) {
         listing.clear();
         setEscapeCheck(alwaysEscape);
         EXPECT_FALSE(database->first(listing));
-        EXPECT_EQ(searchAborted, 1);
+        EXPECT_EQ(database->endReason(), ScanEnd::Aborted);
         setEscapeCheck(nullptr);
         EXPECT_TRUE(database->first(listing));
-        EXPECT_EQ(searchAborted, 0);
+        while (database->next(listing)) {
+        }
+        EXPECT_EQ(database->endReason(), ScanEnd::EndOfResults);
+        EXPECT_FALSE(database->metDamage());
     }
 }
 

@@ -187,7 +187,16 @@ TEST(Format3StartPlan, PostalCodesAreNotCheckedAgainstTheAreaTable) {
     ListingRecord query = buildQuery(Form().name("H").zip("00"));
     database->start(&query, SearchKind::Search);
     EXPECT_FALSE(database->plan().impossible);
-    EXPECT_EQ(database->type(), 5);
+    EXPECT_EQ(database->type(), SourceType::Format3);
+}
+
+// The shell and the saved settings know the sources by these numbers.
+TEST(SourceTypes, EachFormatAnswersItsNumber) {
+    EXPECT_EQ(static_cast<int>(openFormat1()->type()), 1);
+    EXPECT_EQ(static_cast<int>(openFormat2()->type()), 2);
+    EXPECT_EQ(static_cast<int>(openFormat3()->type()), 5);
+    EXPECT_EQ(static_cast<int>(SourceType::Merged), 3);
+    EXPECT_EQ(static_cast<int>(SourceType::TagSet), 4);
 }
 
 TEST(Format2StartPlan, IndexChoice) {

@@ -31,7 +31,7 @@ public:
         if (log_) ++log_->destroyed;
     }
 
-    std::uint8_t type() const override { return 2; }
+    SourceType type() const override { return SourceType::Format2; }
     void start(const ListingRecord* query, SearchKind kind) override {
         kind_ = kind;
         if (query) query_ = *query;
@@ -46,6 +46,12 @@ public:
         return deliver(out);
     }
     bool next(ListingRecord& out) override {
+        if (position_ + 1 == abortAt_) {
+            abortAt_ = -1;
+            out.valid = 0;
+            end_ = ScanEnd::Aborted;
+            return false;
+        }
         if (position_ < size()) ++position_;
         return deliver(out);
     }
@@ -59,12 +65,21 @@ public:
         return position_;
     }
     std::int32_t dateStamp() override { return stamp_; }
+    ScanEnd endReason() const override { return end_; }
+    bool metDamage() const override { return damaged_; }
+
+    // The next call of next that would step onto the listing is ended by
+    // Escape instead (once); the call after it delivers that listing.
+    void abortAt(int position) { abortAt_ = position; }
+    // Every search has met damage (and delivered all the same).
+    void meetDamage() { damaged_ = true; }
 
 private:
     int size() const { return static_cast<int>(listings_.size()); }
 
     bool deliver(ListingRecord& out) {
         out.valid = 0;
+        end_ = damaged_ ? ScanEnd::Damaged : ScanEnd::EndOfResults;
         if (position_ < 0 || position_ >= size()) return false;
         // name through recordNumber, then valid: what a database decodes.
         std::memcpy(&out, &listings_[position_], offsetof(ListingRecord, sourceIndexBytes));
@@ -78,6 +93,9 @@ private:
     ListingRecord query_;
     SearchKind kind_ = SearchKind::Search;
     int position_ = -1;
+    int abortAt_ = -1;
+    ScanEnd end_ = ScanEnd::EndOfResults;
+    bool damaged_ = false;
 };
 
 // A listing known by its name (and area code, to tell equal names apart).

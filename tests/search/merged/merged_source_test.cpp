@@ -159,6 +159,49 @@ TEST(MergedSource, AllMembersExhaustedAnswersFalse) {
     EXPECT_EQ(r.valid, 0);
 }
 
+// Escape in one member ends the merged call, not just that member's part
+// of it; the next call goes on where the merge stood, losing nothing.
+TEST(MergedSource, EscapeInAMemberEndsTheMergedCall) {
+    auto merged = std::make_unique<MergedSource>();
+    auto first = std::make_unique<FakeSource>(listings({"ADAMS", "CLARK", "EVANS"}));
+    auto second = std::make_unique<FakeSource>(listings({"BAKER", "DAVIS"}));
+    FakeSource& aborting = *second;
+    merged->add(std::move(first));
+    merged->add(std::move(second));
+    ListingRecord query;
+    query.clear();
+    merged->start(&query, SearchKind::Search);
+    ListingRecord r;
+    r.clear();
+    ASSERT_TRUE(merged->first(r));
+    ASSERT_TRUE(merged->next(r));
+    EXPECT_EQ(label(r), "BAKER/1");
+    aborting.abortAt(1);  // DAVIS
+    EXPECT_FALSE(merged->next(r));
+    EXPECT_EQ(r.valid, 0);
+    EXPECT_EQ(merged->endReason(), ScanEnd::Aborted);
+    Names rest;
+    for (bool more = merged->next(r); more; more = merged->next(r)) rest.push_back(label(r));
+    EXPECT_EQ(rest, (Names{"CLARK/0", "DAVIS/1", "EVANS/0"}));
+    EXPECT_EQ(merged->endReason(), ScanEnd::EndOfResults);
+}
+
+// Damage met by any member is the merged search's: it delivers what the
+// members found and says at its end why listings may be missing.
+TEST(MergedSource, DamageInAMemberIsTheMergedSearchs) {
+    for (int damaged : {-1, 0, 1}) {
+        auto merged = std::make_unique<MergedSource>();
+        for (int i = 0; i < 2; ++i) {
+            auto member = std::make_unique<FakeSource>(listings({i == 0 ? "ADAMS" : "BAKER"}));
+            if (i == damaged) member->meetDamage();
+            merged->add(std::move(member));
+        }
+        EXPECT_EQ(runForward(*merged).size(), 2u) << damaged;
+        EXPECT_EQ(merged->metDamage(), damaged >= 0) << damaged;
+        EXPECT_EQ(merged->endReason(), damaged >= 0 ? ScanEnd::Damaged : ScanEnd::EndOfResults) << damaged;
+    }
+}
+
 TEST(MergedSource, SixthMemberIsDestroyed) {
     FakeSourceLog log;
     auto merged = std::make_unique<MergedSource>();
@@ -242,7 +285,7 @@ TEST(MergedSource, KindsPassedToTheMembers) {
 
 TEST(MergedSource, TypeAndDateStamp) {
     MergedSource merged;
-    EXPECT_EQ(merged.type(), 3);
+    EXPECT_EQ(merged.type(), SourceType::Merged);
     merged.add(std::make_unique<FakeSource>(listings({"A"}), nullptr, 742588));
     merged.add(std::make_unique<FakeSource>(listings({"B"}), nullptr, 700000));
     EXPECT_EQ(merged.dateStamp(), 742588);

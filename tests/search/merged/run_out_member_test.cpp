@@ -25,7 +25,7 @@ class StoppingSource : public RecordSource {
 public:
     explicit StoppingSource(Names names) : names_(std::move(names)) {}
 
-    std::uint8_t type() const override { return 2; }
+    SourceType type() const override { return SourceType::Format2; }
     void start(const ListingRecord*, SearchKind) override {}
     SearchKind query(ListingRecord& out) const override {
         out.clear();

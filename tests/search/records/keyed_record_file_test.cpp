@@ -304,6 +304,113 @@ TEST(KeyedRecordFile, DamagedBlocksEndTheirRecords) {
     for (const Bytes& r : records) file.find(r.data(), static_cast<std::uint32_t>(r.size()));
 }
 
+// A stream over bytes in memory that counts the reads that reach it: each
+// stands for one system call of a file stream.
+class CountingStream : public ByteStream {
+public:
+    explicit CountingStream(const Bytes& bytes) : ByteStream(0), bytes_(bytes) {
+        setLength(static_cast<std::uint32_t>(bytes.size()));
+    }
+    std::uint32_t readAt(void* destination, std::uint32_t at, std::uint32_t count) override {
+        ++reads;
+        if (at >= bytes_.size()) return 0;
+        count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(bytes_.size() - at));
+        std::memcpy(destination, bytes_.data() + at, count);
+        return count;
+    }
+    std::uint32_t writeAt(const void*, std::uint32_t, std::uint32_t) override { return 0; }
+    int reads = 0;
+
+private:
+    Bytes bytes_;
+};
+
+// Reads by record number out of order, as the secondary indexes make them:
+// a chunk is read whole once, later only the block that holds the record,
+// and nothing while that block is cached.
+TEST(KeyedRecordFile, RandomReadsFetchOnlyTheBlockAndNothingWhenCached) {
+    std::vector<Bytes> records = sampleRecords(300);
+    KeyedFileShape shape{4096, 4, 2, 10, false, 0, 0};  // 10 records a block, 4 blocks a chunk
+    test::BuiltKeyedFile built = test::buildKeyedFile(records, shape);
+    auto stream = std::make_unique<CountingStream>(built.bytes);
+    CountingStream& counted = *stream;
+    KeyedRecordFile file;
+    ASSERT_TRUE(file.open(std::move(stream), built.parameters));
+    const int afterOpen = counted.reads;
+
+    ASSERT_EQ(file.read(25), 25);  // chunk 0 (records 0-39), read whole
+    EXPECT_EQ(counted.reads, afterOpen + 1);
+    for (int n : {3, 39, 0, 25, 17}) {
+        ASSERT_EQ(file.read(n), n);
+        EXPECT_EQ(recordBytes(file), records[std::size_t(n)]);
+    }
+    EXPECT_EQ(counted.reads, afterOpen + 1) << "the chunk's blocks are cached";
+    ASSERT_EQ(file.read(290), 290);  // the last chunk, read whole
+    ASSERT_EQ(file.read(5), 5);      // back in a cached block
+    EXPECT_EQ(counted.reads, afterOpen + 2);
+    ASSERT_EQ(file.find(records[33].data(), static_cast<std::uint32_t>(records[33].size())), 33);
+    EXPECT_EQ(counted.reads, afterOpen + 2);
+}
+
+// A cache smaller than the file: 64 blocks of 4096 bytes are kept. Once a
+// chunk's layout is known, a block that fell out of the cache is read
+// alone.
+TEST(KeyedRecordFile, AnEvictedBlockIsReadAloneAgain) {
+    std::vector<Bytes> records = sampleRecords(300);
+    KeyedFileShape shape{4096, 2, 2, 1, false, 0, 0};  // a block per record, 150 chunks
+    test::BuiltKeyedFile built = test::buildKeyedFile(records, shape);
+    auto stream = std::make_unique<CountingStream>(built.bytes);
+    CountingStream& counted = *stream;
+    KeyedRecordFile file;
+    ASSERT_TRUE(file.open(std::move(stream), built.parameters));
+    for (int n = 0; n < 300; ++n) ASSERT_EQ(file.read(n), n);
+    const int afterScan = counted.reads;
+    // Record 0 is still kept rebuilt (the scan stepped on with the cursor);
+    // record 5's block was evicted long ago, but its chunk is known.
+    ASSERT_EQ(file.read(0), 0);
+    EXPECT_EQ(counted.reads, afterScan);
+    ASSERT_EQ(file.read(5), 5);
+    EXPECT_EQ(counted.reads, afterScan + 1);
+    EXPECT_EQ(recordBytes(file), records[5]);
+    for (int n = 299; n >= 0; --n) {
+        ASSERT_EQ(file.read(n), n);
+        ASSERT_EQ(recordBytes(file), records[std::size_t(n)]);
+    }
+}
+
+// Records that share long prefixes rebuild to far more bytes than their
+// block holds; past the limit of what is kept rebuilt, the cursor walks the
+// block. Reads in both directions and finds still give every record.
+TEST(KeyedRecordFile, BlocksTooLargeToKeepRebuiltAreWalked) {
+    std::vector<Bytes> records;
+    const std::string shared(3000, 'Q');
+    for (int i = 0; i < 400; ++i) records.push_back(bytesOf(shared + std::to_string(10000 + i)));
+    for (bool nibble : {false, true}) {
+        SCOPED_TRACE(nibble ? "nibble" : "byte");
+        std::vector<Bytes> used = records;
+        if (nibble) {  // nibble lengths stop at 255
+            for (Bytes& r : used) r.erase(r.begin(), r.begin() + 2800);
+        }
+        KeyedFileShape shape{4096, 4, 2, 0, nibble, 0, 0};
+        auto file = openBuilt(test::buildKeyedFile(used, shape));
+        ASSERT_EQ(file->count(), 400);
+        for (int n = 0; n < 400; ++n) {
+            ASSERT_EQ(file->read(n), n);
+            ASSERT_EQ(recordBytes(*file), used[std::size_t(n)]) << n;
+        }
+        for (int n = 399; n >= 0; n -= 7) {
+            ASSERT_EQ(file->read(n), n);
+            ASSERT_EQ(recordBytes(*file), used[std::size_t(n)]) << n;
+        }
+        for (int n : {0, 1, 150, 398, 399}) {
+            const Bytes& key = used[std::size_t(n)];
+            EXPECT_EQ(file->find(key.data(), static_cast<std::uint32_t>(key.size())), n);
+            EXPECT_EQ(recordBytes(*file), key);
+            ASSERT_EQ(file->read(n + 1 < 400 ? n + 1 : 0), n + 1 < 400 ? n + 1 : 0);
+        }
+    }
+}
+
 TEST(KeyedRecordFile, RecordOrder) {
     struct Case {
         const char* a;

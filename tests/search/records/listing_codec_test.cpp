@@ -378,6 +378,33 @@ TEST(ListingCodec, DecodesWholeListingsOfEachKind) {
     }
 }
 
+// The code rules every format's search and decode share.
+TEST(ListingCodec, CodesAsEachFormatShowsThem) {
+    struct Case {
+        DatabaseFormat format;
+        ListingCodes codes;
+        const char* pub;
+        const char* listing;
+        const char* employee;
+    } cases[] = {
+        {DatabaseFormat::Residential, {'5', '3'}, "", "", ""},
+        {DatabaseFormat::ZipCoded, {'0', '3'}, "3", "R", "0"},
+        {DatabaseFormat::ZipCoded, {'5', 'X'}, "4", "B", "5"},
+        {DatabaseFormat::PostalCoded, {'5', 'X'}, "X", "B", "5"},
+        {DatabaseFormat::PostalCoded, {'0', '7'}, "7", "R", "0"},
+    };
+    for (const Case& c : cases) {
+        ListingRecord r;
+        std::memset(&r, 0x55, sizeof r);
+        ListingCodec(c.format, ListingTables{}).writeCodes(c.codes, r);
+        SCOPED_TRACE(static_cast<int>(c.format));
+        EXPECT_STREQ(r.pubYearCode, c.pub);
+        EXPECT_STREQ(r.listingCode, c.listing);
+        EXPECT_STREQ(r.employeeCode, c.employee);
+        EXPECT_EQ(c.codes.listingKind(), c.codes.employee == '0' ? 'R' : 'B');
+    }
+}
+
 TEST(ListingCodec, DecodesResidentialAddresses) {
     FixedTable addresses{{"NY212" + std::string(reinterpret_cast<const char*>(packText("NEW YORK,10001MAIN ST").data()),
                                                 packText("NEW YORK,10001MAIN ST").size()),

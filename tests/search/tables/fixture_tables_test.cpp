@@ -17,6 +17,7 @@
 #include "base/logical_names.h"
 #include "search/records/keyed_record_file.h"
 #include "search/tables/address_index.h"
+#include "search/records/file_format.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
 #include "search/tables/phone_index.h"
@@ -87,38 +88,33 @@ int layoutEntries(const Database& db, const char* table) {
     return std::atoi(json.c_str() + json.find(':', at) + 1);
 }
 
+std::uint16_t numberOf(const DatabaseFileSpec& file) { return static_cast<std::uint16_t>(file.number); }
+
 std::unique_ptr<KeyedRecordFile> openFile(const Database& db, const InfoFile& info,
-                                          const char* extension, std::uint16_t fileNumber) {
+                                          const char* extension, const DatabaseFileSpec& spec) {
     auto file = std::make_unique<KeyedRecordFile>();
-    file->open(openStream(logicalName(hostPath(db, extension)), 0, OpenMode::Read), info,
-               fileNumber);
+    file->open(openStream(logicalName(hostPath(db, extension)), 0, OpenMode::Read), info, numberOf(spec));
     return file;
 }
 
-struct Table {
-    const char* extension;
-    std::uint16_t fileNumber;
-    int format;  // 1: format 1 only; 2: formats 2 and 3
-};
+std::unique_ptr<KeyedRecordFile> openFile(const Database& db, const InfoFile& info, const DatabaseFileSpec& spec) {
+    return openFile(db, info, spec.extension, spec);
+}
 
-const Table kTables[] = {
-    {".ALL", 1, 1}, {".ARE", 1, 2}, {".TWN", 2, 2}, {".STR", 3, 2},
-    {".SUF", 4, 2}, {".PUB", 5, 2}, {".EMP", 7, 2},
-};
 
 std::string text(std::span<const unsigned char> bytes) { return {bytes.begin(), bytes.end()}; }
 
 TEST(FixtureTables, EveryHolderReadsTheSameSortedEntries) {
     for (const Database& db : kDatabases) {
         InfoFile info(logicalName(hostPath(db, ".BIF")));
-        for (const Table& table : kTables) {
-            if ((table.format == 1) != (db.format == 1)) continue;
+        for (const DatabaseFileSpec& table : filesOf(static_cast<DatabaseFormat>(db.format))) {
+            if (table.role != FileRole::Table) continue;
             SCOPED_TRACE(std::string(db.base) + table.extension);
             const std::string name = logicalName(hostPath(db, table.extension));
             std::unique_ptr<StringTable> holders[] = {
-                MemoryStringTable::load(name, info, table.fileNumber),
-                DiskStringTable::open(name, info, table.fileNumber, DiskStringTable::Backing::File),
-                DiskStringTable::open(name, info, table.fileNumber,
+                MemoryStringTable::load(name, info, numberOf(table)),
+                DiskStringTable::open(name, info, numberOf(table), DiskStringTable::Backing::File),
+                DiskStringTable::open(name, info, numberOf(table),
                                       DiskStringTable::Backing::Memory),
             };
             const std::int32_t last = holders[0]->lastIndex();
@@ -152,7 +148,7 @@ TEST(FixtureTables, StateKeysHoldTheStateOfEveryTown) {
         if (db.format == 1) continue;
         SCOPED_TRACE(db.base);
         InfoFile info(logicalName(hostPath(db, ".BIF")));
-        auto areas = MemoryStringTable::load(logicalName(hostPath(db, ".ARE")), info, 1);
+        auto areas = MemoryStringTable::load(logicalName(hostPath(db, kAreaCodeTable.extension)), info, numberOf(kAreaCodeTable));
         auto states = MemoryStringTable::keyColumn(*areas, 3, 2);
         ASSERT_EQ(states->lastIndex(), areas->lastIndex());
         for (const Listing& listing : readDump(db)) {
@@ -180,9 +176,9 @@ TEST(FixtureTables, MissingFilesGiveEmptyTablesAndIndexes) {
     ListingRecord query;
     query.clear();
     query.setRecordNumber(-1);
-    PhoneIndex phones(openFile(db, info, ".NONE", 8));
-    AddressIndex addresses(openFile(db, info, ".NONE", 9));
-    SicIndex sics(openFile(db, info, ".NONE", 10));
+    PhoneIndex phones(openFile(db, info, ".NONE", kPhoneIndexFile));
+    AddressIndex addresses(openFile(db, info, ".NONE", kAddressIndexFile));
+    SicIndex sics(openFile(db, info, ".NONE", kSicIndexFile));
     for (PostingIndex* index : std::initializer_list<PostingIndex*>{&phones, &addresses, &sics}) {
         EXPECT_EQ(index->start(query), -1);
         EXPECT_EQ(index->next(), -1);
@@ -240,7 +236,7 @@ TEST(FixtureIndexes, PhoneIndexDeliversEveryListingWithItsNumber) {
         SCOPED_TRACE(db.base);
         InfoFile info(logicalName(hostPath(db, ".BIF")));
         const std::vector<Listing> listings = readDump(db);
-        PhoneIndex index(openFile(db, info, ".PIX", 8));
+        PhoneIndex index(openFile(db, info, kPhoneIndexFile));
 
         // The whole index in order: each posting with its listing's number.
         std::vector<std::int32_t> walk;
@@ -287,7 +283,7 @@ TEST(FixtureIndexes, AddressIndexDeliversEachTownAndPositionsOnEveryListing) {
         SCOPED_TRACE(db.base);
         InfoFile info(logicalName(hostPath(db, ".BIF")));
         const std::vector<Listing> listings = readDump(db);
-        AddressIndex index(openFile(db, info, ".NIX", 9));
+        AddressIndex index(openFile(db, info, kAddressIndexFile));
 
         EXPECT_EQ(sorted(index.collectAll(emptyQuery())), allRecords(listings.size()));
         for (const auto& [town, records] : recordsByKey(listings, townOf)) {
@@ -318,7 +314,7 @@ TEST(FixtureIndexes, SicIndexDeliversTheListingsOfEachCodeInOrder) {
         SCOPED_TRACE(db.base);
         InfoFile info(logicalName(hostPath(db, ".BIF")));
         const std::vector<Listing> listings = readDump(db);
-        SicIndex index(openFile(db, info, ".SIX", 10));
+        SicIndex index(openFile(db, info, kSicIndexFile));
 
         const auto byCode = recordsByKey(listings, sicCodesOf);
         ASSERT_FALSE(byCode.empty());

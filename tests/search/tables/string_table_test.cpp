@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "search/keyed_file_builder.h"
+#include "search/tables/deferred_string_table.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
 
@@ -30,6 +31,15 @@ const Holder kHolders[] = {
     {"disk",
      [](const KeyedFileBuilder& b) -> std::unique_ptr<StringTable> {
          return std::make_unique<DiskStringTable>(b.open());
+     }},
+    // On disk for the first look-ups, then whole: the answers of every test
+    // cross the switch.
+    {"deferred",
+     [](const KeyedFileBuilder& b) -> std::unique_ptr<StringTable> {
+         return std::make_unique<DeferredStringTable>(std::make_unique<DiskStringTable>(b.open()), [&b] {
+             auto file = b.open();
+             return std::unique_ptr<StringTable>(MemoryStringTable::fromRecords(*file));
+         });
      }},
 };
 
@@ -132,6 +142,37 @@ TEST(StringTable, KeyColumnIsSortedKeepsDuplicatesAndPadsShortEntries) {
     EXPECT_EQ(states->find("N", first, last), 3);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(states->find("TX", first, last), -1);
+}
+
+// The table is loaded whole once more than a few entries were asked for,
+// and only when the loader still finds room; the answers stay the same.
+TEST(DeferredStringTable, LoadsWholeAfterTheFirstLookUpsWhenThereIsRoom) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < 100; ++i) entries.push_back(withNul(("TOWN" + std::to_string(1000 + i)).c_str()));
+    KeyedFileBuilder towns(entries, 64, 3, 2);
+    for (bool room : {true, false}) {
+        SCOPED_TRACE(room ? "room" : "no room");
+        int loads = 0;
+        DeferredStringTable table(std::make_unique<DiskStringTable>(towns.open()), [&] {
+            ++loads;
+            auto file = towns.open();
+            return room ? std::unique_ptr<StringTable>(MemoryStringTable::fromRecords(*file)) : nullptr;
+        });
+        EXPECT_EQ(table.lastIndex(), 99);
+        for (std::uint32_t n = 0; n < 3 * DeferredStringTable::kLookupsOnDisk; ++n) {
+            // The look-up after the first kLookupsOnDisk loads the table.
+            EXPECT_EQ(table.loaded(), room && n > DeferredStringTable::kLookupsOnDisk) << n;
+            const std::int32_t i = static_cast<std::int32_t>(n * 7 % 100);
+            const char* text = table.get(i);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(std::string(text), "TOWN" + std::to_string(1000 + i)) << n;
+        }
+        std::int32_t first = -1;
+        std::int32_t last = -1;
+        EXPECT_EQ(table.find("TOWN105", first, last), 59);
+        EXPECT_EQ(first, 50);
+        EXPECT_EQ(loads, 1) << "the loader is asked once";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// A small cache of the blocks of one keyed record file, so that reading a
+// record whose block was read lately costs no system call. Blocks are
+// replaced least recently used first. It also remembers, for every chunk
+// read once, the first record number of each of its blocks, so that a
+// later read by record number fetches the one block that holds the record
+// instead of the whole chunk.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/memory.h"
+
+namespace vx {
+
+class BlockCache {
+public:
+    // Room for capacity blocks (at least one chunk) of blockSize bytes, of
+    // a file of blockCount blocks grouped blocksPerChunk to a chunk.
+    BlockCache(std::uint32_t blockSize, std::uint32_t capacity, std::int32_t blockCount,
+               std::int32_t blocksPerChunk);
+
+    // The cached bytes of a block, or none.
+    std::span<const unsigned char> find(std::int32_t block);
+    // Room for the bytes of a block, taking the place of the least recently
+    // used one. The caller fills it; until then find must not be asked for
+    // it (a failed fill is undone by forget).
+    std::span<unsigned char> place(std::int32_t block);
+    void forget(std::int32_t block);
+
+    // The first record number of each block of a chunk plus one end value
+    // (blocks + 1 values), or none when the chunk was never read whole.
+    std::span<const std::int32_t> blockFirsts(std::int32_t chunk) const;
+    void setBlockFirsts(std::int32_t chunk, std::span<const std::int32_t> firsts);
+
+    std::uint32_t capacity() const { return capacity_; }
+
+private:
+    // The tables are made on first use, so that opening a file that is
+    // never read costs nothing but this object.
+    void prepare();
+
+    std::uint32_t blockSize_;
+    std::uint32_t capacity_;
+    std::int32_t blockCount_;
+    std::size_t chunkCount_;
+    std::size_t stride_;  // values kept per chunk: its most blocks + 1
+    bool prepared_ = false;
+    // The slots, each allocated when first taken, so that its bytes never
+    // move while a cursor reads them.
+    BudgetVector<BudgetVector<unsigned char>> slots_;
+    BudgetVector<std::int32_t> slotBlock_;     // the block each slot holds, or -1
+    BudgetVector<std::uint64_t> slotUsed_;     // when each slot was last used
+    BudgetVector<std::int32_t> blockSlot_;     // the slot of each block, or -1
+    std::uint64_t clock_ = 0;
+    // Per chunk: its blocks' first record numbers, whether they are known,
+    // and how many blocks it has.
+    BudgetVector<std::int32_t> firsts_;
+    BudgetVector<std::uint8_t> known_;
+    BudgetVector<std::int32_t> chunkBlocks_;
+};
+
+}  // namespace vx

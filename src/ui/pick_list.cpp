@@ -1,0 +1,123 @@
+#include "ui/pick_list.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ui/dialog.h"
+#include "ui/text_field.h"
+
+namespace vx {
+namespace {
+
+constexpr std::int32_t kLeft = 3;
+constexpr std::int32_t kTop = 5;
+constexpr std::uint32_t kWidth = 74;
+constexpr std::uint32_t kHeight = 15;
+
+constexpr std::int32_t kFirstListRow = 3;
+constexpr std::uint32_t kListRows = kHeight - 4;
+constexpr std::int32_t kLineColumn = 2;
+constexpr std::size_t kLineWidth = 70;
+// The description starts at a fixed column whatever the code's length: a
+// code of more than 7 characters is partly written over.
+constexpr std::size_t kTextColumn = 7;
+constexpr std::size_t kTextLength = kLineWidth - kTextColumn;
+constexpr std::uint32_t kFilterLength = 40;
+
+struct ListPosition {
+    std::uint32_t shown = 0;       // entries that passed the filter
+    std::uint32_t selection = 0;   // highlighted entry
+    std::uint32_t firstShown = 0;  // entry on the first list row
+};
+
+void drawEntry(WindowSurface& window, const PickEntries& table, std::uint32_t i, std::int32_t row,
+               bool highlighted) {
+    char line[kLineWidth];
+    std::fill(std::begin(line), std::end(line), ' ');
+    std::string_view code = table.codeAt(i).substr(0, kLineWidth);
+    std::string_view text = table.textAt(i).substr(0, kTextLength);
+    std::copy(code.begin(), code.end(), line);
+    std::copy(text.begin(), text.end(), line + kTextColumn);
+    window.writeCells(line, kLineWidth, kLineColumn, row, highlighted ? attr::kEditing : attr::kLabel);
+}
+
+void drawList(WindowSurface& window, const PickEntries& table, const ListPosition& at) {
+    for (std::uint32_t r = 0; r < kListRows; ++r) {
+        const std::int32_t row = kFirstListRow + static_cast<std::int32_t>(r);
+        const std::uint32_t i = at.firstShown + r;
+        if (i < at.shown)
+            drawEntry(window, table, i, row, i == at.selection);
+        else
+            window.fillRow(' ', 1, row, kWidth - 2, attr::kHeading);
+    }
+}
+
+void move(KeyCode key, ListPosition& at) {
+    switch (key) {
+    case key::kUp:
+        if (at.selection > 0) {
+            --at.selection;
+            at.firstShown = std::min(at.firstShown, at.selection);
+        }
+        break;
+    case key::kDown:
+        if (at.selection + 1 < at.shown) {
+            ++at.selection;
+            if (at.firstShown + kListRows <= at.selection) ++at.firstShown;
+        }
+        break;
+    case key::kPageUp:
+        if (at.firstShown > 0) {
+            at.firstShown = at.firstShown > kListRows ? at.firstShown - kListRows : 0;
+            at.selection = at.firstShown;
+        }
+        break;
+    case key::kPageDown:
+        if (at.firstShown + kListRows < at.shown) {
+            at.firstShown += kListRows;
+            at.selection = at.firstShown;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+std::unique_ptr<TextField> makeFilterField(DialogWindow& dialog, std::string_view startFilter) {
+    TextField::Options options;
+    options.normalAttr = attr::kLabel;
+    options.editAttr = attr::kEditing;
+    options.maxLength = kFilterLength;
+    options.upperCase = true;
+    auto field = std::make_unique<TextField>(dialog.fieldWindow(2, 1, kFilterLength), options);
+    field->setText(startFilter);
+    return field;
+}
+
+}  // namespace
+
+std::string pickFromTable(Surface& screen, PickEntries& table, std::string_view startFilter) {
+    DialogWindow dialog(screen, kLeft, kTop, kWidth, kHeight);
+    dialog.drawSeparator(2);
+    std::unique_ptr<TextField> filterField = makeFilterField(dialog, startFilter);
+
+    std::optional<std::string> lastFilter;  // none yet: the first pass always filters
+    ListPosition at;
+    KeyCode key = key::kNone;
+    for (;;) {
+        std::string filterText = filterField->getText();
+        if (filterText != lastFilter) {
+            at.shown = table.filter(filterText);
+            at.selection = at.firstShown = 0;
+            lastFilter = std::move(filterText);
+        } else if (key == key::kEnter) {
+            return std::string(table.codeAt(at.selection));
+        }
+        drawList(dialog.window(), table, at);
+        key = filterField->edit(true);
+        if (key == key::kEscape) return {};
+        move(key, at);
+    }
+}
+
+}  // namespace vx

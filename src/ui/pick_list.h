@@ -1,0 +1,22 @@
+// The pick list: a window over the screen that offers the entries of a
+// table, narrowed by a filter text the user edits at its top. Up, Down,
+// PgUp and PgDn move the highlight; Enter takes the highlighted entry's
+// code, Esc gives up. The list is filtered again whenever a key hands
+// control back with a changed filter text, so Enter after typing first
+// shows the new list and only a second Enter chooses.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/pick_entries.h"
+#include "ui/surface.h"
+
+namespace vx {
+
+// The chosen entry's code; empty after Esc or when nothing was listed. The
+// starting filter is applied before the first key is read. The screen under
+// the window is put back; the table keeps the last filter applied.
+std::string pickFromTable(Surface& screen, PickEntries& table, std::string_view startFilter);
+
+}  // namespace vx

@@ -1,0 +1,66 @@
+// A count of a name-substring search on several threads must give the
+// number the search delivers on one, on every format and with further
+// criteria; other searches are left to the one-thread count.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "search/formats/fixture_databases.h"
+
+namespace vx {
+namespace {
+
+using testing_support::deliverAll;
+using testing_support::Form;
+
+TEST(ParallelCount, AgreesWithTheSearchOnEveryFormat) {
+    std::vector<std::unique_ptr<ListingDatabase>> databases;
+    databases.push_back(testing_support::openFormat1());
+    databases.push_back(testing_support::openFormat2());
+    databases.push_back(testing_support::openFormat3());
+    const SearchFormTexts forms[] = {
+        Form().name(" A"),          Form().name(" ON"),
+        Form().name(" JACQUES"),    Form().name(" ZZZQ"),
+        Form().name(" E").city("E"), Form().name(" AN").state("NY"),
+        Form().name(" S").limit(LimitChoice::Residential), Form().name(" CO").sic("7"),
+    };
+    int counted = 0;
+    for (auto& database : databases) {
+        for (const SearchFormTexts& form : forms) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(database->type())) + " '" + form.name + "' " + form.city + form.state +
+                         form.sic);
+            const ListingRecord query = buildQuery(form);
+            const std::uint64_t expected = deliverAll(*database, query, SearchKind::SearchNamesOnly).size();
+            for (unsigned threads : {2u, 3u, 7u}) {
+                database->start(&query, SearchKind::SearchNamesOnly);
+                std::optional<std::uint64_t> parallel = database->countInParallel(threads, 0);
+                if (!parallel) continue;  // a search with an index, or fewer chunks than threads
+                ++counted;
+                EXPECT_EQ(*parallel, expected) << threads << " threads";
+            }
+        }
+    }
+    EXPECT_GE(counted, 30) << "too few counts ran on threads for the test to mean much";
+}
+
+TEST(ParallelCount, LeavesOtherSearchesToOneThread) {
+    auto database = testing_support::openFormat2();
+    const SearchFormTexts forms[] = {Form().name("BO"), Form().city("ERIE"), Form().phone("8023110697"),
+                                     Form().name(" A").city("ERIE"), Form().sic("72")};
+    for (const SearchFormTexts& form : forms) {
+        const ListingRecord query = buildQuery(form);
+        database->start(&query, SearchKind::SearchNamesOnly);
+        EXPECT_FALSE(database->countInParallel(2, 0)) << form.name << form.city << form.phone << form.sic;
+    }
+    const ListingRecord query = buildQuery(Form().name(" A"));
+    database->start(&query, SearchKind::SearchNamesOnly);
+    EXPECT_FALSE(database->countInParallel(1, 0)) << "one thread";
+    EXPECT_FALSE(database->countInParallel(2)) << "a small database";
+    database->start(&query, SearchKind::BrowseFromName);
+    EXPECT_FALSE(database->countInParallel(2, 0)) << "a browse";
+}
+
+}  // namespace
+}  // namespace vx

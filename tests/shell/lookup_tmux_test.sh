@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The look-up tables, pick lists and help as a user meets them on a real
+# terminal: tmux runs the program in an 80 x 25 pane, send-keys types,
+# capture-pane reads the screen.
+#
+#   bash lookup_tmux_test.sh BIN_DIR SHARED_DIR
+#
+# Covers: the State row's pick list (F6, typing a filter, Enter to show the
+# narrowed list, Enter to take the code), the SIC Code row's pick list
+# opened by typing, help (F1 and Alt-F10, a key's topic, Esc), line and
+# whole-query recall from the search history, and data files missing from
+# beside the program named once on the terminal after the program has given
+# it back.
+set -u
+
+bin_dir=${1:?usage: lookup_tmux_test.sh BIN_DIR SHARED_DIR}
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed: skipping the terminal test"
+    exit 0
+fi
+if [ ! -x "$bin_dir/vorlaxen" ]; then
+    echo "FAIL: no program at $bin_dir/vorlaxen"
+    exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vx-lookup.XXXXXX")
+socket="vx-lookup-$$"
+tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tmx kill-server >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+screen() { tmx capture-pane -p -J -t vx; }
+fail() {
+    echo "FAIL: $*"
+    echo "---- pane ----"
+    screen
+    echo "--------------"
+    failures=$((failures + 1))
+}
+give_up() {
+    fail "$@"
+    echo "$failures check(s) failed"
+    exit 1
+}
+# Runs the check every 0.1 s until it succeeds; after 20 s the test gives up.
+wait_until() {
+    local message=$1 i
+    shift
+    for i in $(seq 200); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    give_up "$message"
+}
+shows() { screen | grep -qF -- "$1"; }
+shows_line() { screen | grep -qxE -- "$1"; }
+hides() { ! shows "$1"; }
+wait_for() { wait_until "waited for: $1" shows "$1"; }
+wait_for_line() { wait_until "waited for a line: $1" shows_line "$1"; }
+wait_gone() { wait_until "still showing: $1" hides "$1"; }
+keys() { tmx send-keys -t vx "$@"; }
+line() { tmx send-keys -t vx -l "$1"; tmx send-keys -t vx Enter; }
+
+# Starts the program in the folder (a copy of it there) from the shell in
+# the pane; its exit status is printed as "exit-status=N" when it ends.
+start_in() {
+    line "clear; $1/vorlaxen; echo exit-status=\$?"
+    wait_for "Press any key to continue, 'F10' to exit."
+}
+leave() {
+    keys F10
+    wait_for "Exit software (Y/N)?"
+    keys y
+    wait_for_line "exit-status=0"
+}
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+tmx new-session -d -s vx -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
+tmx set-option -g escape-time 10 >/dev/null
+tmx set-option -g status off >/dev/null
+tmx resize-window -t vx -x 80 -y 25 >/dev/null 2>&1
+
+# The program with its data files, and one small database in the folder it
+# starts in. A table the build does not provide gets a small stand-in.
+prog="$work/prog"
+db="$work/db"
+mkdir -p "$prog" "$db"
+cp "$bin_dir/vorlaxen" "$prog/"
+for data in "$bin_dir"/*.opn "$bin_dir"/*.asc "$bin_dir"/*.hlp; do
+    [ -f "$data" ] && cp "$data" "$prog/"
+done
+[ -f "$prog/state.asc" ] || printf '"NJ","NEW JERSEY"\n"NY","NEW YORK"\n' > "$prog/state.asc"
+[ -f "$prog/sic.asc" ] || printf '"58","EATING AND DRINKING PLACES"\n"5812","EATING PLACES"\n' > "$prog/sic.asc"
+"$bin_dir/vorlaxen-gen" --count 300 --seed 7 --format 2 > "$work/db.csv" &&
+    "$bin_dir/vorlaxen-mkdb" --format 2 --title "Lookup test listings" "$work/db.csv" "$db/DB" > /dev/null 2>&1 ||
+    { echo "FAIL: could not build the database"; exit 1; }
+
+line "cd '$db'"
+start_in "$prog"
+# With one database there is nothing to choose: the search screen follows.
+keys Space
+wait_for_line "Vorlaxen v3.1h +Lookup test listings +F1=Help"
+wait_for "Name:"
+
+# --- The State row's pick list ----------------------------------------------
+
+keys Down Down F6
+wait_for "$(printf '─%.0s' $(seq 72))"
+first_state=$(sed -n 's/^"\([^"]*\)".*/\1/p' "$prog/state.asc" | head -n 1)
+keys -l "york"
+wait_for "YORK"
+shows "NEW YORK" && [ "$first_state" != NY ] && fail "the list was filtered before Enter"
+keys Enter
+# Enter after typing shows the narrowed list and keeps it open.
+wait_for "NEW YORK"
+hides "NEW JERSEY" || fail "the narrowed list still shows NEW JERSEY"
+keys Enter
+wait_gone "NEW YORK"
+wait_for "State:    NY"
+
+# --- Help -------------------------------------------------------------------
+
+# The first line of a topic of the shipped help file, as the window shows it.
+topic_start() {
+    awk -v t="//$1" '$0 == t { p = 1; next } /^\/\// { p = 0 } p && NF { print; exit }' "$prog/vorlaxen.hlp" |
+        tr -d '\r' | sed 's/\t/    /g; s/ *$//'
+}
+keys F1
+wait_for "For detailed help press a listed keystroke or 'Escape' to exit help"
+[ -z "$(topic_start HELP)" ] || wait_for "$(topic_start HELP)"
+keys F6
+[ -z "$(topic_start F6)" ] || wait_for "$(topic_start F6)"
+shows "For detailed help press" || fail "F6 in help closed it"
+keys Escape
+wait_gone "For detailed help press"
+shows "State:    NY" || fail "the form is not back after help"
+keys M-F10
+wait_for "For detailed help press"
+[ -z "$(topic_start ALTF10)" ] || wait_for "$(topic_start ALTF10)"
+keys Escape
+wait_gone "For detailed help press"
+
+# --- The SIC Code row: typing opens its pick list ---------------------------
+
+keys Up Up Up
+keys -l "5"
+# The typed character is the list's starting filter, already applied.
+wait_for "$(printf '─%.0s' $(seq 72))"
+screen | sed -n 7p | grep -q "^║..║ 5  " || fail "the SIC pick list's filter does not hold the typed 5"
+shows "SIC Code: 5" && fail "the typed character stayed in the SIC Code row"
+keys -l "812"
+keys Enter
+wait_for "5812   EATING PLACES"
+hides "EATING AND DRINKING PLACES" || fail "the list was not narrowed to 5812"
+keys Enter
+wait_gone "5812   EATING PLACES"
+wait_for "SIC Code: 5812"
+
+# --- The search history -----------------------------------------------------
+
+keys Enter
+sleep 0.5
+keys Escape
+wait_gone "State:    NY"
+shows "SIC Code: 5812" && fail "Esc did not empty the SIC Code row"
+# Esc went back to the Name row: its value in the history is empty, as the
+# field is, so PgUp changes nothing there. On the SIC Code row (Up from the
+# first row) PgUp brings its value back, and Ctrl-PgUp the whole query.
+keys PPage
+sleep 0.3
+shows "State:    NY" && fail "PgUp on the Name row recalled another row"
+keys Up PPage
+wait_for "SIC Code: 5812"
+keys C-PPage
+wait_for "State:    NY"
+leave
+
+# --- Missing data files ---------------------------------------------------
+
+bare="$work/bare"
+mkdir -p "$bare"
+cp "$bin_dir/vorlaxen" "$bare/"
+echo '"NY","NEW YORK"' > "$bare/state.asc"
+line "cd '$db'"
+start_in "$bare"
+keys Space
+wait_for "F1=Help"
+leave
+# The pane joins wrapped lines (-J), so the report reads as one line.
+report=$(screen | grep -F "data files missing")
+[ "$(printf '%s\n' "$report" | grep -c .)" = 1 ] || fail "the missing files are not named on one line"
+for missing in sic.asc area.asc province.asc carea.asc; do
+    printf '%s' "$report" | grep -qF "$bare/$missing" || fail "not named as missing: $missing"
+done
+printf '%s' "$report" | grep -qF "state.asc" && fail "state.asc is there but named as missing"
+screen | grep -A1 -F "data files missing" | grep -q "exit-status=0" || fail "the report is not the last line before the exit status"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "look-up terminal test passed"
