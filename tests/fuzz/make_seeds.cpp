@@ -1,7 +1,7 @@
 // Writes the seed inputs of every fuzz target, made from the fixture
 // databases at build time so that no copy of them lives in the source tree.
 //
-//   vorlaxen-fuzz-seeds FIXTURES_DIR OUTPUT_DIR
+//   vorlaxen-fuzz-seeds FIXTURES_DIR DATA_DIR OUTPUT_DIR
 //
 // OUTPUT_DIR/<target>/ receives one file per seed, in the input layout that
 // the target's comment describes.
@@ -151,6 +151,17 @@ void fileSeeds(const fs::path& fixtures, SeedWriter& seeds) {
     seeds.write("mkdb_csv", std::string("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"open,x\n\"x\"y,1\r"));
 }
 
+// The program's own look-up tables and help file.
+void dataSeeds(const fs::path& data, SeedWriter& seeds) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".asc" && extension != ".hlp") continue;
+        Bytes bytes = readFile(entry.path());
+        if (bytes.size() > kLargestFileSeed) bytes.resize(kLargestFileSeed);
+        seeds.write("lookup_help", bytes);
+    }
+}
+
 void keySeeds(SeedWriter& seeds) {
     const char* const sequences[] = {
         "\x1b[A",  "\x1b[15;5~", "\x1bOP",         "\x1b[[A",      "ab\x1bx",       "\xc3\xa9",
@@ -163,19 +174,20 @@ void keySeeds(SeedWriter& seeds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: vorlaxen-fuzz-seeds FIXTURES_DIR OUTPUT_DIR\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: vorlaxen-fuzz-seeds FIXTURES_DIR DATA_DIR OUTPUT_DIR\n");
         return 2;
     }
     initMemory(256u * 1024u * 1024u);
     initFiles();
     const fs::path fixtures = argv[1];
-    fs::remove_all(argv[2]);
-    SeedWriter seeds(argv[2]);
+    fs::remove_all(argv[3]);
+    SeedWriter seeds(argv[3]);
     keyedFileSeeds(fixtures, seeds);
     codecSeeds(fixtures, seeds);
     databaseSeeds(fixtures, seeds);
     fileSeeds(fixtures, seeds);
+    dataSeeds(argv[2], seeds);
     keySeeds(seeds);
     return 0;
 }
