@@ -65,8 +65,12 @@ bool SicIndex::enterEntry(std::int32_t entryNumber, bool atLastPosting) {
 }
 
 std::int32_t SicIndex::currentPosting() const {
-    return static_cast<std::int32_t>(
-        bigEndianAt(cursor_.bytes(), postingsBegin_ + ordinal_ * kPostingBytes, kPostingBytes));
+    const std::uint32_t value =
+        bigEndianAt(cursor_.bytes(), postingsBegin_ + ordinal_ * kPostingBytes, kPostingBytes);
+    // A value above the largest record number is damage, and would read as a
+    // negative record number: it ends the walk, as the end of the postings does.
+    if (value > 0x7FFFFFFFu) return -1;
+    return static_cast<std::int32_t>(value);
 }
 
 std::int32_t SicIndex::start(const ListingRecord& query) {
