@@ -1,5 +1,6 @@
 #include "output/dial/dial_listing.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,13 @@ void waitForEscape() {
 }
 
 void showProblem(Surface& window, const std::string& reason) {
-    std::string line = reason.substr(0, window.width() > 4 ? window.width() - 4 : 0);
+    const std::size_t room = window.width() > 4 ? window.width() - 4 : 0;
+    std::string line = reason;
+    // "COM2: No such file or directory" does not fit the narrow window; the
+    // system's reason matters more than the port name the user just chose.
+    const std::size_t colon = line.find(": ");
+    if (line.size() > room && colon != std::string::npos) line.erase(0, colon + 2);
+    line.resize(std::min(line.size(), room));
     window.drawText(line.c_str(), 2, 3, attr::kNotice);
     window.drawText("Press 'Escape' when finished", 2, 4, attr::kLabel);
 }

@@ -165,7 +165,7 @@ TEST_F(DialListingTest, PortThatCannotBeOpenedIsShownUntilEscape) {
     });
     screen->drawText("under the window", 30, 12, 0x4E);
     dialListing(*screen, settings, namedListing("ANY LISTING", "8005551234"));
-    EXPECT_EQ(shown, "COM2: No such file or direct");
+    EXPECT_EQ(shown, "No such file or directory   ");
     EXPECT_EQ(text(30, 12, 16), "under the window");
     unsetenv("VORLAXEN_COM2");
 }
