@@ -73,6 +73,16 @@ for page in "$source_dir"/man/*.1; do
     fi
 done
 
+# Each option a tool's --help names has its entry on the tool's manual page,
+# so a page does not fall behind when an option is added.
+for tool in vorlaxen-find vorlaxen-mkdb vorlaxen-gen; do
+    page="$source_dir/man/$tool.1"
+    for option in $("$program_dir/$tool" --help 2>&1 | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+        sed 's/\\//g' "$page" | grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" ||
+            fail "$tool --help names $option, its manual page does not"
+    done
+done
+
 # A staged install (DESTDIR) lays the same tree under the staging directory.
 DESTDIR="$work/stage" cmake --install "$build_dir" --prefix /opt/vorlaxen >"$work/stage.log" 2>&1 ||
     fail "staged install failed"

@@ -7,10 +7,11 @@
 #
 # Covers: the State row's pick list (F6, typing a filter, Enter to show the
 # narrowed list, Enter to take the code), the SIC Code row's pick list
-# opened by typing, help (F1 and Alt-F10, a key's topic, Esc), line and
-# whole-query recall from the search history, and data files missing from
-# beside the program named once on the terminal after the program has given
-# it back.
+# opened by typing, help (F1, its stand-in Alt-/ and Alt-F10, a key's
+# topic, Esc), line and whole-query recall from the search history, leaving
+# with F10 and with its stand-in Alt-Q, and data files missing from beside
+# the program named once on the terminal after the program has given it
+# back.
 set -u
 
 bin_dir=${1:?usage: lookup_tmux_test.sh BIN_DIR SHARED_DIR}
@@ -72,8 +73,9 @@ start_in() {
     line "clear; $1/vorlaxen; echo exit-status=\$?"
     wait_for "Press any key to continue, 'F10' to exit."
 }
+# Leaves with F10, or with the key given (its stand-in).
 leave() {
-    keys F10
+    keys "${1:-F10}"
     wait_for "Exit software (Y/N)?"
     keys y
     wait_for_line "exit-status=0"
@@ -144,6 +146,13 @@ wait_for "For detailed help press"
 [ -z "$(topic_start ALTF10)" ] || wait_for "$(topic_start ALTF10)"
 keys Escape
 wait_gone "For detailed help press"
+# Alt-/ opens help where the terminal keeps F1 for itself.
+keys M-/
+wait_for "For detailed help press"
+[ -z "$(topic_start HELP)" ] || wait_for "$(topic_start HELP)"
+keys Escape
+wait_gone "For detailed help press"
+shows "State:    NY" || fail "the form is not back after help"
 
 # --- The SIC Code row: typing opens its pick list ---------------------------
 
@@ -190,7 +199,7 @@ line "cd '$db'"
 start_in "$bare"
 keys Space
 wait_for "F1=Help"
-leave
+leave M-q
 # The pane joins wrapped lines (-J), so the report reads as one line.
 report=$(screen | grep -F "data files missing")
 [ "$(printf '%s\n' "$report" | grep -c .)" = 1 ] || fail "the missing files are not named on one line"

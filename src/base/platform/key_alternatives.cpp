@@ -8,7 +8,9 @@ namespace {
 
 using key::withAlt;
 
-constexpr std::array<KeyAlternative, 15> kAlternatives = {{
+constexpr std::array<KeyAlternative, 17> kAlternatives = {{
+    {withAlt('/'), key::kF1, "Alt-/"},
+    {withAlt('q'), key::kF10, "Alt-Q"},
     {withAlt('1'), key::kAltF1, "Alt-1"},
     {withAlt('2'), key::kAltF2, "Alt-2"},
     {withAlt('3'), key::kAltF3, "Alt-3"},

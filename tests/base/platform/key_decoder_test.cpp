@@ -94,13 +94,13 @@ FamilyBytes linuxConsoleBytes() {
     return bytes;
 }
 
-// A desktop terminal under a desktop that keeps Alt with the function keys
-// (Alt-F4 closes the window) and Ctrl-PgUp/PgDn for the terminal's tabs.
-// Its F1 and F10 are freed in its preferences, as the README says.
+// A desktop terminal as it comes: it opens its own help on F1 and its menu
+// on F10, keeps Ctrl-PgUp/PgDn for its tabs, and the desktop keeps Alt with
+// the function keys (Alt-F4 closes the window).
 FamilyBytes desktopBytes() {
     FamilyBytes bytes = xtermBytes();
-    for (const char* kept : {"Alt-F1", "Alt-F2", "Alt-F3", "Alt-F4", "Alt-F5", "Alt-F9", "Alt-F10",
-                             "Ctrl-PgUp", "Ctrl-PgDn"}) {
+    for (const char* kept : {"F1", "F10", "Alt-F1", "Alt-F2", "Alt-F3", "Alt-F4", "Alt-F5", "Alt-F9",
+                             "Alt-F10", "Ctrl-PgUp", "Ctrl-PgDn"}) {
         bytes[kept] = nullptr;
     }
     return bytes;
@@ -118,8 +118,9 @@ protected:
 };
 
 // What the user types in place of a key the terminal keeps: Alt with a
-// digit or a letter, which every family sends as ESC and the character.
+// digit, a letter or '/', which every family sends as ESC and the character.
 const std::map<std::string, std::vector<std::string>> kStandIns = {
+    {"F1", {"\x1b/"}},        {"F10", {"\x1bq", "\x1bQ"}},
     {"Alt-F1", {"\x1b" "1"}},  {"Alt-F2", {"\x1b" "2"}}, {"Alt-F3", {"\x1b" "3"}},
     {"Alt-F4", {"\x1b" "4"}},  {"Alt-F5", {"\x1b" "5"}}, {"Alt-F9", {"\x1b" "9"}},
     {"Alt-F10", {"\x1b" "0"}}, {"Ctrl-F5", {"\x1b" "f", "\x1b" "F"}},
@@ -275,6 +276,8 @@ TEST(KeyDecoder, StandInsInTheModifiedCharacterForms) {
         {"\x1b[102;3u", 0x6200, 8},     // Alt-f: Ctrl-F5
         {"\x1b[27;3;117~", 0x8400, 11}, // Alt-u: Ctrl-PgUp
         {"\x1b[100;3u", 0x7600, 8},     // Alt-d: Ctrl-PgDn
+        {"\x1b[47;3u", 0x3B00, 7},      // Alt-/: F1
+        {"\x1b[27;3;113~", 0x4400, 11}, // Alt-q: F10
     };
     KeyDecoder decoder;
     for (const Case& c : cases) {
@@ -292,15 +295,18 @@ TEST(KeyDecoder, StandInsTakeNoKeyTheProgramUses) {
             EXPECT_NE(alternative.sent, programKey.code) << programKey.name;
         }
     }
-    EXPECT_EQ(keyAlternatives().size(), 15u);
+    EXPECT_EQ(keyAlternatives().size(), 17u);
     KeyDecoder decoder;
-    for (const char* plain : {"1", "0", "f", "u", "D"}) {
+    for (const char* plain : {"1", "0", "f", "u", "D", "/", "q", "Q"}) {
         expectDecodes(decoder, {plain, static_cast<std::uint16_t>(plain[0]), 1});
     }
-    // An Escape that came alone stays Escape, and the digit typed after it
-    // is a digit: the stand-in is the chord, not the two keys in turn.
-    expectDecodes(decoder, {"\x1b", 0x001B, 1});
-    expectDecodes(decoder, {"5", '5', 1});
+    // An Escape that came alone stays Escape, and the character typed after
+    // it is that character: the stand-in is the chord, not the two keys in
+    // turn.
+    for (const char* later : {"5", "q", "/"}) {
+        expectDecodes(decoder, {"\x1b", 0x001B, 1});
+        expectDecodes(decoder, {later, static_cast<std::uint16_t>(later[0]), 1});
+    }
 }
 
 // Only one ESC can stand before a special key's sequence, so in a run of

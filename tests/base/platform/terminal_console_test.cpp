@@ -243,8 +243,8 @@ TEST_F(TerminalConsole, ShowsTheScreenAndDecodesKeysThenExitsCleanly) {
 TEST_F(TerminalConsole, StandInsArriveAsTheKeysTheyStandFor) {
     TmuxPane pane;
     ASSERT_TRUE(pane.waitFor("Console ready"));
-    pane.send("M-1 M-4 M-0 M-f M-u M-d M-h M-r");
-    ASSERT_TRUE(pane.waitFor("Keys: 6800 6B00 7100 6200 8400 7600 7700 7400"));
+    pane.send("M-/ M-q M-1 M-4 M-0 M-f M-u M-d M-h M-r");
+    ASSERT_TRUE(pane.waitFor("Keys: 3B00 4400 6800 6B00 7100 6200 8400 7600 7700 7400"));
     pane.send("Escape");
     ASSERT_TRUE(pane.waitFor("7400 001B"));
     pane.send("1");
