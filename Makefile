@@ -1,14 +1,24 @@
 # make        builds everything into build/
 # make run    builds and starts vorlaxen beside the demo databases
 # make test   builds and runs every test
+# make fuzz   builds the fuzz targets with clang and runs each FUZZ_SECONDS
+# make soak   runs the monkey test for 1,000,000 keys under the sanitizers
 # make bench  builds and runs the benchmarks against sqlite3, rg and grep
 #             (10 million listings, cached in VORLAXEN_BENCH_DIR), writing
 #             bench/RESULTS.md; not part of make test
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# How many targets run side by side.
+FUZZ_PARALLEL ?= 2
 
-.PHONY: all build run test bench clean
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DVX_WERROR=ON -DVX_SANITIZE=ON -DVX_DEMO=OFF
+SOAK_KEYS ?= 1000000
+
+.PHONY: all build run test bench fuzz soak clean
 
 all: build
 
@@ -26,6 +36,15 @@ test: build
 
 bench: build
 	bench/run.sh $(BUILD)
+
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DVX_FUZZ=ON -DVX_TESTS=OFF -DVX_DEMO=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz
+	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
+soak:
+	$(MAKE) build BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS="$(SANITIZE_FLAGS)"
+	VX_MONKEY_KEYS=$(SOAK_KEYS) $(SANITIZE_BUILD)/test_shell --gtest_filter='Monkey.*'
 
 clean:
 	rm -rf $(BUILD)

@@ -163,8 +163,10 @@ OpenAttempt openEntry(const DatabaseCatalog& catalog, int entry) {
     attempt.name = catalog.title(entry);
     std::string problem = openProblem(catalog, entry);
     if (problem.empty()) {
-        attempt.source = catalog.open(entry);
-        if (!attempt.source) problem = "unknown database format " + std::to_string(catalog.format(entry));
+        attempt.source = catalog.open(entry, &problem);
+        if (!attempt.source && problem.empty()) {
+            problem = "unknown database format " + std::to_string(catalog.format(entry));
+        }
     }
     if (!attempt.source) attempt.problem = openFailureText(attempt.name, problem);
     return attempt;

@@ -21,6 +21,9 @@ void usage(std::FILE* out) {
         "                            (- reads standard input)\n"
         "  OUTPUT_BASE               writes OUTPUT_BASE.zkt, .BIF, .MF and the tables and indexes\n"
         "  --skip-bad                build from the good rows, skipping the rejected ones\n"
+        "  --memory SIZE             memory for sorting the listings (default 256M); more are\n"
+        "                            sorted in runs on disk beside the output. SIZE is bytes,\n"
+        "                            or a number with K, M or G\n"
         "  --block-size N            bytes per block of the keyed files (default 8192)\n"
         "  --blocks-per-chunk N      blocks read from disk at a time (default 8)\n"
         "  --directory-entry-size N  bytes per directory entry (default 1024)\n"
@@ -39,6 +42,22 @@ bool parseNumber(const char* text, std::uint32_t& value) {
         return false;
     }
     value = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+// "300K", "64M", "1G" or plain bytes.
+bool parseSize(const char* text, std::uint64_t& bytes) {
+    if (text == nullptr || *text < '0' || *text > '9') {
+        return false;
+    }
+    char* end = nullptr;
+    const unsigned long long number = std::strtoull(text, &end, 10);
+    const std::string_view unit = end;
+    const int shift = unit.empty() ? 0 : unit == "K" ? 10 : unit == "M" ? 20 : unit == "G" ? 30 : -1;
+    if (shift < 0 || number > (~0ull >> 34)) {
+        return false;
+    }
+    bytes = static_cast<std::uint64_t>(number) << shift;
     return true;
 }
 
@@ -75,6 +94,11 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--skip-bad") {
             options.skipBad = true;
+        } else if (arg == "--memory") {
+            if (!parseSize(value, options.memoryBudget)) {
+                vx::mkdb::fail("--memory needs a size: bytes, or a number with K, M or G (such as 256M)");
+            }
+            ++i;
         } else if (arg == "--block-size") {
             number(options.layout.blockSize);
         } else if (arg == "--blocks-per-chunk") {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/byte_reader.h"
 #include "base/logical_names.h"
 #include "temp_dir.h"
 
@@ -76,10 +77,14 @@ TEST_F(InfoFileTest, PutKeepsTheOrderAndReplaces) {
     std::string bytes = bytesOf(store.serialize());
     // The directory lists (0,7FFF) (0,8000) (0,9)... in unsigned order.
     std::vector<std::pair<int, int>> keys;
+    ByteReader directory({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, 4);
     for (int i = 0; i < 5; ++i) {
-        auto at = [&](int k) { return static_cast<unsigned char>(bytes[4 + 8 * i + k]); };
-        keys.emplace_back(at(0) << 8 | at(1), at(2) << 8 | at(3));
+        const int section = static_cast<int>(directory.u16());
+        const int item = static_cast<int>(directory.u16());
+        keys.emplace_back(section, item);
+        directory.skip(4);
     }
+    ASSERT_FALSE(directory.failed());
     EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{0, 9}, {0, 0x7FFF}, {0, 0x8000}, {1, 5}, {2, 0}}));
 }
 

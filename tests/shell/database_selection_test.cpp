@@ -204,3 +204,49 @@ TEST_F(SelectionTest, TooLittleMemoryEndsTheProgramWithAMessage) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+// A real database with a file of its format missing is refused at open, and
+// the selection says which file and what is wrong, then lets the user choose
+// again.
+TEST_F(SelectionTest, ADamagedDatabaseIsReportedWithItsFile) {
+    namespace fs = std::filesystem;
+    const fs::path disc = directory / "real";
+    fs::create_directories(disc);
+    struct Copy {
+        const char* from;
+        const char* to;
+        const char* title;
+        const char* left;  // the file not copied
+    } copies[] = {{"fmt1/FMT1", "GOOD", "Good disc", ""}, {"fmt2/FMT2", "LOST", "Lost disc", ".STR"}};
+    for (const Copy& copy : copies) {
+        const fs::path source = fs::path(VX_SHARED_DIR) / "fixtures" / copy.from;
+        for (const auto& entry : fs::directory_iterator(source.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            const std::string base = source.filename().string();
+            if (name.rfind(base + ".", 0) != 0 || name == base + ".zkt" || name == base + copy.left) continue;
+            fs::copy_file(entry.path(), disc / (copy.to + name.substr(base.size())));
+        }
+        std::ofstream(disc / (std::string(copy.to) + ".zkt")) << copy.title << "\r\n" << (copy.to[0] == 'G' ? 1 : 2) << "\r\n";
+    }
+    testing_support::DriveEnvironment drives("E=" + disc.string(), std::string("E"));
+    DatabaseCatalog catalog;
+    ASSERT_EQ(catalog.scan(), 2);
+    std::vector<std::string> messages;
+    int step = 0;
+    console->whenWaiting([&](platform::HeadlessConsole& c) {
+        messages.push_back(c.rowText(13).substr(7, 66));
+        const KeyCode keys[] = {key::kDown, key::kEnter, ' ', key::kUp, key::kEnter};
+        c.pushKey(keys[step++]);
+    });
+    DatabaseChoice choice = selectDatabase(*session.screen, catalog, "");
+    ASSERT_TRUE(choice.source);
+    EXPECT_EQ(choice.name, "Good disc");
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages[2].substr(0, 42), "cannot open Lost disc: LOST.STR is missing");
+}
+
+}  // namespace
+}  // namespace vx::test

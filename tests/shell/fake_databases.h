@@ -65,8 +65,11 @@ private:
         return source;
     }
 
-    static std::unique_ptr<RecordSource> open(std::uint8_t format, std::string basePath, std::string* /*problem*/) {
-        if (format == 9) return nullptr;
+    static std::unique_ptr<RecordSource> open(std::uint8_t format, std::string basePath, std::string* problem) {
+        if (format == 9) {
+            if (problem) *problem = "unknown database format 9";
+            return nullptr;
+        }
         const std::string name = basePath.substr(basePath.find_last_of("\\:") + 1);
         auto found = registry().find(name);
         if (found == registry().end()) return nullptr;

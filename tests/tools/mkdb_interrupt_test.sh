@@ -17,13 +17,16 @@ printf 'Old database\r\n2\r\n' > "$work/out/DB.zkt"
 
 failures=0
 # Stopped while it writes, and (TERM once more) while it still reads the
-# input. The work directory is made before the input is read; once a file
+# input, and (TERM again) while a small --memory has it sort in runs on
+# disk. The work directory is made before the input is read; once a file
 # appears in it, the build is writing.
-for case in TERM:writing HUP:writing TERM:reading; do
+for case in TERM:writing HUP:writing TERM:reading TERM:sorting; do
     signal=${case%%:*}
     wait_for="$work/out/.DB.mkdb-*/*"
+    memory=256M
     [ "${case#*:}" = reading ] && wait_for="$work/out/.DB.mkdb-*"
-    "$bin_dir/vorlaxen-mkdb" --format 2 --title New "$work/in.csv" "$work/out/DB" > /dev/null 2>&1 &
+    [ "${case#*:}" = sorting ] && wait_for="$work/out/.DB.mkdb-*/run-*" && memory=64K
+    "$bin_dir/vorlaxen-mkdb" --format 2 --title New --memory $memory "$work/in.csv" "$work/out/DB" > /dev/null 2>&1 &
     pid=$!
     for _ in $(seq 1 3000); do
         compgen -G "$wait_for" > /dev/null && break

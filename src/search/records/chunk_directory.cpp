@@ -81,6 +81,9 @@ bool ChunkDirectory::read(BudgetVector<unsigned char> bytes, std::uint32_t entry
     entries_.reserve(static_cast<std::size_t>(entryCount));
     chunkFirstRecords_.reserve(static_cast<std::size_t>(chunkCount));
     bool sound = true;
+    // Every chunk holds at least one record, so the chunks' first records
+    // rise; one out of order would give a record to two chunks.
+    std::int64_t previousRecord = -1;
     for (std::size_t d = 0; sound && d < std::size_t(entryCount); ++d) {
         DescriptorWalker walker(entryBytes(d), keyBuffer_);
         const std::uint32_t descriptors = walker.descriptorCount();
@@ -90,8 +93,9 @@ bool ChunkDirectory::read(BudgetVector<unsigned char> bytes, std::uint32_t entry
             if (decoded == 0) {
                 start.keyOffset = static_cast<std::uint32_t>(d * entrySize) + walker.suffixOffset();
                 start.keyLength = static_cast<std::uint32_t>(walker.key().size());
-                if (walker.record() < 0 || walker.record() >= recordCount) break;
             }
+            if (walker.record() <= previousRecord || walker.record() >= recordCount) break;
+            previousRecord = walker.record();
             if (chunkFirstRecords_.size() == std::size_t(chunkCount)) break;
             chunkFirstRecords_.push_back(walker.record());
             ++decoded;

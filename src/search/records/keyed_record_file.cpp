@@ -120,13 +120,19 @@ bool KeyedRecordFile::readWholeChunk(ChunkDirectory::Chunk chunk) {
     stream_->setPosition(static_cast<std::uint32_t>(firstBlock * blockSize));
     if (stream_->readBlock(chunkBuffer_.data(), bytes) != bytes) return false;
     BudgetVector<std::int32_t> firsts(std::size_t(blocks) + 1);
+    // The chunk's records end where the directory says the next chunk's
+    // begin. Damaged block counts could claim more; the records they claim
+    // would then read differently depending on which chunk was read last.
+    const std::int64_t end = chunk.number + 1 < directory_.chunkCount()
+                                 ? std::max(chunk.firstRecord, directory_.firstRecordOf(chunk.number + 1))
+                                 : recordCount_;
     std::int64_t first = chunk.firstRecord;
     for (std::int32_t b = 0; b < blocks; ++b) {
         firsts[std::size_t(b)] = static_cast<std::int32_t>(first);
         std::span<const unsigned char> block(chunkBuffer_.data() + std::size_t(b) * blockSize, blockSize);
         std::span<unsigned char> slot = cache_->place(static_cast<std::int32_t>(firstBlock + b));
         std::copy(block.begin(), block.end(), slot.begin());
-        first = std::min<std::int64_t>(first + BlockCursor::recordCountOf(block), recordCount_);
+        first = std::min<std::int64_t>(first + BlockCursor::recordCountOf(block), end);
     }
     firsts[std::size_t(blocks)] = static_cast<std::int32_t>(first);
     cache_->setBlockFirsts(chunk.number, firsts);

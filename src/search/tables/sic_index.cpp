@@ -65,8 +65,12 @@ bool SicIndex::enterEntry(std::int32_t entryNumber, bool atLastPosting) {
 }
 
 std::int32_t SicIndex::currentPosting() const {
-    return static_cast<std::int32_t>(
-        bigEndianAt(cursor_.bytes(), postingsBegin_ + ordinal_ * kPostingBytes, kPostingBytes));
+    const std::uint32_t value =
+        bigEndianAt(cursor_.bytes(), postingsBegin_ + ordinal_ * kPostingBytes, kPostingBytes);
+    // A value above the largest record number is damage, and would read as a
+    // negative record number: it ends the walk, as the end of the postings does.
+    if (value > 0x7FFFFFFFu) return -1;
+    return static_cast<std::int32_t>(value);
 }
 
 std::int32_t SicIndex::start(const ListingRecord& query) {
@@ -125,11 +129,11 @@ BudgetVector<std::int32_t> SicIndex::postingsOfCodesBeginning(const ListingRecor
     for (; entry >= 0 && entry < cursor_.count(); ++entry) {
         std::span<const unsigned char> bytes = cursor_.peek(entry);
         if (!beginsWithCode(bytes, code)) break;
-        for (std::size_t at = codeOf(bytes).size() + 1; at + kPostingBytes <= bytes.size();
-             at += kPostingBytes) {
-            const unsigned char* p = bytes.data() + at;
-            std::uint32_t value = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-                                  (std::uint32_t{p[2]} << 8) | p[3];
+        ByteReader reader(bytes, codeOf(bytes).size() + 1);
+        while (reader.remaining() >= kPostingBytes) {
+            const std::uint32_t value = reader.u32();
+            // Damage, as in the walk of one code: the code's postings end here.
+            if (value > 0x7FFFFFFFu) break;
             postings.push_back(static_cast<std::int32_t>(value));
         }
     }

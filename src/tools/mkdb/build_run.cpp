@@ -25,6 +25,7 @@ namespace {
 struct Totals {
     std::uint32_t files = 0;
     std::uint64_t bytes = 0;
+    std::size_t sortRuns = 0;  // runs written to disk; 0 when the sort fit the budget
 };
 
 struct InputFile {
@@ -154,7 +155,9 @@ public:
             progress.show("writing main file", 0, 0);
             MainFileTables tables;
             tables.towns = &addresses;
-            note(kMainFile, writeMainFile(store, tables, path(kMainFile), layout, recordNumbers));
+            RecordSorter sorter(options_.memoryBudget, staging_);
+            note(kMainFile, writeMainFile(store, tables, path(kMainFile), layout, sorter, recordNumbers));
+            totals_.sortRuns = sorter.runCount();
         } else {
             keyedFile(kAreaCodeTable, buildAreaTable(store));
             const Table towns = buildTownTable(store);
@@ -169,7 +172,9 @@ public:
             keyedFile(kEmployeeTable, employees.entries);
             progress.show("writing main file", 0, 0);
             const MainFileTables tables{&towns, &streets, &types, &pubs, &employees};
-            note(kMainFile, writeMainFile(store, tables, path(kMainFile), layout, recordNumbers));
+            RecordSorter sorter(options_.memoryBudget, staging_);
+            note(kMainFile, writeMainFile(store, tables, path(kMainFile), layout, sorter, recordNumbers));
+            totals_.sortRuns = sorter.runCount();
             progress.show("writing indexes", 0, 0);
             note(kPhoneIndexFile, writePhoneIndex(store, recordNumbers, path(kPhoneIndexFile), tableLayout_));
             note(kAddressIndexFile, writeAddressIndex(store, recordNumbers, path(kAddressIndexFile), tableLayout_));
@@ -254,6 +259,9 @@ int runBuild(const BuildOptions& options) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("vorlaxen-mkdb: %u listings, %u files, %llu bytes, %.2f seconds", store.count(),
                 writer.totals().files, static_cast<unsigned long long>(writer.totals().bytes), seconds);
+    if (writer.totals().sortRuns != 0) {
+        std::printf(", sorted in %zu runs on disk", writer.totals().sortRuns);
+    }
     if (rejected != 0) {
         std::printf(", %llu bad rows skipped", static_cast<unsigned long long>(rejected));
     }

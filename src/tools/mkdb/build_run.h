@@ -2,6 +2,7 @@
 // database files of the chosen format and its catalog file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "tools/mkdb/keyed_file_writer.h"
@@ -14,6 +15,9 @@ struct BuildOptions {
     std::string input;       // "-" for standard input
     std::string outputBase;  // the database's files are this plus ".MF", ...
     bool skipBad = false;
+    // Bytes for sorting the main file's records; more are sorted in runs
+    // on disk.
+    std::uint64_t memoryBudget = 256ull << 20;
     KeyedFileLayout layout;
 };
 

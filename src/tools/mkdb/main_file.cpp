@@ -92,11 +92,11 @@ void ListingEncoder::encode(const PooledListing& l, std::string& out) const {
 }
 
 KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tables,
-                                  const std::string& path, const KeyedFileLayout& layout,
+                                  const std::string& path, const KeyedFileLayout& layout, RecordSorter& sorter,
                                   std::vector<std::uint32_t>& recordNumbers) {
     const ListingEncoder encoder(store, tables);
     const auto& listings = store.listings();
-    // Measure first, so that the records' bytes are allocated once: growing
+    // Measure first, so that the sorter's buffers are allocated once: growing
     // by doubling would, for a while, hold the old and the new copy.
     std::string bytes;
     std::uint64_t total = 0;
@@ -105,60 +105,21 @@ KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tab
         total += bytes.size();
         bytes.clear();
     }
-    bytes.reserve(static_cast<std::size_t>(total));
-    std::vector<std::uint64_t> offsets;
-    offsets.reserve(listings.size() + 1);
+    sorter.reserve(listings.size(), total);
     for (const PooledListing& l : listings) {
-        offsets.push_back(bytes.size());
         encoder.encode(l, bytes);
+        sorter.add(bytes);
+        bytes.clear();
     }
-    offsets.push_back(bytes.size());
     store.releaseNames();
-
-    // Sort by the first twelve bytes first (most comparisons end there),
-    // then by the rest; equal records keep their input order, so the same
-    // input always gives the same record numbers. An item is 16 bytes.
-    struct Item {
-        std::uint64_t head;   // bytes 0-7
-        std::uint32_t head2;  // bytes 8-11
-        std::uint32_t listing;
-    };
-    auto record = [&](std::uint32_t i) {
-        return std::string_view(bytes).substr(offsets[i], offsets[i + 1] - offsets[i]);
-    };
-    auto byteAt = [](std::string_view r, std::size_t k) -> std::uint32_t {
-        return k < r.size() ? static_cast<unsigned char>(r[k]) : 0u;
-    };
-    std::vector<Item> items(listings.size());
-    for (std::uint32_t i = 0; i < items.size(); ++i) {
-        const std::string_view r = record(i);
-        Item& item = items[i];
-        for (std::size_t k = 0; k < 8; ++k) {
-            item.head = (item.head << 8) | byteAt(r, k);
-        }
-        for (std::size_t k = 8; k < 12; ++k) {
-            item.head2 = (item.head2 << 8) | byteAt(r, k);
-        }
-        item.listing = i;
-    }
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.head != b.head) {
-            return a.head < b.head;
-        }
-        if (a.head2 != b.head2) {
-            return a.head2 < b.head2;
-        }
-        const int order = record(a.listing).compare(record(b.listing));
-        return order != 0 ? order < 0 : a.listing < b.listing;
-    });
 
     KeyedFileWriter writer(path, layout);
     recordNumbers.assign(listings.size(), 0);
-    for (std::uint32_t n = 0; n < items.size(); ++n) {
-        const std::string_view r = record(items[n].listing);
+    std::uint32_t next = 0;
+    sorter.finish([&](std::string_view r, std::uint32_t listing) {
         writer.add({reinterpret_cast<const unsigned char*>(r.data()), r.size()});
-        recordNumbers[items[n].listing] = n;
-    }
+        recordNumbers[listing] = next++;
+    });
     return writer.finish();
 }
 

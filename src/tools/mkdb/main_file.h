@@ -11,6 +11,7 @@
 
 #include "tools/mkdb/keyed_file_writer.h"
 #include "tools/mkdb/listing_store.h"
+#include "tools/mkdb/record_sorter.h"
 #include "tools/mkdb/tables.h"
 
 namespace vx::mkdb {
@@ -38,11 +39,11 @@ private:
     int leadingZeros_ = 0;     // bits before the first field
 };
 
-// Encodes and sorts all listings, writes the file, and gives every listing
-// (by its place in the store) its record number. The store's names are
-// released once encoded.
+// Encodes and sorts all listings (through sorter), writes the file, and
+// gives every listing (by its place in the store) its record number. The
+// store's names are released once encoded.
 KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tables,
-                                  const std::string& path, const KeyedFileLayout& layout,
+                                  const std::string& path, const KeyedFileLayout& layout, RecordSorter& sorter,
                                   std::vector<std::uint32_t>& recordNumbers);
 
 }  // namespace vx::mkdb

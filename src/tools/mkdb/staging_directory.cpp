@@ -23,14 +23,43 @@ constexpr std::size_t kMaxPath = 4096;
 char stagedDirectory[kMaxPath];
 char stagedFiles[kMaxStagedFiles][kMaxPath];
 volatile std::sig_atomic_t stagedFileCount = 0;
+// Scratch files are many and numbered, so the handler makes their names.
+volatile std::sig_atomic_t scratchFileCount = 0;
 volatile std::sig_atomic_t removeOnSignal = 0;
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// directory/run-N, into a buffer of kMaxPath + 16 characters.
+void scratchName(const char* directory, int number, char* name) {
+    std::size_t n = std::strlen(directory);
+    std::memcpy(name, directory, n);
+    std::memcpy(name + n, "/run-", 5);
+    n += 5;
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    while (count > 0) {
+        name[n++] = digits[--count];
+    }
+    name[n] = '\0';
+}
+
+void removeScratch(const char* directory, int count) {
+    char name[kMaxPath + 16];
+    for (int i = 0; i < count; ++i) {
+        scratchName(directory, i, name);
+        ::unlink(name);
+    }
+}
 
 extern "C" void removeStagedFilesAndStop(int signal) {
     if (removeOnSignal != 0) {
         for (int i = 0; i < stagedFileCount; ++i) {
             ::unlink(stagedFiles[i]);
         }
+        removeScratch(stagedDirectory, scratchFileCount);
         ::rmdir(stagedDirectory);
     }
     // End by the signal itself, so that the caller sees how the program ended.
@@ -92,6 +121,7 @@ StagingDirectory::StagingDirectory(const std::string& outputBase) {
     removeOnSignal = 0;
     copyPath(stagedDirectory, staging_);
     stagedFileCount = 0;
+    scratchFileCount = 0;
     removeOnSignal = 1;
     catchStopSignals();
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -107,6 +137,23 @@ std::string StagingDirectory::path(const std::string& extension) {
         stagedFileCount = stagedFileCount + 1;
     }
     return path;
+}
+
+std::string StagingDirectory::scratchPath() {
+    std::string name = staging_ + "/run-" + std::to_string(scratchFiles_);
+    // Counted before it exists, so that a signal while it is being made
+    // still finds it.
+    ++scratchFiles_;
+    scratchFileCount = scratchFiles_;
+    return name;
+}
+
+void StagingDirectory::removeScratchFiles() {
+    for (int i = 0; i < scratchFiles_; ++i) {
+        ::unlink((staging_ + "/run-" + std::to_string(i)).c_str());
+    }
+    scratchFiles_ = 0;
+    scratchFileCount = 0;
 }
 
 void StagingDirectory::commit() {
@@ -127,6 +174,7 @@ void StagingDirectory::commit() {
         }
     }
     extensions_.clear();
+    removeScratchFiles();
     ::rmdir(staging_.c_str());
     removeOnSignal = 0;
     staging_.clear();
@@ -136,6 +184,7 @@ void StagingDirectory::discard() {
     if (staging_.empty()) {
         return;
     }
+    removeScratchFiles();
     for (const std::string& extension : extensions_) {
         std::remove((staging_ + "/" + baseName_ + extension).c_str());
     }

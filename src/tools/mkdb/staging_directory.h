@@ -20,6 +20,11 @@ public:
     // the move.
     std::string path(const std::string& extension);
 
+    // A fresh scratch file for the build's own use (a sorted run): never
+    // moved into place, removed with the directory however the build ends.
+    std::string scratchPath();
+    void removeScratchFiles();
+
     // Moves every file into place, in the order they were named, and
     // removes the directory.
     void commit();
@@ -31,6 +36,7 @@ private:
     std::string baseName_;
     std::string staging_;     // empty once committed or discarded
     std::vector<std::string> extensions_;
+    int scratchFiles_ = 0;
 };
 
 }  // namespace vx::mkdb

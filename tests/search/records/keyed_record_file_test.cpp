@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -420,6 +422,67 @@ TEST(KeyedRecordFile, RecordOrder) {
         int order = compareRecords(a, b);
         EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a << " " << c.b;
     }
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// An input kept by the keyed record file's fuzz target: the nine layout
+// numbers, then the file's bytes.
+struct FuzzInput {
+    KeyedRecordFile::Parameters parameters;
+    std::vector<unsigned char> file;
+};
+
+FuzzInput fuzzRegression(const char* name) {
+    std::ifstream in(std::string(VX_SOURCE_DIR) + "/tests/fuzz/regressions/keyed_record_file/" + name,
+                     std::ios::binary);
+    std::vector<unsigned char> input((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_GT(input.size(), 36u) << name;
+    input.resize(std::max<std::size_t>(input.size(), 36));
+    auto number = [&](std::size_t item) {
+        const unsigned char* p = input.data() + 4 * item;
+        return static_cast<std::int32_t>((std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+    };
+    FuzzInput result;
+    result.parameters.directoryOffset = number(0);
+    result.parameters.blocksPerChunk = number(1);
+    result.parameters.directoryEntries = number(3);
+    result.parameters.directoryEntrySize = number(4);
+    result.parameters.recordCount = number(5);
+    result.parameters.blockCount = number(6);
+    result.parameters.blockSize = number(7);
+    result.parameters.nibbleCoding = (number(8) & 0xFF) != 0;
+    result.file.assign(input.begin() + 36, input.end());
+    return result;
+}
+
+// A damaged file whose block counts claim records that the directory gives
+// to the next chunk: every record reads the same whether it is reached by
+// reading forward, backward or after a jump.
+TEST(KeyedRecordFile, DamagedChunkCountsDoNotMakeARecordReadTwoWays) {
+    const FuzzInput input = fuzzRegression("chunk-claims-records-of-the-next");
+    KeyedRecordFile file;
+    ASSERT_TRUE(file.open(std::make_unique<MemoryStream>(std::span(input.file)), input.parameters));
+    auto recordAt = [&](std::int32_t n) {
+        return file.read(n) == n ? std::vector<unsigned char>(file.record().begin(), file.record().end())
+                                 : std::vector<unsigned char>{};
+    };
+    std::vector<std::vector<unsigned char>> forward;
+    for (std::int32_t n = 0; n < file.count(); ++n) forward.push_back(recordAt(n));
+    for (std::int32_t n = file.count(); n-- > 0;) EXPECT_EQ(recordAt(n), forward[n]) << n;
+}
+
+// A directory whose chunks' first record numbers do not rise would give one
+// record to two chunks: the file is refused at open.
+TEST(KeyedRecordFile, DirectoryWithRecordNumbersOutOfOrderIsRefused) {
+    const FuzzInput input = fuzzRegression("chunk-record-numbers-out-of-order");
+    KeyedRecordFile file;
+    EXPECT_FALSE(file.open(std::make_unique<MemoryStream>(std::span(input.file)), input.parameters));
+    EXPECT_EQ(file.count(), 0);
 }
 
 }  // namespace

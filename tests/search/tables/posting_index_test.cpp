@@ -434,3 +434,20 @@ TEST(SicIndex, SeekAtLeastRestartsAtTheStartEntry) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// A damaged posting above every record number (found by the tables' fuzz
+// target) would read as a negative record number: the walk ends there, as
+// at the end of the postings, and every answer is a record number or -1.
+TEST(SicIndex, APostingAboveEveryRecordNumberEndsTheWalk) {
+    const std::vector<Bytes> entries = {sicEntry("5812", {3, 0x80000005u, 9}), sicEntry("7216", {0xFFFFFFFEu})};
+    KeyedFileBuilder file(entries, 64, 2, 1);
+    SicIndex index(file.open());
+    EXPECT_EQ(index.collectAll(sicQuery("5812")), (BudgetVector<std::int32_t>{3}));
+    EXPECT_EQ(index.start(sicQuery("7216")), -1);
+}
+
+}  // namespace
+}  // namespace vx

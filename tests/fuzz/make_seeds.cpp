@@ -1,0 +1,193 @@
+// Writes the seed inputs of every fuzz target, made from the fixture
+// databases at build time so that no copy of them lives in the source tree.
+//
+//   vorlaxen-fuzz-seeds FIXTURES_DIR DATA_DIR OUTPUT_DIR
+//
+// OUTPUT_DIR/<target>/ receives one file per seed, in the input layout that
+// the target's comment describes.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/info_file.h"
+#include "base/logical_names.h"
+#include "base/memory.h"
+#include "base/memory_stream.h"
+#include "base/platform/drives.h"
+#include "search/records/keyed_record_file.h"
+
+using namespace vx;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+class SeedWriter {
+public:
+    explicit SeedWriter(fs::path root) : root_(std::move(root)) {}
+    void write(const std::string& target, const Bytes& bytes) {
+        fs::create_directories(root_ / target);
+        std::ofstream out(root_ / target / ("seed-" + std::to_string(++written_)), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void write(const std::string& target, const std::string& text) { write(target, Bytes(text.begin(), text.end())); }
+
+private:
+    fs::path root_;
+    int written_ = 0;
+};
+
+void append32(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+struct Database {
+    const char* folder;
+    const char* base;
+    std::vector<std::pair<const char*, std::uint16_t>> files;  // extension, file number
+};
+
+const std::vector<std::pair<const char*, std::uint16_t>> kTownFiles = {
+    {".MF", 0},  {".ARE", 1}, {".TWN", 2}, {".STR", 3},  {".SUF", 4}, {".PUB", 5},
+    {".EMP", 7}, {".PIX", 8}, {".NIX", 9}, {".SIX", 10},
+};
+const Database kDatabases[] = {
+    {"fmt1", "FMT1", {{".MF", 0}, {".ALL", 1}}},
+    {"fmt2", "FMT2", kTownFiles},
+    {"fmt3", "FMT3", kTownFiles},
+};
+
+// Large files make slow seeds; the fuzzer grows inputs from small ones.
+constexpr std::size_t kLargestFileSeed = 64 * 1024;
+
+// The nine layout numbers of a file, as the keyed record file target takes them.
+Bytes parameterBytes(const InfoFile& info, std::uint16_t number) {
+    Bytes out;
+    for (std::uint16_t item = 0; item < 9; ++item) append32(out, info.getNumber(number, item, 0xFFFFFFFFu));
+    return out;
+}
+
+void keyedFileSeeds(const fs::path& fixtures, SeedWriter& seeds) {
+    for (const Database& db : kDatabases) {
+        const fs::path folder = fixtures / db.folder;
+        InfoFile info(makeLogicalName(platform::dosPathOfHost((folder / (std::string(db.base) + ".BIF")).string())));
+        for (const auto& [extension, number] : db.files) {
+            const Bytes file = readFile(folder / (std::string(db.base) + extension));
+            if (file.size() > kLargestFileSeed) continue;
+            Bytes seed = parameterBytes(info, number);
+            seed.insert(seed.end(), file.begin(), file.end());
+            seeds.write("keyed_record_file", seed);
+            // The tables target: 0 for the string tables, 1..3 for the indexes.
+            const std::uint8_t reader = number == 8 ? 1 : number == 9 ? 2 : number == 10 ? 3 : 0;
+            if (number == 0) continue;
+            Bytes tableSeed{reader};
+            tableSeed.insert(tableSeed.end(), seed.begin(), seed.end());
+            seeds.write("tables", tableSeed);
+        }
+    }
+}
+
+// Records of each main file, as the listing codec target takes them.
+void codecSeeds(const fs::path& fixtures, SeedWriter& seeds) {
+    for (std::uint8_t which = 0; which < 3; ++which) {
+        const Database& db = kDatabases[which];
+        const fs::path folder = fixtures / db.folder;
+        InfoFile info(makeLogicalName(platform::dosPathOfHost((folder / (std::string(db.base) + ".BIF")).string())));
+        const Bytes main = readFile(folder / (std::string(db.base) + ".MF"));
+        KeyedRecordFile file;
+        file.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(main.data(), main.size())), info, 0);
+        for (std::int32_t n = 0; n < file.count(); n += 1 + file.count() / 40) {
+            if (file.read(n) != n) continue;
+            Bytes seed{which};
+            seed.insert(seed.end(), file.record().begin(), file.record().end());
+            seeds.write("listing_codec", seed);
+        }
+    }
+}
+
+// One pristine file of a database at a time, as the database target takes them.
+void databaseSeeds(const fs::path& fixtures, SeedWriter& seeds) {
+    const char* const extensions[3][11] = {
+        {".BIF", ".MF", ".ALL"},
+        {".BIF", ".MF", ".ARE", ".TWN", ".STR", ".SUF", ".PUB", ".EMP", ".PIX", ".NIX", ".SIX"},
+        {".BIF", ".MF", ".ARE", ".TWN", ".STR", ".SUF", ".PUB", ".EMP", ".PIX", ".NIX", ".SIX"},
+    };
+    for (std::uint8_t which = 0; which < 3; ++which) {
+        for (std::uint8_t index = 0; index < 11 && extensions[which][index] != nullptr; ++index) {
+            const Bytes file =
+                readFile(fixtures / kDatabases[which].folder / (std::string(kDatabases[which].base) + extensions[which][index]));
+            if (file.size() > kLargestFileSeed) continue;
+            Bytes seed{which, 0, index};
+            append32(seed, static_cast<std::uint32_t>(file.size()));
+            seed.insert(seed.end(), file.begin(), file.end());
+            seeds.write("database", seed);
+        }
+    }
+}
+
+void fileSeeds(const fs::path& fixtures, SeedWriter& seeds) {
+    for (const Database& db : kDatabases) {
+        const fs::path folder = fixtures / db.folder;
+        seeds.write("info_file", readFile(folder / (std::string(db.base) + ".BIF")));
+        seeds.write("catalog_file", readFile(folder / (std::string(db.base) + ".zkt")));
+        // The header and the first rows of the listings the database was made from.
+        std::ifstream listings(folder / "listings.csv", std::ios::binary);
+        std::string line, text;
+        for (int n = 0; n < 12 && std::getline(listings, line); ++n) text += line + "\n";
+        seeds.write("mkdb_csv", text);
+    }
+    seeds.write("catalog_file", std::string("Title\r\n2\r\n"));
+    seeds.write("catalog_file", std::string("\xef\xbb\xbfTitle with odd bytes \t\r\n  12x\r\n"));
+    seeds.write("mkdb_csv", std::string("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"open,x\n\"x\"y,1\r"));
+}
+
+// The program's own look-up tables and help file.
+void dataSeeds(const fs::path& data, SeedWriter& seeds) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".asc" && extension != ".hlp") continue;
+        Bytes bytes = readFile(entry.path());
+        if (bytes.size() > kLargestFileSeed) bytes.resize(kLargestFileSeed);
+        seeds.write("lookup_help", bytes);
+    }
+}
+
+void keySeeds(SeedWriter& seeds) {
+    const char* const sequences[] = {
+        "\x1b[A",  "\x1b[15;5~", "\x1bOP",         "\x1b[[A",      "ab\x1bx",       "\xc3\xa9",
+        "\x1b\x1b[B", "\x1b[27;5;13~", "\x1b[13;5u", "\x1b[1;3D", "\x1bO2Q",     "\x1b[200~",
+        "\x1b",    "\x1b[",      "\x9b\x41",       "\x1b[24;8~", "\r\n\t\x7f\x08", "\xe2\x95\x91",
+    };
+    for (const char* sequence : sequences) seeds.write("key_decoder", std::string(sequence));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: vorlaxen-fuzz-seeds FIXTURES_DIR DATA_DIR OUTPUT_DIR\n");
+        return 2;
+    }
+    initMemory(256u * 1024u * 1024u);
+    initFiles();
+    const fs::path fixtures = argv[1];
+    fs::remove_all(argv[3]);
+    SeedWriter seeds(argv[3]);
+    keyedFileSeeds(fixtures, seeds);
+    codecSeeds(fixtures, seeds);
+    databaseSeeds(fixtures, seeds);
+    fileSeeds(fixtures, seeds);
+    dataSeeds(argv[2], seeds);
+    keySeeds(seeds);
+    return 0;
+}

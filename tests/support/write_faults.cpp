@@ -1,0 +1,110 @@
+// A library put in front of a program with LD_PRELOAD that makes one of its
+// writes to a regular file fail, as a full disk (ENOSPC) or a failing device
+// (EIO) would. Every call that can report such a failure counts as a write:
+// write, fsync, and stdio's fwrite, fflush and fclose.
+//
+//   VX_WRITE_FAULT_AT=N       the N-th write (from 1) fails; unset: none does
+//   VX_WRITE_FAULT_ERRNO=E    the error it fails with (default ENOSPC)
+//   VX_WRITE_COUNT_FILE=PATH  the number of writes made is written there at exit
+//
+// Writes to terminals, pipes and the null device do not count: the program's
+// messages must get through. Neither does closing a file read from.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+long writesMade = 0;
+
+// A regular file open for writing: closing an input does not count.
+bool regularFileBeingWritten(int fd) {
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+long faultAt() {
+    static const long at = [] {
+        const char* text = std::getenv("VX_WRITE_FAULT_AT");
+        return text ? std::atol(text) : 0L;
+    }();
+    return at;
+}
+
+int faultErrno() {
+    const char* text = std::getenv("VX_WRITE_FAULT_ERRNO");
+    return text ? std::atoi(text) : ENOSPC;
+}
+
+// Counts one write to fd; true when this one is to fail (errno is then set).
+bool failsNow(int fd) {
+    if (!regularFileBeingWritten(fd)) return false;
+    ++writesMade;
+    if (writesMade != faultAt()) return false;
+    errno = faultErrno();
+    return true;
+}
+
+template <class Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+struct CountAtExit {
+    ~CountAtExit() {
+        if (const char* path = std::getenv("VX_WRITE_COUNT_FILE")) {
+            if (std::FILE* out = next<std::FILE* (*)(const char*, const char*)>("fopen")(path, "w")) {
+                std::fprintf(out, "%ld\n", writesMade);
+                next<int (*)(std::FILE*)>("fclose")(out);
+            }
+        }
+    }
+} countAtExit;
+
+}  // namespace
+
+extern "C" {
+
+ssize_t write(int fd, const void* data, size_t size) {
+    static auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+    if (failsNow(fd)) return -1;
+    return real(fd, data, size);
+}
+
+int fsync(int fd) {
+    static auto real = next<int (*)(int)>("fsync");
+    if (failsNow(fd)) return -1;
+    return real(fd);
+}
+
+size_t fwrite(const void* data, size_t size, size_t count, std::FILE* file) {
+    static auto real = next<size_t (*)(const void*, size_t, size_t, std::FILE*)>("fwrite");
+    if (failsNow(::fileno(file))) return 0;
+    return real(data, size, count, file);
+}
+
+int fflush(std::FILE* file) {
+    static auto real = next<int (*)(std::FILE*)>("fflush");
+    if (file != nullptr && failsNow(::fileno(file))) return EOF;
+    return real(file);
+}
+
+// The file is closed either way, as a real failure at close leaves it.
+int fclose(std::FILE* file) {
+    static auto real = next<int (*)(std::FILE*)>("fclose");
+    const bool fails = failsNow(::fileno(file));
+    const int error = errno;
+    const int result = real(file);
+    if (!fails) return result;
+    errno = error;
+    return EOF;
+}
+
+}  // extern "C"

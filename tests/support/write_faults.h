@@ -1,0 +1,35 @@
+// Runs a program with one of its writes made to fail (see write_faults.cpp).
+#pragma once
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+
+#include "base/temp_dir.h"
+#include "tools/run_shell.h"
+
+namespace vx::testing_support {
+
+// The command line, run through the shell with the fault library in front
+// and the n-th write failing with the error (n 0: none fails); output and
+// error output together.
+inline ShellResult runWithWriteFault(const std::string& command, long n, int error = ENOSPC) {
+    // The sanitizers want their own library first; the fault library has to
+    // go before it.
+    std::string environment = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" LD_PRELOAD='" +
+                              std::string(VX_WRITE_FAULTS_LIBRARY) + "'";
+    if (n > 0) environment += " VX_WRITE_FAULT_AT=" + std::to_string(n) + " VX_WRITE_FAULT_ERRNO=" + std::to_string(error);
+    return runShell(environment + " " + command + " 2>&1");
+}
+
+// How many writes to files the command makes when none fails.
+inline long writesMadeBy(const std::string& command, const TempDir& scratch) {
+    const std::string countFile = scratch.file("writes-made");
+    runShell("VX_WRITE_COUNT_FILE='" + countFile + "' ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" LD_PRELOAD='" +
+             std::string(VX_WRITE_FAULTS_LIBRARY) + "' " + command + " >/dev/null 2>&1");
+    long count = -1;
+    std::ifstream(countFile) >> count;
+    return count;
+}
+
+}  // namespace vx::testing_support

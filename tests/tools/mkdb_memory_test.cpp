@@ -1,0 +1,114 @@
+// vorlaxen-mkdb within a --memory budget: a build that sorts in runs on
+// disk writes the same bytes as one that sorts in memory, and leaves no run
+// file behind, whether it succeeds or fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/temp_dir.h"
+#include "tools/run_shell.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing_support::ShellResult;
+
+ShellResult run(const std::string& command) { return testing_support::runShell(command + " 2>&1"); }
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string mkdb(const testing_support::TempDir& dir, int format, const std::string& options,
+                 const std::string& output) {
+    return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) + " --title Spill " +
+           options + " " + dir.file("in.csv") + " " + dir.file(output + "/DB");
+}
+
+void generate(const testing_support::TempDir& dir, int format, int count) {
+    ASSERT_EQ(run(std::string(VX_BIN_DIR) + "/vorlaxen-gen --count " + std::to_string(count) + " --seed 11 --format " +
+                  std::to_string(format) + " > " + dir.file("in.csv"))
+                  .status,
+              0);
+}
+
+TEST(MkdbMemory, ASpillingBuildWritesTheSameBytesAsAnInMemoryOne) {
+    for (int format = 1; format <= 3; ++format) {
+        SCOPED_TRACE(format);
+        testing_support::TempDir dir;
+        generate(dir, format, 4000);
+        fs::create_directories(dir.file("memory"));
+        fs::create_directories(dir.file("spilled"));
+        const ShellResult inMemory = run(mkdb(dir, format, "", "memory"));
+        ASSERT_EQ(inMemory.status, 0) << inMemory.out;
+        EXPECT_EQ(inMemory.out.find("runs on disk"), std::string::npos) << inMemory.out;
+        const ShellResult spilled = run(mkdb(dir, format, "--memory 16K", "spilled"));
+        ASSERT_EQ(spilled.status, 0) << spilled.out;
+        EXPECT_NE(spilled.out.find("runs on disk"), std::string::npos) << spilled.out;
+
+        const auto names = filesIn(dir.file("memory"));
+        ASSERT_EQ(names, filesIn(dir.file("spilled")));  // also: no run file, no work directory
+        for (const std::string& name : names) {
+            EXPECT_EQ(dir.read("memory/" + name), dir.read("spilled/" + name)) << name;
+        }
+    }
+}
+
+struct FailingBuild {
+    const char* label;
+    std::string options;
+    const char* message;
+};
+
+TEST(MkdbMemory, AFailedBuildLeavesNoRunFile) {
+    const FailingBuild cases[] = {
+        // The main file's records are too long for the blocks, found while
+        // the runs are merged.
+        {"failure while merging", "--memory 16K --block-size 64", "does not fit the blocks"},
+        {"budget below one listing", "--memory 40", "--memory 40 bytes cannot hold a listing of"},
+    };
+    testing_support::TempDir dir;
+    generate(dir, 2, 4000);
+    // One listing whose record, with its long name and unique street stored
+    // inline, outgrows 64-byte blocks.
+    dir.write("in.csv", dir.read("in.csv") +
+                            "MNOPQRSTUVWXYZABCDEFGHIJKLMNOPQ,12345,UNIQUELONGSTREETNAMEQX,ST,STE 500,SALEM,NY,12345,"
+                            "518,5551234,B,8,5,1711 5812\n");
+    for (const FailingBuild& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ShellResult result = run(mkdb(dir, 2, c.options, "."));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out;
+        EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"in.csv"}));
+    }
+}
+
+TEST(MkdbMemory, BudgetSizesAreCheckedAndDocumented) {
+    testing_support::TempDir dir;
+    generate(dir, 2, 10);
+    for (const char* size : {"12X", "K", "-5", "99999999999G"}) {
+        SCOPED_TRACE(size);
+        const ShellResult result = run(mkdb(dir, 2, std::string("--memory ") + size, "."));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.out.find("--memory needs a size"), std::string::npos) << result.out;
+    }
+    for (const char* size : {"1048576", "1024K", "1M", "1G"}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(run(mkdb(dir, 2, std::string("--memory ") + size, ".")).status, 0);
+    }
+    const ShellResult help = run(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --help");
+    EXPECT_NE(help.out.find("--memory SIZE"), std::string::npos) << help.out;
+}
+
+}  // namespace
+}  // namespace vx
