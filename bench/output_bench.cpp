@@ -26,6 +26,7 @@
 #include "base/memory.h"
 #include "base/platform/drives.h"
 #include "base/platform/clock.h"
+#include "base/platform/escape_look_pacer.h"
 #include "base/platform/headless_console.h"
 #include "base/platform/output_file.h"
 #include "output/print/count_run.h"
@@ -46,16 +47,19 @@ fs::path outFolder;
 std::string databaseBase;  // DOS path of the database, without extension
 
 // A console with the terminal's costs where the run meets them: the clock
-// is the real one, and the Escape check reads the clock and finds no key,
-// as the terminal's does between its looks at the keyboard.
+// is the real one, and the Escape check is paced as the terminal's is,
+// finding no key when it looks.
 class BenchConsole : public vx::platform::HeadlessConsole {
 public:
     std::uint32_t hundredths() override { return vx::platform::hundredthsSinceStart(); }
     bool escapeWaiting() override {
-        auto now = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(now);
+        bool look = pacer_.lookDue();
+        benchmark::DoNotOptimize(look);
         return false;
     }
+
+private:
+    vx::platform::EscapeLookPacer pacer_{std::chrono::milliseconds(4)};
 };
 
 std::string quoted(const fs::path& path) {

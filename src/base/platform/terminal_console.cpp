@@ -27,6 +27,7 @@
 #include "base/platform/clock.h"
 #include "base/platform/key_decoder.h"
 #include "base/platform/terminal_charset.h"
+#include "base/platform/escape_look_pacer.h"
 #include "base/platform/terminal_colours.h"
 #include "base/platform/terminal_guard.h"
 #include "base/platform/terminal_input.h"
@@ -151,11 +152,9 @@ public:
     bool escapeWaiting() override {
         unchangedClockReads_ = 0;
         if (!input_.hasKey()) {
-            auto now = SteadyClock::now();
-            if (now - lastLook_ < kEscapeLookInterval) {
+            if (!escapeLooks_.lookDue()) {
                 return false;
             }
-            lastLook_ = now;
             pushScreen();
             readInput(0);
         }
@@ -414,7 +413,7 @@ private:
     int shownY_ = -1;
 
     TerminalInput input_;
-    SteadyClock::time_point lastLook_{};
+    EscapeLookPacer escapeLooks_{kEscapeLookInterval};
     SteadyClock::time_point lastScreenChange_{};
     std::uint32_t lastHundredths_ = ~0u;
     int unchangedClockReads_ = 0;
