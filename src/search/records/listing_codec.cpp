@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "base/byte_reader.h"
+
 namespace vx {
 
 namespace {
@@ -192,8 +194,7 @@ bool StoredListing::parse(std::span<const unsigned char> record, const ListingLa
     std::span<const unsigned char> after = record.subspan(nameLength + layout.bytes());
     std::uint32_t houseBytes = field(layout, ListingField::HouseBytes);
     if (after.size() < houseBytes) return false;
-    houseNumber = 0;
-    for (std::uint32_t i = 0; i < houseBytes; ++i) houseNumber = (houseNumber << 8) | after[i];
+    houseNumber = bigEndianAt(after, 0, houseBytes);
     rest = after.subspan(houseBytes);
     return true;
 }
