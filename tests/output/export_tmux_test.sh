@@ -22,51 +22,12 @@ fi
 # A private copy of the program directory (the settings are saved beside
 # the program) and of the demo databases (the export is written beside
 # them).
-work=$(mktemp -d "${TMPDIR:-/tmp}/vx-export.XXXXXX")
-socket="vx-export-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tmx kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-cp "$bin_dir/vorlaxen" "$work/"
-for data in "$bin_dir"/*.opn "$bin_dir"/*.asc "$bin_dir"/*.hlp; do
-    [ -f "$data" ] && cp "$data" "$work/"
-done
+. "$(dirname "$0")/../shell/tmux_support.sh"
+tmux_session_folder export
+copy_program
 mkdir "$work/demo"
 cp "$bin_dir"/demo/DEMO* "$work/demo/"
 
-failures=0
-screen() { tmx capture-pane -p -t vx; }
-fail() {
-    echo "FAIL: $*"
-    echo "---- pane ----"
-    screen
-    echo "--------------"
-    failures=$((failures + 1))
-}
-give_up() {
-    fail "$@"
-    exit 1
-}
-# Every wait returns as soon as the screen shows what it waits for; 20 s
-# are allowed so that a busy machine cannot fail it.
-wait_until() {
-    local message=$1 i
-    shift
-    for i in $(seq 200); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    give_up "$message"
-}
-shows() { screen | grep -qF -- "$1"; }
-hides() { ! shows "$1"; }
-wait_for() { wait_until "waited for: $1" shows "$1"; }
-wait_gone() { wait_until "still showing: $1" hides "$1"; }
-keys() { tmx send-keys -t vx "$@"; }
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 tmx new-session -d -s vx -x 80 -y 25 \

@@ -25,47 +25,11 @@ if [ ! -x "$bin_dir/vorlaxen" ]; then
     exit 1
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vx-lookup.XXXXXX")
-socket="vx-lookup-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tmx kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/tmux_support.sh"
+tmux_session_folder lookup
 
-failures=0
+# Joined lines, so a help line the pane wraps still reads as one.
 screen() { tmx capture-pane -p -J -t vx; }
-fail() {
-    echo "FAIL: $*"
-    echo "---- pane ----"
-    screen
-    echo "--------------"
-    failures=$((failures + 1))
-}
-give_up() {
-    fail "$@"
-    echo "$failures check(s) failed"
-    exit 1
-}
-# Runs the check every 0.1 s until it succeeds; after 20 s the test gives up.
-wait_until() {
-    local message=$1 i
-    shift
-    for i in $(seq 200); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    give_up "$message"
-}
-shows() { screen | grep -qF -- "$1"; }
-shows_line() { screen | grep -qxE -- "$1"; }
-hides() { ! shows "$1"; }
-wait_for() { wait_until "waited for: $1" shows "$1"; }
-wait_for_line() { wait_until "waited for a line: $1" shows_line "$1"; }
-wait_gone() { wait_until "still showing: $1" hides "$1"; }
-keys() { tmx send-keys -t vx "$@"; }
-line() { tmx send-keys -t vx -l "$1"; tmx send-keys -t vx Enter; }
 
 # Starts the program in the folder (a copy of it there) from the shell in
 # the pane; its exit status is printed as "exit-status=N" when it ends.
@@ -92,10 +56,7 @@ tmx resize-window -t vx -x 80 -y 25 >/dev/null 2>&1
 prog="$work/prog"
 db="$work/db"
 mkdir -p "$prog" "$db"
-cp "$bin_dir/vorlaxen" "$prog/"
-for data in "$bin_dir"/*.opn "$bin_dir"/*.asc "$bin_dir"/*.hlp; do
-    [ -f "$data" ] && cp "$data" "$prog/"
-done
+copy_program "$prog"
 [ -f "$prog/state.asc" ] || printf '"NJ","NEW JERSEY"\n"NY","NEW YORK"\n' > "$prog/state.asc"
 [ -f "$prog/sic.asc" ] || printf '"58","EATING AND DRINKING PLACES"\n"5812","EATING PLACES"\n' > "$prog/sic.asc"
 "$bin_dir/vorlaxen-gen" --count 300 --seed 7 --format 2 > "$work/db.csv" &&

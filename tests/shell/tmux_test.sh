@@ -22,21 +22,9 @@ if [ ! -x "$bin_dir/vorlaxen" ]; then
     exit 1
 fi
 
-# The program keeps its settings beside itself, so it runs from a private
-# copy of the program directory.
-work=$(mktemp -d "${TMPDIR:-/tmp}/vx-tmux.XXXXXX")
-socket="vx-test-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-    tmx kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-cp "$bin_dir/vorlaxen" "$work/"
-for data in "$bin_dir"/*.opn "$bin_dir"/*.asc "$bin_dir"/*.hlp; do
-    [ -f "$data" ] && cp "$data" "$work/"
-done
+. "$(dirname "$0")/tmux_support.sh"
+tmux_session_folder test
+copy_program
 program="$work/vorlaxen"
 
 # Three small databases beside the program, made as the demo ones are;
@@ -51,52 +39,7 @@ make_database DB1 1 500 1 "Alpha residential listings" &&
     make_database DB3 3 800 3 "Charlie postal-code listings" || { echo "FAIL: could not build the databases"; exit 1; }
 find_listings() { "$bin_dir/vorlaxen-find" "$@" | sed 's/^"\([^"]*\)".*/\1/'; }
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    echo "---- pane ----"
-    screen
-    echo "--------------"
-    failures=$((failures + 1))
-}
-
-screen() { tmx capture-pane -p -t vx; }
 pane_flag() { tmx display-message -p -t vx "#{$1}"; }
-
-# The waits are generous (20 s) so that a busy machine cannot fail them;
-# each returns as soon as the screen shows what it waits for. A wait that
-# runs out ends the test: every later step depends on the screen it waited
-# for, and going on would only add a long wait per step.
-give_up() {
-    fail "$@"
-    echo "$failures check(s) failed"
-    exit 1
-}
-
-# Runs the check (a command) every 0.1 s until it succeeds; after 20 s the
-# test gives up with the message.
-wait_until() {
-    local message=$1 i
-    shift
-    for i in $(seq 200); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    give_up "$message"
-}
-
-shows() { screen | grep -qF -- "$1"; }
-shows_line() { screen | grep -qxE -- "$1"; }
-hides() { ! shows "$1"; }
-
-# Waits for the fixed text to be on the screen.
-wait_for() { wait_until "waited for: $1" shows "$1"; }
-# Waits for a whole line matching the extended regular expression.
-wait_for_line() { wait_until "waited for a line: $1" shows_line "$1"; }
-wait_gone() { wait_until "still showing: $1" hides "$1"; }
-
-keys() { tmx send-keys -t vx "$@"; }
-line() { tmx send-keys -t vx -l "$1"; tmx send-keys -t vx Enter; }
 
 expect_running() {
     sleep 0.3
