@@ -31,7 +31,7 @@ cp "$bin_dir"/demo/DEMO* "$work/demo/"
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 tmx new-session -d -s vx -x 80 -y 25 \
-    "cd '$work/demo' && '$work/vorlaxen'; echo exit-status=\$?; sleep 60"
+    "cd '$work/demo' && VORLAXEN_COM1='$work/modem.out' '$work/vorlaxen'; echo exit-status=\$?; sleep 60"
 tmx set-option -g escape-time 10 >/dev/null
 tmx set-option -g status off >/dev/null
 
@@ -44,6 +44,29 @@ wait_for "Vorlaxen v3.1h Demo business and residential listings (format 2)"
 keys -l "BA"
 keys Enter
 wait_for "BAILEY"
+
+# The dialling settings open over the screen and close on Escape.
+keys M-F2
+wait_for "Configure Modem/Dialing"
+keys Escape
+wait_gone "Configure Modem/Dialing"
+
+# F2 on the highlighted listing dials through COM1, here a plain file, which
+# has no modem lines, so every character goes at once; Escape closes the
+# window and a last carriage return hangs the modem's command line up.
+: >"$work/modem.out"
+keys Tab
+wait_for "Publication Date:"   # the record view of the highlighted listing
+keys F2
+wait_for "Dialing:"
+# The characters go one at a time, each after a look at the keyboard, and
+# Escape stops them: wait for the command's closing carriage return first.
+carriage_returns() { [ "$(tr -cd '\r' <"$work/modem.out" | wc -c)" -ge "$1" ]; }
+wait_until "the dial command was not sent whole" carriage_returns 2
+keys Escape
+wait_gone "Dialing:"
+sent=$(od -An -c "$work/modem.out" | tr -d ' \n')
+echo "$sent" | grep -qE '^\\rATTD1[0-9]{10}\\r\\r$' || fail "the modem received $sent"
 
 keys F3
 wait_for "Print/Export/Count Records"
