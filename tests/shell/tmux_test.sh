@@ -7,7 +7,8 @@
 # Covers: the banner, the opening screen and its file, leaving through the
 # yes/no question and through the exit password, the database selection,
 # the search screen's main path (search, paging, record view, browse, tags,
-# 50 rows, twelve databases scrolling), no database at all, and a terminal
+# the hidden screen, 50 rows, twelve databases scrolling), no database at
+# all, and a terminal
 # left usable after a normal exit and after SIGTERM.
 set -u
 
@@ -188,6 +189,14 @@ wait_until "Space did not tag" sh -c "tmux -L '$socket' capture-pane -p -t vx | 
 tagged_list_shown() { line_shows 0 "${browsed[0]}" && [ -z "$(list_row 1 | tr -d ' ║')" ]; }
 keys F4
 wait_until "F4 did not list the one tagged listing alone" tagged_list_shown
+
+# Alt-Z, Alt-Y, Alt-X in a row open the hidden screen; any key closes it
+# and the list is back as it was.
+keys M-z M-y M-x
+wait_for "Built by the Vorlaxen crew"
+keys Space
+wait_gone "Built by the Vorlaxen crew"
+wait_until "the list did not come back after the hidden screen" tagged_list_shown
 
 # F9: the selection again; then one database, 50 rows and back.
 keys F9
