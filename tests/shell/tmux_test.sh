@@ -8,8 +8,7 @@
 # yes/no question and through the exit password, the database selection,
 # the search screen's main path (search, paging, record view, browse, tags,
 # the hidden screen, 50 rows, twelve databases scrolling), no database at
-# all, and a terminal
-# left usable after a normal exit and after SIGTERM.
+# all, and a terminal left usable after a normal exit and after SIGTERM.
 set -u
 
 bin_dir=${1:?usage: tmux_test.sh BIN_DIR SHARED_DIR}
