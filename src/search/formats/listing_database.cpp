@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/logical_names.h"
+#include "search/records/block_name_filter.h"
 #include "search/records/parallel_scan.h"
 
 namespace vx {
@@ -174,6 +175,17 @@ int ListingDatabase::seek(ListingRecord& record, bool decodeIt) {
 }
 
 std::optional<std::uint64_t> ListingDatabase::countInParallel(unsigned threads, std::int32_t minimumListings) {
+    if (threads < 2) return std::nullopt;
+    return countByNameScan(threads, minimumListings);
+}
+
+std::optional<std::uint64_t> ListingDatabase::countOnThisThread(std::int32_t minimumListings) {
+    return countByNameScan(1, minimumListings);
+}
+
+// The scan hands over the bytes of every record whose stored name holds the
+// substring; match decides on them as a read of the record would have.
+std::optional<std::uint64_t> ListingDatabase::countByNameScan(unsigned threads, std::int32_t minimumListings) {
     if (kind_ != SearchKind::Search && kind_ != SearchKind::SearchNamesOnly) return std::nullopt;
     if (!substringDecidesFirst() || count_ < minimumListings) return std::nullopt;
     std::optional<std::string> name = files_->logicalName(kMainFile.extension);
@@ -181,11 +193,11 @@ std::optional<std::uint64_t> ListingDatabase::countInParallel(unsigned threads, 
     if (!host) return std::nullopt;
     unsigned char marked[sizeof plan_.substring];
     const std::size_t length = markedSubstring(marked);
-    const std::vector<unsigned char> pattern(marked, marked + length);
     KeyedRecordFile& main = files_->mainFile();
-    ParallelScan scan(main, *host, threads, [&pattern](std::span<const unsigned char> record, std::uint32_t kept,
-                                                        bool previousPassed) {
-        return nameHolds(record, searchStart(kept, record.size(), pattern.size(), !previousPassed), pattern);
+    const KeyedRecordFile::Parameters& layout = main.parameters();
+    ParallelScan scan(main, *host, threads, [&] {
+        return std::make_unique<BlockNameFilter>(layout.nibbleCoding, static_cast<std::uint32_t>(layout.blockSize),
+                                                 std::span<const unsigned char>(marked, length));
     });
     if (!scan.started()) return std::nullopt;
     position_ = count_;
@@ -199,18 +211,22 @@ std::optional<std::uint64_t> ListingDatabase::countInParallel(unsigned threads, 
                 return counted;
             }
         }
-        for (std::int32_t n : scan.passed(r)) {
-            if (main.read(n) < 0) {
-                damaged_ = true;
-                return counted;
-            }
-            out.setRecordNumber(n);
-            Outcome outcome = match(main.record(), out);
+        const PassedRecords& passed = scan.passed(r);
+        for (std::size_t i = 0; i < passed.size(); ++i) {
+            out.setRecordNumber(passed.number(i));
+            Outcome outcome = match(passed.record(i), out);
             if (outcome == Outcome::Stop) return counted;
             if (outcome == Outcome::Match) ++counted;
         }
-        if (scan.endedEarly(r)) return counted;
+        if (scan.endedEarly(r)) {
+            damaged_ = true;
+            return counted;
+        }
         scan.release(r);
+        if (threads == 1 && escapePressed()) {
+            end_ = ScanEnd::Aborted;
+            return counted;
+        }
     }
     return counted;
 }

@@ -46,9 +46,14 @@ public:
     // runs of the main file; the candidates are decoded here, in record
     // order. None when the search is of another kind, the file has fewer
     // than minimumListings listings, or threads are not to be had. Escape
-    // (polled while a run is still being read, and before every candidate)
-    // ends the count with the number counted so far.
+    // (polled while a run is still being read) ends the count with the
+    // number counted so far. A run that meets a record it cannot rebuild
+    // ends the count there, as damage.
     std::optional<std::uint64_t> countInParallel(unsigned threads, std::int32_t minimumListings = 100000);
+    // The same count on the calling thread alone, which tests the names a
+    // block at a time instead of reading listing after listing; Escape is
+    // polled after every chunk of the file.
+    std::optional<std::uint64_t> countOnThisThread(std::int32_t minimumListings = 100000);
 
     std::int32_t listingCount() const { return count_; }
     // Why the files are not a whole database (see DatabaseFiles::problem).
@@ -108,6 +113,10 @@ protected:
     // The plan's substring with the top bit of every character set, as the
     // main file spells names; its length.
     std::size_t markedSubstring(unsigned char (&marked)[sizeof(ScanPlan::substring)]) const;
+
+    // Both counts by names: the scan on `threads` threads, 1 being the
+    // caller's own.
+    std::optional<std::uint64_t> countByNameScan(unsigned threads, std::int32_t minimumListings);
 
     // The end of the results: false, with the caller's valid flag cleared;
     // Damaged when the search met damage on its way.

@@ -17,34 +17,18 @@ constexpr std::size_t kRunsAheadPerThread = 2;
 
 }  // namespace
 
-ParallelScan::ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads, Test test)
-    : parameters_(file.parameters()),
-      directory_(file.directory()),
-      recordCount_(file.count()),
-      test_(std::move(test)) {
+ParallelScan::ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads,
+                           const MakeTest& makeTest)
+    : parameters_(file.parameters()), directory_(file.directory()), recordCount_(file.count()) {
     const std::int32_t chunks = directory_.chunkCount();
-    if (threads < 2 || chunks < std::int32_t(threads) || recordCount_ == 0) return;
-    for (unsigned t = 0; t < threads; ++t) {
-        auto worker = std::make_unique<Worker>();
-        worker->descriptor = platform::openFile(hostPath, platform::FileAccess::Read);
-        if (worker->descriptor < 0) {
-            for (auto& made : workers_) platform::closeFile(made->descriptor);
-            workers_.clear();
-            return;
-        }
-        worker->cursor = std::make_unique<BlockCursor>(parameters_.nibbleCoding,
-                                                       static_cast<std::uint32_t>(parameters_.blockSize));
-        worker->chunk.resize(std::size_t(std::min(parameters_.blocksPerChunk, parameters_.blockCount)) *
-                             static_cast<std::uint32_t>(parameters_.blockSize));
-        workers_.push_back(std::move(worker));
-    }
-    const std::size_t runs = std::min<std::size_t>(std::size_t(threads) * kRunsPerThread, std::size_t(chunks));
-    for (std::size_t r = 0; r < runs; ++r) {
-        auto run = std::make_unique<Run>();
-        run->firstChunk = static_cast<std::int32_t>(std::int64_t(chunks) * std::int64_t(r) / std::int64_t(runs));
-        run->endChunk = static_cast<std::int32_t>(std::int64_t(chunks) * std::int64_t(r + 1) / std::int64_t(runs));
-        runs_.push_back(std::move(run));
-    }
+    if (threads == 0 || chunks < std::int32_t(threads) || recordCount_ == 0) return;
+    onCaller_ = threads == 1;
+    if (!openWorkers(hostPath, threads, makeTest)) return;
+    // The caller polls for Escape between runs, so on its own it takes
+    // them a chunk at a time.
+    cutRuns(chunks, onCaller_ ? std::size_t(chunks)
+                              : std::min<std::size_t>(std::size_t(threads) * kRunsPerThread, std::size_t(chunks)));
+    if (onCaller_) return;
     for (auto& worker : workers_) worker->thread = std::thread([this, w = worker.get()] { work(*w); });
 }
 
@@ -53,6 +37,33 @@ ParallelScan::~ParallelScan() {
     for (auto& worker : workers_) {
         if (worker->thread.joinable()) worker->thread.join();
         platform::closeFile(worker->descriptor);
+    }
+}
+
+bool ParallelScan::openWorkers(const std::string& hostPath, std::size_t count, const MakeTest& makeTest) {
+    const std::size_t chunkBytes = std::size_t(std::min(parameters_.blocksPerChunk, parameters_.blockCount)) *
+                                   static_cast<std::uint32_t>(parameters_.blockSize);
+    for (std::size_t t = 0; t < count; ++t) {
+        auto worker = std::make_unique<Worker>();
+        worker->descriptor = platform::openFile(hostPath, platform::FileAccess::Read);
+        if (worker->descriptor < 0) {
+            for (auto& made : workers_) platform::closeFile(made->descriptor);
+            workers_.clear();
+            return false;
+        }
+        worker->test = makeTest();
+        worker->chunk.resize(chunkBytes);
+        workers_.push_back(std::move(worker));
+    }
+    return true;
+}
+
+void ParallelScan::cutRuns(std::int32_t chunks, std::size_t runs) {
+    for (std::size_t r = 0; r < runs; ++r) {
+        auto run = std::make_unique<Run>();
+        run->firstChunk = static_cast<std::int32_t>(std::int64_t(chunks) * std::int64_t(r) / std::int64_t(runs));
+        run->endChunk = static_cast<std::int32_t>(std::int64_t(chunks) * std::int64_t(r + 1) / std::int64_t(runs));
+        runs_.push_back(std::move(run));
     }
 }
 
@@ -70,12 +81,17 @@ void ParallelScan::work(Worker& worker) {
 }
 
 void ParallelScan::release(std::size_t r) {
-    std::vector<std::int32_t>().swap(runs_[r]->passed);
+    runs_[r]->passed.release();
     released_.store(r + 1, std::memory_order_release);
 }
 
 bool ParallelScan::waitForRun(std::size_t r) {
     if (runs_[r]->done.load(std::memory_order_acquire)) return true;
+    if (onCaller_) {
+        scan(*workers_.front(), *runs_[r]);
+        runs_[r]->done.store(true, std::memory_order_release);
+        return true;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return runs_[r]->done.load(std::memory_order_acquire);
 }
@@ -85,7 +101,6 @@ bool ParallelScan::waitForRun(std::size_t r) {
 void ParallelScan::scan(Worker& worker, Run& run) {
     const std::uint32_t blockSize = static_cast<std::uint32_t>(parameters_.blockSize);
     std::vector<unsigned char>& chunk = worker.chunk;
-    BlockCursor& cursor = *worker.cursor;
     for (std::int32_t c = run.firstChunk; c < run.endChunk && !stopping_; ++c) {
         const std::int64_t firstBlock = std::int64_t(c) * parameters_.blocksPerChunk;
         const std::int32_t blocks = static_cast<std::int32_t>(
@@ -94,25 +109,19 @@ void ParallelScan::scan(Worker& worker, Run& run) {
         if (platform::readFileAt(worker.descriptor, chunk.data(), static_cast<std::uint32_t>(firstBlock * blockSize),
                                  bytes) != bytes) {
             run.endedEarly = true;
-            break;
+            return;
         }
         std::int64_t first = directory_.firstRecordOf(c);
         for (std::int32_t b = 0; b < blocks; ++b) {
             std::span<const unsigned char> block(chunk.data() + std::size_t(b) * blockSize, blockSize);
             const std::int64_t end = std::min<std::int64_t>(first + BlockCursor::recordCountOf(block), recordCount_);
-            cursor.start(block, static_cast<std::int32_t>(first), static_cast<std::int32_t>(end));
-            bool previousPassed = false;
-            while (cursor.next()) {
-                previousPassed = test_(cursor.record(), cursor.keptPrefix(), previousPassed);
-                if (previousPassed) run.passed.push_back(cursor.number());
-            }
-            if (cursor.number() + 1 < end) {
+            if (!worker.test->test(block, static_cast<std::int32_t>(first), static_cast<std::int32_t>(end),
+                                   run.passed)) {
                 run.endedEarly = true;
-                break;
+                return;
             }
             first = end;
         }
-        if (run.endedEarly) break;
     }
 }
 

@@ -1,12 +1,14 @@
-// A forward scan of a keyed record file split over several threads: the
-// file is cut into runs of whole chunks, more runs than threads, and each
-// thread takes the next run not yet taken, reads it through a descriptor
-// of its own (the file table serves one thread) and tests every record it
-// rebuilds. The caller takes the record numbers that passed, run by run in
-// file order, as each run is done, so it can work on the first runs while
-// the threads read the later ones. The threads neither allocate from the memory
-// budget nor touch any other shared state; the numbers that passed are
-// held outside the budget, for a few runs at a time.
+// A forward scan of a keyed record file in runs of whole chunks, each block
+// of them handed to a test that lets some of its records through. On
+// several threads the file is cut into more runs than threads, each thread
+// takes the next run not yet taken and reads it through a descriptor of its
+// own (the file table serves one thread); the caller takes the records that
+// passed, run by run in file order, as each run is done, so it can work on
+// the first runs while the threads read the later ones. The threads neither
+// allocate from the memory budget nor touch any other shared state; what
+// passed is held outside the budget, for a few runs at a time. On one
+// thread the same runs, a chunk each, are read by the caller itself when it
+// asks for them.
 #pragma once
 
 #include <atomic>
@@ -19,20 +21,30 @@
 #include <vector>
 
 #include "search/records/keyed_record_file.h"
+#include "search/records/passed_records.h"
 
 namespace vx {
 
 class ParallelScan {
 public:
-    // Whether a record passes, given its bytes, how many leading bytes it
-    // shares with the record before it in its block, and whether that one
-    // passed. Called on the threads.
-    using Test = std::function<bool(std::span<const unsigned char> record, std::uint32_t kept, bool previousPassed)>;
+    // What the scan asks of every block. Each thread has one of its own.
+    class BlockTest {
+    public:
+        virtual ~BlockTest() = default;
+        // Adds the records of the block, numbered firstRecord up to endRecord,
+        // that pass; false when one of them does not decode, which ends the
+        // run there.
+        virtual bool test(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
+                          PassedRecords& passed) = 0;
+    };
+    // Called on the caller's thread, once for each thread.
+    using MakeTest = std::function<std::unique_ptr<BlockTest>()>;
 
-    // Starts `threads` threads over the file at hostPath, whose layout and
-    // directory the open file gives. Nothing starts when the file cannot be
-    // opened once per thread (started() is then false).
-    ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads, Test test);
+    // Starts `threads` threads (1: none, the caller reads) over the file at
+    // hostPath, whose layout and directory the open file gives. Nothing
+    // starts when the file cannot be opened once per thread (started() is
+    // then false).
+    ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads, const MakeTest& makeTest);
     // Stops the threads that still run and waits for them.
     ~ParallelScan();
     ParallelScan(const ParallelScan&) = delete;
@@ -40,14 +52,15 @@ public:
 
     bool started() const { return !runs_.empty(); }
     std::size_t runCount() const { return runs_.size(); }
-    // Waits up to about a millisecond for run r; true once it is done.
+    // Waits up to about a millisecond for run r; true once it is done. On
+    // one thread it reads the run, so it is done.
     bool waitForRun(std::size_t r);
-    // The record numbers of run r that passed, ascending; after waitForRun
+    // The records of run r that passed, in record order; after waitForRun
     // answered true.
-    const std::vector<std::int32_t>& passed(std::size_t r) const { return runs_[r]->passed; }
-    // The caller is done with run r (taken in order): its numbers are freed,
-    // and the threads may read further ahead. They read at most a few runs
-    // ahead of the caller, which bounds the memory the numbers take.
+    const PassedRecords& passed(std::size_t r) const { return runs_[r]->passed; }
+    // The caller is done with run r (taken in order): its records are
+    // freed, and the threads may read further ahead. They read at most a
+    // few runs ahead of the caller, which bounds the memory the records take.
     void release(std::size_t r);
     // True when run r met a chunk it could not read or a record it could
     // not rebuild, and stopped there: a scan in one thread would end there.
@@ -59,24 +72,26 @@ private:
     struct Run {
         std::int32_t firstChunk = 0;
         std::int32_t endChunk = 0;
-        std::vector<std::int32_t> passed;
+        PassedRecords passed;
         bool endedEarly = false;
         std::atomic<bool> done{false};
     };
     struct Worker {
         int descriptor = -1;
-        std::unique_ptr<BlockCursor> cursor;  // made here: its buffer comes from the budget
+        std::unique_ptr<BlockTest> test;
         std::vector<unsigned char> chunk;
         std::thread thread;
     };
 
+    bool openWorkers(const std::string& hostPath, std::size_t count, const MakeTest& makeTest);
+    void cutRuns(std::int32_t chunks, std::size_t runs);
     void work(Worker& worker);
     void scan(Worker& worker, Run& run);
 
     const KeyedRecordFile::Parameters parameters_;
     const ChunkDirectory& directory_;
     const std::int32_t recordCount_;
-    Test test_;
+    bool onCaller_ = false;  // one thread: the caller reads each run
     std::atomic<bool> stopping_{false};
     std::atomic<std::size_t> nextRun_{0};
     std::atomic<std::size_t> released_{0};  // runs the caller is done with

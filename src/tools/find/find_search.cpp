@@ -95,7 +95,9 @@ Delivery deliver(RecordSource& source, const FindOptions& options, std::FILE* ou
         auto* database = dynamic_cast<ListingDatabase*>(&source);
         std::optional<std::uint64_t> counted = database ? database->countFromIndex() : std::nullopt;
         const unsigned threads = options.threads != 0 ? options.threads : countThreads();
-        if (!counted && database && threads > 1) counted = database->countInParallel(threads);
+        if (!counted && database) {
+            counted = threads > 1 ? database->countInParallel(threads) : database->countOnThisThread();
+        }
         if (counted) return {std::min(*counted, limit), endWhenStopped(source)};
     }
     Delivery delivery;
