@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/info_file.h"
+#include "base/logical_names.h"
+#include "base/temp_dir.h"
 #include "search/formats/fixture_databases.h"
+#include "search/records/keyed_record_file.h"
 
 namespace vx {
 namespace {
@@ -43,6 +47,77 @@ TEST(ParallelCount, AgreesWithTheSearchOnEveryFormat) {
         }
     }
     EXPECT_GE(counted, 30) << "too few counts ran on threads for the test to mean much";
+}
+
+// The count on the calling thread tests the names a block at a time, as the
+// threads do, and must give the same numbers.
+TEST(ParallelCount, OnTheCallingThreadAgreesWithTheSearch) {
+    std::vector<std::unique_ptr<ListingDatabase>> databases;
+    databases.push_back(testing_support::openFormat1());
+    databases.push_back(testing_support::openFormat2());
+    databases.push_back(testing_support::openFormat3());
+    const SearchFormTexts forms[] = {Form().name(" A"), Form().name(" JACQUES"), Form().name(" ZZZQ"),
+                                     Form().name(" AN").state("NY"), Form().name(" CO").sic("7")};
+    int ran = 0;
+    for (auto& database : databases) {
+        for (const SearchFormTexts& form : forms) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(database->type())) + " '" + form.name + "'");
+            const ListingRecord query = buildQuery(form);
+            const std::uint64_t expected = deliverAll(*database, query, SearchKind::SearchNamesOnly).size();
+            database->start(&query, SearchKind::SearchNamesOnly);
+            std::optional<std::uint64_t> counted = database->countOnThisThread(0);
+            if (!counted) continue;  // a search with an index
+            ++ran;
+            EXPECT_EQ(*counted, expected);
+        }
+    }
+    EXPECT_GE(ran, 12) << "too few counts ran by names for the test to mean much";
+}
+
+// A copy of the format-2 fixture in which the first record of one block in
+// the middle of the main file claims to keep bytes of a record before it,
+// which the first record of a block never has: it cannot be rebuilt.
+class UnreadableBlockCopy {
+public:
+    UnreadableBlockCopy() {
+        const std::string source = std::string(VX_SHARED_DIR) + "/fixtures/fmt2/FMT2";
+        for (const DatabaseFileSpec& file : kTownFiles) copy(source, file.extension);
+        const InfoFile info(makeLogicalName(testing_support::fixtureBase("fmt2/FMT2") + kInfoFile.extension));
+        const auto layout = KeyedRecordFile::Parameters::fromInfo(info, static_cast<std::uint16_t>(DatabaseFile::Main));
+        std::string main = folder_.read(std::string("FMT2") + kMainFile.extension);
+        main[std::size_t(layout.blockCount / 2) * std::size_t(layout.blockSize) + 2] = static_cast<char>(0xF1);
+        folder_.write(std::string("FMT2") + kMainFile.extension, main);
+    }
+    std::string basePath() const {
+        std::string path = "C:" + folder_.file("FMT2");
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    }
+
+private:
+    void copy(const std::string& source, const char* extension) {
+        std::ifstream in(source + extension, std::ios::binary);
+        folder_.write(std::string("FMT2") + extension, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    testing_support::TempDir folder_;
+};
+
+// Counted by names or listing by listing, a search that meets a record it
+// cannot rebuild has met damage, whatever it counted before.
+TEST(ParallelCount, ARecordThatCannotBeRebuiltIsDamage) {
+    UnreadableBlockCopy copy;
+    Format2Database database(copy.basePath());
+    const ListingRecord query = buildQuery(Form().name(" A"));
+    deliverAll(database, query, SearchKind::SearchNamesOnly);
+    ASSERT_TRUE(database.metDamage()) << "the damage is not where the search goes";
+    for (unsigned threads : {1u, 2u, 3u}) {
+        database.start(&query, SearchKind::SearchNamesOnly);
+        EXPECT_FALSE(database.metDamage());
+        std::optional<std::uint64_t> counted =
+            threads == 1 ? database.countOnThisThread(0) : database.countInParallel(threads, 0);
+        ASSERT_TRUE(counted) << threads << " threads";
+        EXPECT_TRUE(database.metDamage()) << threads << " threads";
+    }
 }
 
 TEST(ParallelCount, LeavesOtherSearchesToOneThread) {
