@@ -9,8 +9,11 @@ namespace vx {
 
 namespace {
 
-// Runs per thread: enough that the caller's share (decoding what passed)
-// starts soon and overlaps the reading of the later runs.
+// Chunks per run on threads: short runs keep what waits for the caller
+// small, and each costs the threads and the caller only a lock.
+constexpr std::int32_t kChunksPerRun = 4;
+// Runs per thread at the least, so that a small file still keeps every
+// thread busy.
 constexpr unsigned kRunsPerThread = 8;
 // How far ahead of the caller the threads may read, in runs per thread.
 constexpr std::size_t kRunsAheadPerThread = 2;
@@ -26,8 +29,10 @@ ParallelScan::ParallelScan(const KeyedRecordFile& file, const std::string& hostP
     if (!openWorkers(hostPath, threads, makeTest)) return;
     // The caller polls for Escape between runs, so on its own it takes
     // them a chunk at a time.
+    const std::size_t shortRuns = std::size_t((chunks + kChunksPerRun - 1) / kChunksPerRun);
     cutRuns(chunks, onCaller_ ? std::size_t(chunks)
-                              : std::min<std::size_t>(std::size_t(threads) * kRunsPerThread, std::size_t(chunks)));
+                              : std::max(shortRuns, std::min<std::size_t>(std::size_t(threads) * kRunsPerThread,
+                                                                           std::size_t(chunks))));
     if (onCaller_) return;
     for (auto& worker : workers_) worker->thread = std::thread([this, w = worker.get()] { work(*w); });
 }
@@ -67,33 +72,50 @@ void ParallelScan::cutRuns(std::int32_t chunks, std::size_t runs) {
     }
 }
 
+void ParallelScan::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+}
+
 void ParallelScan::work(Worker& worker) {
     const std::size_t ahead = kRunsAheadPerThread * workers_.size();
     for (;;) {
         const std::size_t r = nextRun_.fetch_add(1);
         if (r >= runs_.size()) return;
-        while (r >= released_.load(std::memory_order_acquire) + ahead && !stopping_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return r < released_ + ahead || stopping_; });
         }
         scan(worker, *runs_[r]);
-        runs_[r]->done.store(true, std::memory_order_release);
+        {
+            std::lock_guard lock(mutex_);
+            runs_[r]->done = true;
+        }
+        changed_.notify_all();
     }
 }
 
 void ParallelScan::release(std::size_t r) {
     runs_[r]->passed.release();
-    released_.store(r + 1, std::memory_order_release);
+    {
+        std::lock_guard lock(mutex_);
+        released_ = r + 1;
+    }
+    changed_.notify_all();
 }
 
 bool ParallelScan::waitForRun(std::size_t r) {
-    if (runs_[r]->done.load(std::memory_order_acquire)) return true;
+    Run& run = *runs_[r];
     if (onCaller_) {
-        scan(*workers_.front(), *runs_[r]);
-        runs_[r]->done.store(true, std::memory_order_release);
+        if (!run.done) scan(*workers_.front(), run);
+        run.done = true;
         return true;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return runs_[r]->done.load(std::memory_order_acquire);
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(1), [&] { return run.done; });
 }
 
 // Block record numbers as the reader counts them: from the chunk's first

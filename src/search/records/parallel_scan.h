@@ -1,19 +1,21 @@
-// A forward scan of a keyed record file in runs of whole chunks, each block
-// of them handed to a test that lets some of its records through. On
-// several threads the file is cut into more runs than threads, each thread
-// takes the next run not yet taken and reads it through a descriptor of its
-// own (the file table serves one thread); the caller takes the records that
-// passed, run by run in file order, as each run is done, so it can work on
-// the first runs while the threads read the later ones. The threads neither
-// allocate from the memory budget nor touch any other shared state; what
-// passed is held outside the budget, for a few runs at a time. On one
-// thread the same runs, a chunk each, are read by the caller itself when it
-// asks for them.
+// A forward scan of a keyed record file in runs of a few whole chunks, each
+// block of them handed to a test that lets some of its records through. On
+// several threads each thread takes the next run not yet taken and reads it
+// through a descriptor of its own (the file table serves one thread); the
+// caller takes the records that passed, run by run in file order, as each
+// run is done, so it can work on the first runs while the threads read the
+// later ones. Runs are short and the threads read only a few of them ahead
+// of the caller, so what passed and waits for the caller stays small even
+// when most records pass. The threads neither allocate from the memory
+// budget nor touch any other shared state. On one thread the runs, a chunk
+// each, are read by the caller itself when it asks for them.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <span>
 #include <string>
@@ -66,7 +68,7 @@ public:
     // not rebuild, and stopped there: a scan in one thread would end there.
     bool endedEarly(std::size_t r) const { return runs_[r]->endedEarly; }
     // Asks every thread to stop early (Escape).
-    void stop() { stopping_ = true; }
+    void stop();
 
 private:
     struct Run {
@@ -74,7 +76,7 @@ private:
         std::int32_t endChunk = 0;
         PassedRecords passed;
         bool endedEarly = false;
-        std::atomic<bool> done{false};
+        bool done = false;  // guarded by mutex_ while threads run
     };
     struct Worker {
         int descriptor = -1;
@@ -94,7 +96,10 @@ private:
     bool onCaller_ = false;  // one thread: the caller reads each run
     std::atomic<bool> stopping_{false};
     std::atomic<std::size_t> nextRun_{0};
-    std::atomic<std::size_t> released_{0};  // runs the caller is done with
+    // A run done, a run released, or the stop, told to whoever waits.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t released_ = 0;  // runs the caller is done with
     std::vector<std::unique_ptr<Run>> runs_;
     std::vector<std::unique_ptr<Worker>> workers_;
 };
