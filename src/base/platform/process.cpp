@@ -1,8 +1,11 @@
 #include "base/platform/process.h"
 
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <thread>
 #include <vector>
 
 #include "base/platform/drives.h"
@@ -25,6 +28,13 @@ std::optional<std::string> programPath() {
             return dosPathOfHost(std::string(buffer.data(), static_cast<std::size_t>(n)));
         buffer.resize(buffer.size() * 2);
     }
+}
+
+unsigned usableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::FILE* redirectStandardOutputToNull() {

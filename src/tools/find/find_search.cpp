@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <thread>
 
+#include "base/platform/process.h"
 #include "base/strings.h"
 #include "search/catalog/database_catalog.h"
 #include "search/formats/listing_database.h"
@@ -71,8 +71,9 @@ std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* er
     return nullptr;
 }
 
-// The threads a count uses unless told: the processors, at most four.
-unsigned countThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+// The threads a count uses unless told: the processors the process may
+// use, at most four.
+unsigned countThreads() { return std::clamp(platform::usableProcessors(), 1u, 4u); }
 
 // How many listings a search delivered, and why it ended.
 struct Delivery {
