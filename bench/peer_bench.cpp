@@ -103,10 +103,11 @@ std::string databaseBase() { return vx::platform::dosPathOfHost(dataFolder + "/v
 std::uint64_t runOurs(vx::Format2Database& database, const Work& work, std::uint64_t& textBytes) {
     const vx::ListingRecord query = vx::buildQuery(work.form);
     database.start(&query, work.count ? vx::SearchKind::SearchNamesOnly : vx::SearchKind::Search);
-    // A count as vorlaxen-find makes it: from an index alone where one
-    // answers the query.
+    // A count as vorlaxen-find makes it on one thread: from an index alone
+    // where one answers the query, by the names where it looks inside them.
     if (work.count) {
         if (std::optional<std::uint64_t> counted = database.countFromIndex()) return *counted;
+        if (std::optional<std::uint64_t> counted = database.countOnThisThread()) return *counted;
     }
     vx::ListingRecord listing;
     listing.clear();
