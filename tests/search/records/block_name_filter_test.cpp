@@ -238,5 +238,37 @@ TEST(BlockNameFilter, DamagedLengthsEndTheBlockWhereTheCursorStops) {
     }
 }
 
+// Damage anywhere in the blocks: with bytes overwritten at random, the
+// filter must still end each block where the cursor ends it and let through
+// exactly the records whose rebuilt names hold the pattern.
+TEST(BlockNameFilter, AgreesWithTheCursorOnDamagedBlocks) {
+    std::mt19937 random(11);
+    std::vector<Bytes> records;
+    for (int i = 0; i < 200; ++i) {
+        records.push_back(storedRecord("JACK" + std::string(1, char('A' + i % 7)) + std::to_string(i * 37 % 101),
+                                       "\x01\x02\x03"));
+    }
+    for (bool nibble : {false, true}) {
+        const test::BuiltKeyedFile clean = buildFile(records, 128, nibble);
+        const std::size_t dataBytes = std::size_t(clean.parameters.blockCount) * 128;
+        int endedEarly = 0;
+        for (int round = 0; round < 300; ++round) {
+            test::BuiltKeyedFile file = clean;
+            for (int flips = 1 + int(random() % 3); flips > 0; --flips) {
+                file.bytes[random() % dataBytes] = static_cast<unsigned char>(random());
+            }
+            for (const char* pattern : {"C", "JACKE", "KE1"}) {
+                Passed passed = filterFile(file, marked(pattern));
+                Passed expected = expectedOf(file, marked(pattern));
+                ASSERT_EQ(passed.whole, expected.whole) << "round " << round << " nibble " << nibble;
+                ASSERT_EQ(passed.numbers, expected.numbers) << "round " << round << " nibble " << nibble;
+                ASSERT_EQ(passed.records, expected.records) << "round " << round << " nibble " << nibble;
+                if (!passed.whole) ++endedEarly;
+            }
+        }
+        EXPECT_GT(endedEarly, 30) << "too little of the damage stopped a block for the test to mean much";
+    }
+}
+
 }  // namespace
 }  // namespace vx
