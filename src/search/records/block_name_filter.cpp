@@ -1,5 +1,6 @@
 #include "search/records/block_name_filter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -31,9 +32,12 @@ std::uint64_t wordAt(const unsigned char* at) {
 
 // The top bit of every byte of the word that is 0, and no other bit: the
 // low seven bits cannot carry into the next byte.
-std::uint64_t zeroBytes(std::uint64_t word) { return ~(((word & kLowSevenBits) + kLowSevenBits) | word | kLowSevenBits); }
+std::uint64_t zeroBytes(std::uint64_t word) {
+    return ~(((word & kLowSevenBits) + kLowSevenBits) | word | kLowSevenBits);
+}
 
-std::uint32_t firstMarkedByte(std::uint64_t mask) { return static_cast<std::uint32_t>(std::countr_zero(mask)) / 8; }
+// Which byte of a word is the first whose top bit the mask sets.
+std::uint32_t firstFlaggedByte(std::uint64_t mask) { return static_cast<std::uint32_t>(std::countr_zero(mask)) / 8; }
 
 // How many of the first `limit` bytes carry their top bit, counted up to
 // the first that does not. Reads whole words, up to 7 bytes past limit.
@@ -41,7 +45,7 @@ std::uint32_t markedRun(const unsigned char* at, std::uint32_t limit) {
     std::uint32_t run = 0;
     while (run < limit) {
         const std::uint64_t unmarked = ~wordAt(at + run) & kTopBits;
-        if (unmarked != 0) return std::min(limit, run + firstMarkedByte(unmarked));
+        if (unmarked != 0) return std::min(limit, run + firstFlaggedByte(unmarked));
         run += 8;
     }
     return limit;
@@ -143,7 +147,7 @@ std::uint32_t BlockNameFilter::firstHitEnd(std::uint32_t from, std::uint32_t nam
                                              (wordAt(name + start + patternLength - 1) ^ lastBytes_));
         if (lastStart - start < 7) candidates &= (std::uint64_t(1) << (8 * (lastStart - start + 1))) - 1;
         while (candidates != 0) {
-            const std::uint32_t at = start + firstMarkedByte(candidates);
+            const std::uint32_t at = start + firstFlaggedByte(candidates);
             if (std::memcmp(name + at + 1, pattern_.data() + 1, middle) == 0) return at + patternLength;
             candidates &= candidates - 1;
         }
