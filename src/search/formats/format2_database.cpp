@@ -282,7 +282,7 @@ std::optional<std::uint64_t> Format2Database::countFromIndex() {
     if (alone == ActiveIndex::None) return std::nullopt;
     position_ = count_;
     if (plan_.impossible) return 0;
-    PhoneIndex* phones = files_->phoneIndex();
+    PhoneIndex* phones = alone == ActiveIndex::Phone ? files_->phoneIndex() : nullptr;
     const std::span<const unsigned char> area(reinterpret_cast<const unsigned char*>(query_.phone), 3);
     PostingIndex* index = activeIndex();
     std::uint64_t counted = 0;

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ TEST(LazyOpening, ASearchAnswersWithoutTheFilesItDoesNotRead) {
         EXPECT_EQ(testing_support::recordNumbers(delivered), testing_support::recordNumbers(expected))
             << lookUp.what;
         EXPECT_EQ(database->endReason(), ScanEnd::EndOfResults) << lookUp.what;
+        // The count that an index answers alone reads that index only.
+        database->start(&lookUp.query, SearchKind::SearchNamesOnly);
+        const std::optional<std::uint64_t> counted = database->countFromIndex();
+        if (counted) {
+            EXPECT_EQ(*counted, expected.size()) << lookUp.what;
+        }
         EXPECT_EQ(database->problem(), "") << lookUp.what;
     }
 }
