@@ -31,7 +31,7 @@ Sorted sortWithBudget(const std::vector<std::string>& records, std::uint64_t bud
     sorter.reserve(records.size(), total);
     for (const std::string& r : records) sorter.add(r);
     Sorted out;
-    sorter.finish([&](std::string_view r, std::uint32_t n) {
+    sorter.finish([&](std::string_view r, std::uint32_t n, std::string_view) {
         out.records.emplace_back(r);
         out.numbers.push_back(n);
     });

@@ -1,19 +1,26 @@
 #include "tools/mkdb/build_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <memory>
+#include <thread>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include "search/records/file_format.h"
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/csv_reader.h"
 #include "tools/mkdb/info_file_writer.h"
+#include "tools/mkdb/line_batches.h"
 #include "tools/mkdb/listing_store.h"
 #include "tools/mkdb/main_file.h"
 #include "tools/mkdb/posting_indexes.h"
+#include "tools/mkdb/record_sorter.h"
 #include "tools/mkdb/progress_bar.h"
 #include "tools/mkdb/staging_directory.h"
 #include "tools/mkdb/tables.h"
@@ -49,60 +56,78 @@ void openInput(const std::string& name, InputFile& input) {
     }
 }
 
+// Batches of this many bytes keep a parsing thread busy for a fraction of
+// a millisecond; each parsed one takes about six times its bytes.
+constexpr std::size_t kBatchBytes = 256 << 10;
+constexpr std::uint64_t kParsedBatchBytes = 7 * kBatchBytes;
+
+// How many batches are read ahead and parsed at once: one per thread, and
+// as many again queued, within a quarter of the memory budget.
+std::size_t batchesInFlight(std::uint64_t memoryBudget) {
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::uint64_t affordable = memoryBudget / 4 / kParsedBatchBytes;
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(affordable, 1, 2 * threads));
+}
+
 // Reads every row; reports each rejected one. Returns the number rejected.
 std::uint64_t readListings(const BuildOptions& options, ListingStore& store, ProgressBar& progress) {
     InputFile input;
     openInput(options.input, input);
-    store.reserveFor(input.size);
-    CsvReader reader(input.file);
-    // The reader sees a failed read as the end of the input; tell the two apart.
-    auto failOnReadError = [&] {
-        if (std::ferror(input.file)) {
-            fail("cannot read " + options.input + ": " + std::strerror(errno));
+    LineBatchReader batches(input.file, options.input, kBatchBytes);
+    const std::size_t inFlight = batchesInFlight(options.memoryBudget);
+    std::deque<std::future<ParsedBatch>> parsing;
+    bool atInputStart = true;
+    auto readAhead = [&] {
+        std::string lines;
+        while (parsing.size() < inFlight && batches.next(lines)) {
+            parsing.push_back(std::async(std::launch::async, [lines = std::move(lines), format = store.format(),
+                                                              first = atInputStart] {
+                return parseBatch(lines, format, first);
+            }));
+            atInputStart = false;
+            lines = std::string();
         }
     };
-    std::vector<std::string> fields;
-    if (!reader.next(fields)) {
-        failOnReadError();
-        fail("line 1: " + (reader.error().empty() ? std::string("the input is empty; the header is missing")
-                                                  : reader.error()));
-    }
-    if (const std::string reason = checkHeader(fields); !reason.empty()) {
-        fail("line 1: " + reason);
-    }
+
     std::uint64_t rejected = 0;
-    InputListing listing;
+    std::uint64_t rows = 0;
+    std::uint64_t firstLine = 1;  // of the batch at hand
     auto reject = [&](std::uint64_t line, const std::string& reason) {
         progress.clear();
         std::fprintf(stderr, "vorlaxen-mkdb: line %llu: %s\n", static_cast<unsigned long long>(line),
                      reason.c_str());
         ++rejected;
     };
-    for (std::uint64_t rows = 0;; ++rows) {
-        if (!reader.next(fields)) {
-            if (reader.error().empty()) {
+    for (readAhead(); !parsing.empty(); readAhead()) {
+        const ParsedBatch batch = parsing.front().get();
+        parsing.pop_front();
+        for (const ParsedRow& row : batch.rows) {
+            const std::uint64_t line = firstLine + row.line - 1;
+            switch (row.kind) {
+            case ParsedRow::Kind::Header:
+                if (!row.reason.empty()) {
+                    fail("line 1: " + row.reason);
+                }
+                break;
+            case ParsedRow::Kind::Rejected:
+                reject(line, row.reason);
+                break;
+            case ParsedRow::Kind::Listing:
+                if ((rejected == 0 || options.skipBad) && !store.add(row.listing)) {
+                    fail("line " + std::to_string(line) + ": too many listings; a database holds at most " +
+                         std::to_string(kMaxListings));
+                }
                 break;
             }
-            reject(reader.line(), reader.error());
-            continue;
         }
-        if (fields.size() == 1 && fields[0].empty()) {
-            continue;  // a blank line
-        }
-        const std::string reason = parseListing(fields, store.format(), listing);
-        if (!reason.empty()) {
-            reject(reader.line(), reason);
-        } else if (rejected == 0 || options.skipBad) {
-            if (!store.add(listing)) {
-                fail("line " + std::to_string(reader.line()) + ": too many listings; a database holds at most " +
-                     std::to_string(kMaxListings));
-            }
-        }
-        if ((rows & 0xFFF) == 0) {
-            progress.show("reading listings", input.size != 0 ? reader.bytesRead() : rows, input.size);
-        }
+        firstLine += batch.lineEnds;
+        rows += batch.rows.size();
+        progress.show("reading listings", input.size != 0 ? batches.bytesRead() : rows, input.size);
     }
-    failOnReadError();
+    store.finishAdding();
+    // The parsing threads freed their batches into arenas of their own,
+    // which would otherwise keep that memory from the sorts that follow.
+    ::malloc_trim(0);
     return rejected;
 }
 
@@ -147,38 +172,56 @@ public:
 
     void write(ListingStore& store, ProgressBar& progress) {
         const KeyedFileLayout& layout = options_.layout;
-        std::vector<std::uint32_t> recordNumbers;
         progress.show("writing tables", 0, 0);
+        MainFileTables tables;
+        Table addresses, towns, streets, types, pubs, employees;
         if (store.format() == 1) {
-            const Table addresses = buildTownTable(store);
+            addresses = buildTownTable(store);
             keyedFile(kAddressTable, addresses.entries);
-            progress.show("writing main file", 0, 0);
-            MainFileTables tables;
             tables.towns = &addresses;
-            RecordSorter sorter(options_.memoryBudget, staging_);
-            note(kMainFile, writeMainFile(store, tables, path(kMainFile), layout, sorter, recordNumbers));
-            totals_.sortRuns = sorter.runCount();
         } else {
             keyedFile(kAreaCodeTable, buildAreaTable(store));
-            const Table towns = buildTownTable(store);
+            towns = buildTownTable(store);
             keyedFile(kTownTable, towns.entries);
-            const Table streets = buildStreetTable(store.streets);
+            streets = buildStreetTable(store.streets);
             keyedFile(kStreetTable, streets.entries);
-            const Table types = buildStreetTable(store.types);
+            types = buildStreetTable(store.types);
             keyedFile(kStreetTypeTable, types.entries);
-            const Table pubs = buildCodeTable(store, &PooledListing::pub);
+            pubs = buildCodeTable(store.pubCodes);
             keyedFile(kPublicationTable, pubs.entries);
-            const Table employees = buildCodeTable(store, &PooledListing::employee);
+            employees = buildCodeTable(store.employeeCodes);
             keyedFile(kEmployeeTable, employees.entries);
-            progress.show("writing main file", 0, 0);
-            const MainFileTables tables{&towns, &streets, &types, &pubs, &employees};
-            RecordSorter sorter(options_.memoryBudget, staging_);
-            note(kMainFile, writeMainFile(store, tables, path(kMainFile), layout, sorter, recordNumbers));
+            tables = {&towns, &streets, &types, &pubs, &employees};
+        }
+        progress.show("writing main file", 0, 0);
+        const bool withIndexes = store.format() != 1;
+        const SortBudget budget = sortBudget(store);
+        RecordSorter sorter(budget, staging_, withIndexes ? sizeof(IndexFields) : 0);
+        sortListings(store, tables, sorter, withIndexes);
+        if (!withIndexes) {
+            note(kMainFile, writeMainFile(sorter, path(kMainFile), layout, nullptr));
             totals_.sortRuns = sorter.runCount();
+        } else {
+            // The indexes gather their postings while the main file is
+            // written; a sort still in memory then would leave them little.
+            if (sorter.heldWhileDelivering() > budget.bytes / 2) {
+                sorter.spillBuffered();
+            }
+            PostingIndexes indexes(store, {budget.bytes - sorter.heldWhileDelivering(), budget.memoryOption},
+                                   staging_);
+            const std::string mainPath = path(kMainFile);
+            note(kMainFile, writeMainFile(sorter, mainPath, layout, [&](std::uint32_t record, const IndexFields& l) {
+                     indexes.add(record, l);
+                 }));
             progress.show("writing indexes", 0, 0);
-            note(kPhoneIndexFile, writePhoneIndex(store, recordNumbers, path(kPhoneIndexFile), tableLayout_));
-            note(kAddressIndexFile, writeAddressIndex(store, recordNumbers, path(kAddressIndexFile), tableLayout_));
-            note(kSicIndexFile, writeSicIndex(store, recordNumbers, path(kSicIndexFile), tableLayout_));
+            const std::string phonePath = path(kPhoneIndexFile);
+            const std::string addressPath = path(kAddressIndexFile);
+            const std::string sicPath = path(kSicIndexFile);
+            const PostingIndexes::Written written = indexes.write(phonePath, addressPath, sicPath, tableLayout_);
+            note(kPhoneIndexFile, written.phone);
+            note(kAddressIndexFile, written.address);
+            note(kSicIndexFile, written.sic);
+            totals_.sortRuns = sorter.runCount() + indexes.runCount();
         }
         const std::vector<unsigned char> info = info_.bytes();
         plainFile(kInfoFile.extension, info.data(), info.size());
@@ -190,6 +233,16 @@ public:
     const Totals& totals() const { return totals_; }
 
 private:
+    // What the sorts may take: the budget less the pools and the buffers
+    // of the files being written, but never less than half of it, so that
+    // a tiny budget still sorts (in many runs) rather than failing.
+    SortBudget sortBudget(const ListingStore& store) const {
+        constexpr std::uint64_t kWorkingBytes = 4 << 20;
+        const std::uint64_t whole = options_.memoryBudget;
+        const std::uint64_t kept = std::min(store.poolBytes() + kWorkingBytes, whole / 2);
+        return {whole - kept, whole};
+    }
+
     const BuildOptions& options_;
     StagingDirectory& staging_;
     KeyedFileLayout tableLayout_;
@@ -239,7 +292,7 @@ int runBuild(const BuildOptions& options) {
     } forgetCleanup;
 
     ProgressBar progress;
-    ListingStore store(options.format);
+    ListingStore store(options.format, staging->scratchPath());
     const std::uint64_t rejected = readListings(options, store, progress);
     progress.clear();
     if (rejected != 0 && !options.skipBad) {

@@ -1,32 +1,23 @@
 #include "tools/mkdb/listing_store.h"
 
-#include <algorithm>
-
 namespace vx::mkdb {
 
 namespace {
 // Behind a town's name: zip (5), area code (3) and state (2) in format 2;
 // area code and state in format 3.
 std::size_t townTailLength(int format) { return format == 3 ? 5 : 10; }
+
+std::uint64_t houseNumberBytes(std::uint32_t houseNumber) {
+    return houseNumber == 0 ? 0 : houseNumber < 0x100 ? 1 : houseNumber < 0x10000 ? 2 : 3;
+}
 }  // namespace
 
-void ListingStore::reserveFor(std::uint64_t inputBytes) {
-    // A CSV row of a listing is rarely shorter than 64 bytes, a name rarely
-    // more than a quarter of its row.
-    constexpr std::uint64_t kShortRow = 64;
-    const std::uint64_t rows = std::min<std::uint64_t>(inputBytes / kShortRow, kMaxListings);
-    listings_.reserve(static_cast<std::size_t>(rows));
-    nameBytes_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(inputBytes / 4, rows * 31)));
-}
-
 bool ListingStore::add(const InputListing& in) {
-    if (listings_.size() >= kMaxListings) {
+    if (count_ >= kMaxListings) {
         return false;
     }
     PooledListing l{};
-    l.name = static_cast<std::uint32_t>(nameBytes_.size());
     l.nameLength = static_cast<std::uint8_t>(in.name.size());
-    nameBytes_ += in.name;
     std::string key;
     if (format_ == 1) {
         // The address table's entry, before packing: state, area code, then
@@ -57,8 +48,21 @@ bool ListingStore::add(const InputListing& in) {
     l.area = static_cast<std::uint16_t>(std::stoul(in.areaCode));
     l.employee = in.employeeCode;
     l.pub = in.pubYearCode;
-    listings_.push_back(l);
+    pubCodes[static_cast<unsigned char>(l.pub)] = true;
+    employeeCodes[static_cast<unsigned char>(l.employee)] = true;
+    textBytes_ += in.name.size() + houseNumberBytes(l.houseNumber) + in.suffix.size() +
+                  (isBusiness(l) ? in.sicCodes.size() + 2 : 0);
+    spool_.add(l, in.name);
+    ++count_;
     return true;
+}
+
+std::uint64_t ListingStore::poolBytes() const {
+    std::uint64_t bytes = 0;
+    for (const TextPool* pool : {&towns, &streets, &types, &fullStreets, &suffixes, &sics, &postals, &areas}) {
+        bytes += pool->memoryBytes();
+    }
+    return bytes;
 }
 
 std::string_view ListingStore::cityOf(std::uint32_t town) const {

@@ -140,6 +140,7 @@ std::string StagingDirectory::path(const std::string& extension) {
 }
 
 std::string StagingDirectory::scratchPath() {
+    const std::lock_guard<std::mutex> lock(scratchLock_);
     std::string name = staging_ + "/run-" + std::to_string(scratchFiles_);
     // Counted before it exists, so that a signal while it is being made
     // still finds it.
@@ -148,7 +149,10 @@ std::string StagingDirectory::scratchPath() {
     return name;
 }
 
+void StagingDirectory::removeScratchFile(const std::string& path) { ::unlink(path.c_str()); }
+
 void StagingDirectory::removeScratchFiles() {
+    const std::lock_guard<std::mutex> lock(scratchLock_);
     for (int i = 0; i < scratchFiles_; ++i) {
         ::unlink((staging_ + "/run-" + std::to_string(i)).c_str());
     }

@@ -19,6 +19,8 @@ public:
     std::string_view text(std::uint32_t id) const { return texts_[id]; }
     std::uint32_t uses(std::uint32_t id) const { return uses_[id]; }
     std::uint32_t size() const { return static_cast<std::uint32_t>(texts_.size()); }
+    // About what the pool takes in memory, its lookup table included.
+    std::uint64_t memoryBytes() const;
 
 private:
     // Texts live in fixed pages so the views in the map stay valid.
