@@ -21,6 +21,7 @@
 #include "tools/mkdb/main_file.h"
 #include "tools/mkdb/posting_indexes.h"
 #include "tools/mkdb/record_sorter.h"
+#include "tools/mkdb/resident_memory.h"
 #include "tools/mkdb/progress_bar.h"
 #include "tools/mkdb/staging_directory.h"
 #include "tools/mkdb/tables.h"
@@ -133,8 +134,8 @@ std::uint64_t readListings(const BuildOptions& options, ListingStore& store, Pro
 
 class DatabaseWriter {
 public:
-    DatabaseWriter(const BuildOptions& options, StagingDirectory& staging)
-        : options_(options), staging_(staging), tableLayout_(options.layout) {
+    DatabaseWriter(const BuildOptions& options, StagingDirectory& staging, std::uint64_t residentAtStart)
+        : options_(options), staging_(staging), residentAtStart_(residentAtStart), tableLayout_(options.layout) {
         // The key coding applies to every keyed file: the tables and indexes
         // gain from it as the main file does.
     }
@@ -233,18 +234,24 @@ public:
     const Totals& totals() const { return totals_; }
 
 private:
-    // What the sorts may take: the budget less the pools and the buffers
-    // of the files being written, but never less than half of it, so that
-    // a tiny budget still sorts (in many runs) rather than failing.
+    // What the sorts may take: the budget less what the build holds by
+    // now (the pools and tables, the read buffers) and an allowance for
+    // the buffers of the files being written, but never less than half of
+    // it, so that a tiny budget still sorts (in many runs) rather than
+    // failing. The program's own code and libraries are not counted.
     SortBudget sortBudget(const ListingStore& store) const {
-        constexpr std::uint64_t kWorkingBytes = 4 << 20;
+        constexpr std::uint64_t kFileBuffers = 4 << 20;
+        const std::uint64_t resident = residentBytes();
+        const std::uint64_t held =
+            resident > residentAtStart_ ? resident - residentAtStart_ : store.poolBytes();
         const std::uint64_t whole = options_.memoryBudget;
-        const std::uint64_t kept = std::min(store.poolBytes() + kWorkingBytes, whole / 2);
+        const std::uint64_t kept = std::min(std::max(held, store.poolBytes()) + kFileBuffers, whole / 2);
         return {whole - kept, whole};
     }
 
     const BuildOptions& options_;
     StagingDirectory& staging_;
+    std::uint64_t residentAtStart_;  // the code and libraries, before any work
     KeyedFileLayout tableLayout_;
     InfoFileWriter info_;
     Totals totals_;
@@ -272,6 +279,7 @@ std::string checkTitle(const std::string& title) {
 
 int runBuild(const BuildOptions& options) {
     const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t residentAtStart = residentBytes();
     if (const std::string reason = options.layout.check(); !reason.empty()) {
         fail(reason);
     }
@@ -303,7 +311,7 @@ int runBuild(const BuildOptions& options) {
         fail("no listings to build a database from; nothing written");
     }
 
-    DatabaseWriter writer(options, *staging);
+    DatabaseWriter writer(options, *staging, residentAtStart);
     writer.write(store, progress);
     staging->commit();
     progress.clear();
