@@ -125,12 +125,8 @@ void RecordSorter::sortSlice(std::size_t begin, std::size_t end) {
               [this](const SortItem& a, const SortItem& b) { return before(a, b); });
 }
 
-void RecordSorter::sortBuffer() {
-    // Sort by the first twelve bytes first (most comparisons end there),
-    // then by the rest; equal records keep their input order, so the same
-    // input always gives the same record numbers. A large buffer is cut
-    // into slices sorted on threads of their own and merged as it is read
-    // out, which needs no memory beyond the sort items.
+void RecordSorter::planSlices() {
+    // A large buffer is cut into slices, each sorted on a thread of its own.
     order_.resize(buffered());
     const std::size_t count = order_.size();
     const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxSlices);
@@ -139,14 +135,27 @@ void RecordSorter::sortBuffer() {
     for (std::size_t s = 1; s <= slices; ++s) {
         sliceEnds_.push_back(count * s / slices);
     }
-    std::vector<std::future<void>> sorting;
-    for (std::size_t s = 1; s < slices; ++s) {
-        sorting.push_back(std::async(std::launch::async, [this, s] { sortSlice(sliceEnds_[s - 1], sliceEnds_[s]); }));
+}
+
+template <class Work>
+void RecordSorter::forEachSlice(Work work) {
+    std::vector<std::future<void>> others;
+    for (std::size_t s = 1; s < sliceEnds_.size(); ++s) {
+        others.push_back(std::async(std::launch::async, [&work, s] { work(s); }));
     }
-    sortSlice(0, sliceEnds_[0]);
-    for (auto& slice : sorting) {
-        slice.get();
+    work(0);
+    for (auto& other : others) {
+        other.get();
     }
+}
+
+void RecordSorter::sortBuffer() {
+    // Sort by the first twelve bytes first (most comparisons end there),
+    // then by the rest; equal records keep their input order, so the same
+    // input always gives the same record numbers. The slices are merged as
+    // they are read out, which needs no memory beyond the sort items.
+    planSlices();
+    forEachSlice([this](std::size_t s) { sortSlice(s == 0 ? 0 : sliceEnds_[s - 1], sliceEnds_[s]); });
 }
 
 template <class Visit>
@@ -187,11 +196,22 @@ void RecordSorter::deliverBuffer(const Delivery& deliver) const {
 }
 
 void RecordSorter::spill() {
-    sortBuffer();
-    runs_.push_back(staging_.scratchPath());
-    SortRunWriter run(runs_.back());
-    forEachSorted([&](const SortItem& item) { run.add(stored(item.index), firstBuffered_ + item.index); });
-    run.finish();
+    // Each slice is sorted and written as a run of its own, all at once;
+    // the merge at the end puts the runs of every spill together.
+    planSlices();
+    const std::size_t firstRun = runs_.size();
+    for (std::size_t s = 0; s < sliceEnds_.size(); ++s) {
+        runs_.push_back(staging_.scratchPath());
+    }
+    forEachSlice([this, firstRun](std::size_t s) {
+        const std::size_t begin = s == 0 ? 0 : sliceEnds_[s - 1];
+        sortSlice(begin, sliceEnds_[s]);
+        SortRunWriter run(runs_[firstRun + s]);
+        for (std::size_t i = begin; i < sliceEnds_[s]; ++i) {
+            run.add(stored(order_[i].index), firstBuffered_ + order_[i].index);
+        }
+        run.finish();
+    });
     firstBuffered_ = added_;
     bytes_.clear();
     offsets_.resize(1);

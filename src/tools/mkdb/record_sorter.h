@@ -54,6 +54,10 @@ private:
     struct SortItem;
     bool before(const SortItem& a, const SortItem& b) const;
     void sortSlice(std::size_t begin, std::size_t end);
+    void planSlices();
+    // Runs work(slice) for every slice, each on a thread of its own.
+    template <class Work>
+    void forEachSlice(Work work);
     void sortBuffer();
     // Visits the sorted items in order, merging the slices.
     template <class Visit>

@@ -9,7 +9,7 @@ namespace vx::mkdb {
 
 namespace {
 // Each open run holds one buffer: the merge reads from all runs at once.
-constexpr std::size_t kBufferSize = 256 << 10;
+constexpr std::size_t kBufferSize = 64 << 10;
 constexpr std::size_t kHeadBytes = 2 * sizeof(std::uint32_t);
 }  // namespace
 
