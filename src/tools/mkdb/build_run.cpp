@@ -33,7 +33,8 @@ namespace {
 struct Totals {
     std::uint32_t files = 0;
     std::uint64_t bytes = 0;
-    std::size_t sortRuns = 0;  // runs written to disk; 0 when the sort fit the budget
+    std::size_t sortRuns = 0;   // the main file's runs written to disk; 0 when its sort fit the budget
+    std::size_t indexRuns = 0;  // the same for the indexes' postings
 };
 
 struct InputFile {
@@ -222,7 +223,8 @@ public:
             note(kPhoneIndexFile, written.phone);
             note(kAddressIndexFile, written.address);
             note(kSicIndexFile, written.sic);
-            totals_.sortRuns = sorter.runCount() + indexes.runCount();
+            totals_.sortRuns = sorter.runCount();
+            totals_.indexRuns = indexes.runCount();
         }
         const std::vector<unsigned char> info = info_.bytes();
         plainFile(kInfoFile.extension, info.data(), info.size());
@@ -322,6 +324,9 @@ int runBuild(const BuildOptions& options) {
                 writer.totals().files, static_cast<unsigned long long>(writer.totals().bytes), seconds);
     if (writer.totals().sortRuns != 0) {
         std::printf(", sorted in %zu runs on disk", writer.totals().sortRuns);
+    }
+    if (writer.totals().indexRuns != 0) {
+        std::printf(", indexes sorted in %zu runs on disk", writer.totals().indexRuns);
     }
     if (rejected != 0) {
         std::printf(", %llu bad rows skipped", static_cast<unsigned long long>(rejected));
