@@ -173,58 +173,17 @@ public:
     }
 
     void write(ListingStore& store, ProgressBar& progress) {
-        const KeyedFileLayout& layout = options_.layout;
         progress.show("writing tables", 0, 0);
-        MainFileTables tables;
-        Table addresses, towns, streets, types, pubs, employees;
-        if (store.format() == 1) {
-            addresses = buildTownTable(store);
-            keyedFile(kAddressTable, addresses.entries);
-            tables.towns = &addresses;
-        } else {
-            keyedFile(kAreaCodeTable, buildAreaTable(store));
-            towns = buildTownTable(store);
-            keyedFile(kTownTable, towns.entries);
-            streets = buildStreetTable(store.streets);
-            keyedFile(kStreetTable, streets.entries);
-            types = buildStreetTable(store.types);
-            keyedFile(kStreetTypeTable, types.entries);
-            pubs = buildCodeTable(store.pubCodes);
-            keyedFile(kPublicationTable, pubs.entries);
-            employees = buildCodeTable(store.employeeCodes);
-            keyedFile(kEmployeeTable, employees.entries);
-            tables = {&towns, &streets, &types, &pubs, &employees};
-        }
+        const Tables tables = writeTables(store);
         progress.show("writing main file", 0, 0);
-        const bool withIndexes = store.format() != 1;
         const SortBudget budget = sortBudget(store);
-        RecordSorter sorter(budget, staging_, withIndexes ? sizeof(IndexFields) : 0);
-        sortListings(store, tables, sorter, withIndexes);
-        if (!withIndexes) {
-            note(kMainFile, writeMainFile(sorter, path(kMainFile), layout, nullptr));
+        if (store.format() == 1) {
+            RecordSorter sorter(budget, staging_);
+            sortListings(store, tables.view(1), sorter, false);
+            note(kMainFile, writeMainFile(sorter, path(kMainFile), options_.layout, nullptr));
             totals_.sortRuns = sorter.runCount();
         } else {
-            // The indexes gather their postings while the main file is
-            // written; a sort still in memory then would leave them little.
-            if (sorter.heldWhileDelivering() > budget.bytes / 2) {
-                sorter.spillBuffered();
-            }
-            PostingIndexes indexes(store, {budget.bytes - sorter.heldWhileDelivering(), budget.memoryOption},
-                                   staging_);
-            const std::string mainPath = path(kMainFile);
-            note(kMainFile, writeMainFile(sorter, mainPath, layout, [&](std::uint32_t record, const IndexFields& l) {
-                     indexes.add(record, l);
-                 }));
-            progress.show("writing indexes", 0, 0);
-            const std::string phonePath = path(kPhoneIndexFile);
-            const std::string addressPath = path(kAddressIndexFile);
-            const std::string sicPath = path(kSicIndexFile);
-            const PostingIndexes::Written written = indexes.write(phonePath, addressPath, sicPath, tableLayout_);
-            note(kPhoneIndexFile, written.phone);
-            note(kAddressIndexFile, written.address);
-            note(kSicIndexFile, written.sic);
-            totals_.sortRuns = sorter.runCount();
-            totals_.indexRuns = indexes.runCount();
+            writeMainFileAndIndexes(store, tables.view(store.format()), budget, progress);
         }
         const std::vector<unsigned char> info = info_.bytes();
         plainFile(kInfoFile.extension, info.data(), info.size());
@@ -236,6 +195,67 @@ public:
     const Totals& totals() const { return totals_; }
 
 private:
+    // The tables that the main file's records refer to.
+    struct Tables {
+        Table towns;  // format 1: the address table
+        Table streets;
+        Table types;
+        Table pubs;
+        Table employees;
+        MainFileTables view(int format) const {
+            return format == 1 ? MainFileTables{&towns} : MainFileTables{&towns, &streets, &types, &pubs, &employees};
+        }
+    };
+
+    Tables writeTables(const ListingStore& store) {
+        Tables tables;
+        if (store.format() == 1) {
+            tables.towns = buildTownTable(store);
+            keyedFile(kAddressTable, tables.towns.entries);
+            return tables;
+        }
+        keyedFile(kAreaCodeTable, buildAreaTable(store));
+        tables.towns = buildTownTable(store);
+        keyedFile(kTownTable, tables.towns.entries);
+        tables.streets = buildStreetTable(store.streets);
+        keyedFile(kStreetTable, tables.streets.entries);
+        tables.types = buildStreetTable(store.types);
+        keyedFile(kStreetTypeTable, tables.types.entries);
+        tables.pubs = buildCodeTable(store.pubCodes);
+        keyedFile(kPublicationTable, tables.pubs.entries);
+        tables.employees = buildCodeTable(store.employeeCodes);
+        keyedFile(kEmployeeTable, tables.employees.entries);
+        return tables;
+    }
+
+    // Formats 2 and 3: the indexes gather their postings while the main
+    // file is written, then sort and write them.
+    void writeMainFileAndIndexes(ListingStore& store, const MainFileTables& tables, SortBudget budget,
+                                 ProgressBar& progress) {
+        RecordSorter sorter(budget, staging_, sizeof(IndexFields));
+        sortListings(store, tables, sorter, true);
+        // A sort still in memory while its records are written would leave
+        // the indexes' sorts little.
+        if (sorter.heldWhileDelivering() > budget.bytes / 2) {
+            sorter.spillBuffered();
+        }
+        PostingIndexes indexes(store, {budget.bytes - sorter.heldWhileDelivering(), budget.memoryOption}, staging_);
+        const std::string mainPath = path(kMainFile);
+        auto addPostings = [&](std::uint32_t record, const IndexFields& listing) { indexes.add(record, listing); };
+        note(kMainFile, writeMainFile(sorter, mainPath, options_.layout, addPostings));
+        totals_.sortRuns = sorter.runCount();
+
+        progress.show("writing indexes", 0, 0);
+        const std::string phonePath = path(kPhoneIndexFile);
+        const std::string addressPath = path(kAddressIndexFile);
+        const std::string sicPath = path(kSicIndexFile);
+        const PostingIndexes::Written written = indexes.write(phonePath, addressPath, sicPath, tableLayout_);
+        note(kPhoneIndexFile, written.phone);
+        note(kAddressIndexFile, written.address);
+        note(kSicIndexFile, written.sic);
+        totals_.indexRuns = indexes.runCount();
+    }
+
     // What the sorts may take: the budget less what the build holds by
     // now (the pools and tables, the read buffers) and an allowance for
     // the buffers of the files being written, but never less than half of
