@@ -162,8 +162,9 @@ TEST(MkdbCommand, EveryRejectedRowIsReported) {
 
 TEST(MkdbCommand, RowsFarIntoALargeInputAreNamedByTheirLinesInOrder) {
     // Some megabytes of rows, read in pieces and parsed side by side: the
-    // rejected rows are still reported in input order under their own line
-    // numbers, whatever ends the lines, and blank lines still count.
+    // rejected rows (one of them longer than a piece) are still reported in
+    // input order under their own line numbers, whatever ends the lines,
+    // and blank lines still count.
     struct LineEnd {
         const char* label;
         const char* text;
@@ -183,6 +184,9 @@ TEST(MkdbCommand, RowsFarIntoALargeInputAreNamedByTheirLinesInOrder) {
                 expected.push_back("line " + std::to_string(line) + ": expected 14 fields, found 13");
             } else if (line % 7919 == 0) {
                 csv += end.text;  // a blank line
+            } else if (line == 20000) {
+                csv += std::string(600000, 'X') + end.text;  // longer than a piece that is read at once
+                expected.push_back("line 20000: expected 14 fields, found 1");
             } else {
                 csv += row;
             }
@@ -196,7 +200,7 @@ TEST(MkdbCommand, RowsFarIntoALargeInputAreNamedByTheirLinesInOrder) {
             reported.push_back(result.out.substr(at, result.out.find('\n', at) - at));
         }
         EXPECT_EQ(reported, expected);
-        const std::size_t listings = kRows - 1 - expected.size() - (kRows / 7919 - kRows / (7919 * 9973));
+        const std::size_t listings = kRows - 1 - expected.size() - kRows / 7919;
         EXPECT_NE(result.out.find("vorlaxen-mkdb: " + std::to_string(listings) + " listings, "), std::string::npos)
             << result.out;
     }

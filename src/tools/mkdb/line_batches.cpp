@@ -11,8 +11,8 @@ namespace vx::mkdb {
 LineBatchReader::LineBatchReader(std::FILE* file, std::string name, std::size_t batchBytes)
     : file_(file), name_(std::move(name)), batchBytes_(batchBytes) {}
 
-std::size_t LineBatchReader::lastLineEnd(const std::string& lines) {
-    for (std::size_t i = lines.size(); i > 0; --i) {
+std::size_t LineBatchReader::lastLineEnd(const std::string& lines, std::size_t from) {
+    for (std::size_t i = lines.size(); i > from; --i) {
         const char c = lines[i - 1];
         // A CR ends a line unless an LF follows; the last byte's CR cannot
         // tell yet.
@@ -43,7 +43,9 @@ bool LineBatchReader::next(std::string& lines) {
                 break;
             }
         }
-        const std::size_t end = lastLineEnd(lines);
+        // Only the new bytes can end a line, and the CR before them, which
+        // could not tell before.
+        const std::size_t end = lastLineEnd(lines, old == 0 ? 0 : old - 1);
         if (end != 0) {
             carry_.assign(lines, end);
             lines.resize(end);

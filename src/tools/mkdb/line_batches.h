@@ -25,8 +25,9 @@ public:
     std::uint64_t bytesRead() const { return bytesRead_; }
 
 private:
-    // Where the last complete line of lines ends; 0 when none does.
-    static std::size_t lastLineEnd(const std::string& lines);
+    // Where the last complete line of lines ends, looking no further back
+    // than from; 0 when none does.
+    static std::size_t lastLineEnd(const std::string& lines, std::size_t from);
 
     std::FILE* file_;
     std::string name_;
