@@ -71,6 +71,27 @@ std::size_t batchesInFlight(std::uint64_t memoryBudget) {
     return static_cast<std::size_t>(std::clamp<std::uint64_t>(affordable, 1, 2 * threads));
 }
 
+// The part of reading that runs on the parsing threads: a batch's rows
+// parsed and checked, and the texts of its listings pooled.
+ParsedBatch parseAndPool(const std::string& lines, bool atInputStart, ListingStore& store) {
+    ParsedBatch batch = parseBatch(lines, store.format(), atInputStart);
+    std::vector<const InputListing*> listings;
+    for (const ParsedRow& row : batch.rows) {
+        if (row.kind == ParsedRow::Kind::Listing) {
+            listings.push_back(&row.listing);
+        }
+    }
+    std::vector<PooledListing> pooled;
+    store.poolTexts(listings, pooled);
+    std::size_t next = 0;
+    for (ParsedRow& row : batch.rows) {
+        if (row.kind == ParsedRow::Kind::Listing) {
+            row.pooled = pooled[next++];
+        }
+    }
+    return batch;
+}
+
 // Reads every row; reports each rejected one. Returns the number rejected.
 std::uint64_t readListings(const BuildOptions& options, ListingStore& store, ProgressBar& progress) {
     InputFile input;
@@ -82,9 +103,8 @@ std::uint64_t readListings(const BuildOptions& options, ListingStore& store, Pro
     auto readAhead = [&] {
         std::string lines;
         while (parsing.size() < inFlight && batches.next(lines)) {
-            parsing.push_back(std::async(std::launch::async, [lines = std::move(lines), format = store.format(),
-                                                              first = atInputStart] {
-                return parseBatch(lines, format, first);
+            parsing.push_back(std::async(std::launch::async, [lines = std::move(lines), first = atInputStart, &store] {
+                return parseAndPool(lines, first, store);
             }));
             atInputStart = false;
             lines = std::string();
@@ -115,7 +135,7 @@ std::uint64_t readListings(const BuildOptions& options, ListingStore& store, Pro
                 reject(line, row.reason);
                 break;
             case ParsedRow::Kind::Listing:
-                if ((rejected == 0 || options.skipBad) && !store.add(row.listing)) {
+                if ((rejected == 0 || options.skipBad) && !store.add(row.pooled, row.listing)) {
                     fail("line " + std::to_string(line) + ": too many listings; a database holds at most " +
                          std::to_string(kMaxListings));
                 }

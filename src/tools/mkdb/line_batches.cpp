@@ -57,6 +57,10 @@ bool LineBatchReader::next(std::string& lines) {
 
 ParsedBatch parseBatch(const std::string& lines, int format, bool atInputStart) {
     ParsedBatch batch;
+    // Room for rows as short as a listing's gets, at once: rows that grow
+    // the vector by doubling would copy every parsed row several times.
+    constexpr std::size_t kShortRow = 48;
+    batch.rows.reserve(lines.size() / kShortRow + 1);
     CsvReader reader(lines, atInputStart);
     std::vector<std::string> fields;
     if (atInputStart) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/mkdb/input_listing.h"
+#include "tools/mkdb/listing_spool.h"
 
 namespace vx::mkdb {
 
@@ -45,6 +46,7 @@ struct ParsedRow {
     std::uint64_t line;  // where the row starts, counted from the batch's first line as 1
     std::string reason;  // why a row is rejected, or what is wrong with the header (empty: nothing)
     InputListing listing;
+    PooledListing pooled{};  // the listing's pool numbers, once its texts are pooled
 };
 
 struct ParsedBatch {

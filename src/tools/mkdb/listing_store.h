@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "search/records/file_format.h"
 #include "search/tables/posting_bits.h"
@@ -25,8 +26,15 @@ public:
     // spoolPath: the scratch file for the listings.
     ListingStore(int format, std::string spoolPath) : format_(format), spool_(std::move(spoolPath)) {}
 
-    // False when the store is full (kMaxListings).
-    bool add(const InputListing& listing);
+    // Puts the texts of some listings into the pools and gives each its
+    // pool numbers. Threads parsing the input call it for their batches at
+    // once; each pool is locked once per call. The numbers depend on which
+    // thread came first, but nothing written depends on them.
+    void poolTexts(const std::vector<const InputListing*>& listings, std::vector<PooledListing>& pooled);
+
+    // Adds a listing whose texts are pooled; false when the store is full
+    // (kMaxListings). Listings are added in input order, on one thread.
+    bool add(const PooledListing& pooled, const InputListing& listing);
     // Called once every listing has been added.
     void finishAdding() { spool_.finishWriting(); }
 

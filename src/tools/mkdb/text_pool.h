@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     // About what the pool takes in memory, its lookup table included.
     std::uint64_t memoryBytes() const;
 
+    // Threads that add to the same pool take turns by this lock.
+    std::mutex& lock() { return lock_; }
+
 private:
     // Texts live in fixed pages so the views in the map stay valid.
     std::string_view store(std::string_view text);
@@ -32,6 +36,7 @@ private:
     std::vector<std::string_view> texts_;
     std::vector<std::uint32_t> uses_;
     std::unordered_map<std::string_view, std::uint32_t> ids_;
+    std::mutex lock_;
 };
 
 }  // namespace vx::mkdb
