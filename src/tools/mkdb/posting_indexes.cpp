@@ -95,8 +95,13 @@ std::vector<std::string> splitSicCodes(std::string_view text) {
     return codes;
 }
 
-PostingIndexes::PostingIndexes(const ListingStore& store, SortBudget budget, StagingDirectory& staging)
-    : store_(store) {
+PostingIndexes::PostingIndexes(const ListingStore& store, SortBudget budget, StagingDirectory& staging) {
+    rankStreets(store);
+    rankSicCodes(store);
+    makeSorters(store.count(), budget, staging);
+}
+
+void PostingIndexes::rankStreets(const ListingStore& store) {
     std::vector<std::string_view> cities;
     for (std::uint32_t t = 0; t < store.towns.size(); ++t) {
         cities.push_back(store.cityOf(t));
@@ -107,7 +112,9 @@ PostingIndexes::PostingIndexes(const ListingStore& store, SortBudget budget, Sta
         streets.push_back(store.fullStreets.text(s));
     }
     streetRank_ = ranks(std::move(streets), streetOfRank_);
+}
 
+void PostingIndexes::rankSicCodes(const ListingStore& store) {
     codesOfText_.resize(store.sics.size());
     for (std::uint32_t s = 0; s < store.sics.size(); ++s) {
         for (const std::string& code : splitSicCodes(store.sics.text(s))) {
@@ -126,20 +133,19 @@ PostingIndexes::PostingIndexes(const ListingStore& store, SortBudget budget, Sta
             c = codeRank[c];
         }
     }
+}
 
-    // Each sort gets a share of the budget after what it needs: the sorter
-    // keeps about 24 bytes beside every key.
+void PostingIndexes::makeSorters(std::uint64_t listings, SortBudget budget, StagingDirectory& staging) {
+    // Each sort gets what it needs when all fit, else a share of the budget
+    // by its need. The sorter keeps 24 bytes beside every key.
     constexpr std::uint64_t kBookkeeping = 24;
-    const std::uint64_t listings = store.count();
     const std::uint64_t needs[] = {listings * (kPhoneKeyBytes + kBookkeeping),
                                    listings * (kAddressKeyBytes + kBookkeeping),
                                    sicPostings_ * (kSicKeyBytes + kBookkeeping)};
     const std::uint64_t total = needs[0] + needs[1] + needs[2];
     auto share = [&](std::uint64_t need) {
-        const std::uint64_t bytes = total <= budget.bytes ? need + need / 8
-                                                          : static_cast<std::uint64_t>(
-                                                                static_cast<double>(budget.bytes) * need / total);
-        return SortBudget{std::max<std::uint64_t>(bytes, 1), budget.memoryOption};
+        const double fraction = total <= budget.bytes ? 1.0 : static_cast<double>(budget.bytes) / total;
+        return SortBudget{std::max<std::uint64_t>(static_cast<std::uint64_t>(fraction * need), 1), budget.memoryOption};
     };
     phones_.emplace(share(needs[0]), staging);
     addresses_.emplace(share(needs[1]), staging);

@@ -46,11 +46,13 @@ public:
     std::size_t runCount() const { return phones_->runCount() + addresses_->runCount() + sics_->runCount(); }
 
 private:
+    void rankStreets(const ListingStore& store);
+    void rankSicCodes(const ListingStore& store);
+    void makeSorters(std::uint64_t listings, SortBudget budget, StagingDirectory& staging);
     KeyedFileParameters writePhones(const std::string& path, const KeyedFileLayout& layout);
     KeyedFileParameters writeAddresses(const std::string& path, const KeyedFileLayout& layout);
     KeyedFileParameters writeSics(const std::string& path, const KeyedFileLayout& layout);
 
-    const ListingStore& store_;
     // Towns of the same name (in other states or zips) share their entries,
     // so the address index orders by the city's rank among the names.
     std::vector<std::uint32_t> cityRank_;         // by town
