@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -35,7 +36,11 @@ private:
     std::size_t pageSize_ = 0;
     std::vector<std::string_view> texts_;
     std::vector<std::uint32_t> uses_;
-    std::unordered_map<std::string_view, std::uint32_t> ids_;
+    // The map's nodes come in large pieces of their own: made one at a time
+    // by the parsing threads, among their batches, they would keep those
+    // threads' memory from going back once the input is read.
+    std::pmr::monotonic_buffer_resource nodes_;
+    std::pmr::unordered_map<std::string_view, std::uint32_t> ids_{&nodes_};
     std::mutex lock_;
 };
 
