@@ -14,13 +14,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-long writesMade = 0;
+// Programs that write from several threads count each write once.
+std::atomic<long> writesMade{0};
 
 // A regular file open for writing: closing an input does not count.
 bool regularFileBeingWritten(int fd) {
@@ -46,8 +48,7 @@ int faultErrno() {
 // Counts one write to fd; true when this one is to fail (errno is then set).
 bool failsNow(int fd) {
     if (!regularFileBeingWritten(fd)) return false;
-    ++writesMade;
-    if (writesMade != faultAt()) return false;
+    if (++writesMade != faultAt()) return false;
     errno = faultErrno();
     return true;
 }
@@ -61,7 +62,7 @@ struct CountAtExit {
     ~CountAtExit() {
         if (const char* path = std::getenv("VX_WRITE_COUNT_FILE")) {
             if (std::FILE* out = next<std::FILE* (*)(const char*, const char*)>("fopen")(path, "w")) {
-                std::fprintf(out, "%ld\n", writesMade);
+                std::fprintf(out, "%ld\n", writesMade.load());
                 next<int (*)(std::FILE*)>("fclose")(out);
             }
         }

@@ -160,6 +160,52 @@ TEST(MkdbCommand, EveryRejectedRowIsReported) {
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"in.csv"}));
 }
 
+TEST(MkdbCommand, RowsFarIntoALargeInputAreNamedByTheirLinesInOrder) {
+    // Some megabytes of rows, read in pieces and parsed side by side: the
+    // rejected rows (one of them longer than a piece) are still reported in
+    // input order under their own line numbers, whatever ends the lines,
+    // and blank lines still count.
+    struct LineEnd {
+        const char* label;
+        const char* text;
+    };
+    for (const LineEnd end : {LineEnd{"LF", "\n"}, LineEnd{"CR LF", "\r\n"}, LineEnd{"CR", "\r"}}) {
+        SCOPED_TRACE(end.label);
+        std::string row = kGoodRow;
+        row.replace(row.size() - 1, 1, end.text);
+        std::string header = kHeader;
+        header.replace(header.size() - 1, 1, end.text);
+        std::string csv = header;
+        std::vector<std::string> expected;
+        constexpr int kRows = 40000;
+        for (int line = 2; line <= kRows; ++line) {
+            if (line % 9973 == 0) {
+                csv += "SMITH JANE,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5" + std::string(end.text);
+                expected.push_back("line " + std::to_string(line) + ": expected 14 fields, found 13");
+            } else if (line % 7919 == 0) {
+                csv += end.text;  // a blank line
+            } else if (line == 20000) {
+                csv += std::string(600000, 'X') + end.text;  // longer than a piece that is read at once
+                expected.push_back("line 20000: expected 14 fields, found 1");
+            } else {
+                csv += row;
+            }
+        }
+        testing_support::TempDir dir;
+        dir.write("in.csv", csv);
+        const ShellResult result = run(mkdb(dir, 2, "--skip-bad"));
+        EXPECT_EQ(result.status, 0) << result.out;
+        std::vector<std::string> reported;
+        for (std::size_t at = result.out.find("line "); at != std::string::npos; at = result.out.find("line ", at + 1)) {
+            reported.push_back(result.out.substr(at, result.out.find('\n', at) - at));
+        }
+        EXPECT_EQ(reported, expected);
+        const std::size_t listings = kRows - 1 - expected.size() - kRows / 7919;
+        EXPECT_NE(result.out.find("vorlaxen-mkdb: " + std::to_string(listings) + " listings, "), std::string::npos)
+            << result.out;
+    }
+}
+
 TEST(MkdbCommand, SkipBadBuildsFromTheGoodRowsAndSaysHowManyItSkipped) {
     testing_support::TempDir dir;
     dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" +

@@ -1,6 +1,7 @@
 // vorlaxen-mkdb within a --memory budget: a build that sorts in runs on
-// disk writes the same bytes as one that sorts in memory, and leaves no run
-// file behind, whether it succeeds or fails.
+// disk (the main file's records and the indexes' postings) writes the same
+// bytes as one that sorts in memory, and leaves no run file behind, whether
+// it succeeds or fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/temp_dir.h"
+#include "support/write_faults.h"
 #include "tools/run_shell.h"
 
 namespace vx {
@@ -55,6 +57,8 @@ TEST(MkdbMemory, ASpillingBuildWritesTheSameBytesAsAnInMemoryOne) {
         const ShellResult spilled = run(mkdb(dir, format, "--memory 16K", "spilled"));
         ASSERT_EQ(spilled.status, 0) << spilled.out;
         EXPECT_NE(spilled.out.find("runs on disk"), std::string::npos) << spilled.out;
+        // Format 1 has no indexes.
+        EXPECT_EQ(spilled.out.find("indexes sorted in") != std::string::npos, format != 1) << spilled.out;
 
         const auto names = filesIn(dir.file("memory"));
         ASSERT_EQ(names, filesIn(dir.file("spilled")));  // also: no run file, no work directory
@@ -90,6 +94,28 @@ TEST(MkdbMemory, AFailedBuildLeavesNoRunFile) {
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out;
         EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"in.csv"}));
+    }
+}
+
+TEST(MkdbMemory, AWriteFailingWhileSortsSpillLeavesNothingBehind) {
+    // At a tiny budget the main file's records and the postings of every
+    // index go through runs on disk, some written on threads of their own;
+    // a full disk at any point of that ends the build without a trace.
+    testing_support::TempDir dir;
+    generate(dir, 2, 2000);
+    fs::create_directories(dir.file("out"));
+    const std::string build = mkdb(dir, 2, "--memory 16K", "out");
+    const long writes = testing_support::writesMadeBy(build, dir);
+    ASSERT_GT(writes, 100);
+    fs::remove(dir.file("writes-made"));
+    fs::remove_all(dir.file("out"));  // the database of the counting build
+    fs::create_directories(dir.file("out"));
+    for (long n = 1; n <= writes; n += writes / 40) {
+        SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes));
+        const ShellResult result = testing_support::runWithWriteFault(build, n);
+        EXPECT_EQ(result.status, 1) << result.out;
+        EXPECT_NE(result.out.find("No space left on device"), std::string::npos) << result.out;
+        EXPECT_TRUE(fs::is_empty(dir.file("out"))) << "write " << n;
     }
 }
 

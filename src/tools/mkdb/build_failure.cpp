@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <unistd.h>
 
 namespace vx::mkdb {
@@ -16,6 +17,11 @@ std::function<void()>& cleanupAction() {
 void setFailureCleanup(std::function<void()> cleanup) { cleanupAction() = std::move(cleanup); }
 
 void fail(const std::string& message) {
+    // Several threads of one build can fail at once (the disk fills while
+    // two indexes are written). The first one reports and cleans up; the
+    // others wait here until the process is gone.
+    static std::mutex failing;
+    failing.lock();
     if (::isatty(STDERR_FILENO) == 1) {
         std::fputs("\r\033[K", stderr);  // over a progress bar
     }

@@ -1,5 +1,6 @@
 // How the builder gives up: the message goes to standard error, whatever
-// was written so far is removed, and the program ends with status 1.
+// was written so far is removed, and the program ends with status 1. Any
+// thread of the build may fail.
 #pragma once
 
 #include <functional>

@@ -1,19 +1,27 @@
 #include "tools/mkdb/build_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <memory>
+#include <thread>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include "search/records/file_format.h"
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/csv_reader.h"
 #include "tools/mkdb/info_file_writer.h"
+#include "tools/mkdb/line_batches.h"
 #include "tools/mkdb/listing_store.h"
 #include "tools/mkdb/main_file.h"
 #include "tools/mkdb/posting_indexes.h"
+#include "tools/mkdb/record_sorter.h"
+#include "tools/mkdb/resident_memory.h"
 #include "tools/mkdb/progress_bar.h"
 #include "tools/mkdb/staging_directory.h"
 #include "tools/mkdb/tables.h"
@@ -25,7 +33,8 @@ namespace {
 struct Totals {
     std::uint32_t files = 0;
     std::uint64_t bytes = 0;
-    std::size_t sortRuns = 0;  // runs written to disk; 0 when the sort fit the budget
+    std::size_t sortRuns = 0;   // the main file's runs written to disk; 0 when its sort fit the budget
+    std::size_t indexRuns = 0;  // the same for the indexes' postings
 };
 
 struct InputFile {
@@ -49,67 +58,105 @@ void openInput(const std::string& name, InputFile& input) {
     }
 }
 
+// Batches of this many bytes keep a parsing thread busy for a fraction of
+// a millisecond; each parsed one takes about six times its bytes.
+constexpr std::size_t kBatchBytes = 256 << 10;
+constexpr std::uint64_t kParsedBatchBytes = 7 * kBatchBytes;
+
+// How many batches are read ahead and parsed at once: one per thread, and
+// as many again queued, within a quarter of the memory budget.
+std::size_t batchesInFlight(std::uint64_t memoryBudget) {
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::uint64_t affordable = memoryBudget / 4 / kParsedBatchBytes;
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(affordable, 1, 2 * threads));
+}
+
+// The part of reading that runs on the parsing threads: a batch's rows
+// parsed and checked, and the texts of its listings pooled.
+ParsedBatch parseAndPool(const std::string& lines, bool atInputStart, ListingStore& store) {
+    ParsedBatch batch = parseBatch(lines, store.format(), atInputStart);
+    std::vector<const InputListing*> listings;
+    for (const ParsedRow& row : batch.rows) {
+        if (row.kind == ParsedRow::Kind::Listing) {
+            listings.push_back(&row.listing);
+        }
+    }
+    std::vector<PooledListing> pooled;
+    store.poolTexts(listings, pooled);
+    std::size_t next = 0;
+    for (ParsedRow& row : batch.rows) {
+        if (row.kind == ParsedRow::Kind::Listing) {
+            row.pooled = pooled[next++];
+        }
+    }
+    return batch;
+}
+
 // Reads every row; reports each rejected one. Returns the number rejected.
 std::uint64_t readListings(const BuildOptions& options, ListingStore& store, ProgressBar& progress) {
     InputFile input;
     openInput(options.input, input);
-    store.reserveFor(input.size);
-    CsvReader reader(input.file);
-    // The reader sees a failed read as the end of the input; tell the two apart.
-    auto failOnReadError = [&] {
-        if (std::ferror(input.file)) {
-            fail("cannot read " + options.input + ": " + std::strerror(errno));
+    LineBatchReader batches(input.file, options.input, kBatchBytes);
+    const std::size_t inFlight = batchesInFlight(options.memoryBudget);
+    std::deque<std::future<ParsedBatch>> parsing;
+    bool atInputStart = true;
+    auto readAhead = [&] {
+        std::string lines;
+        while (parsing.size() < inFlight && batches.next(lines)) {
+            parsing.push_back(std::async(std::launch::async, [lines = std::move(lines), first = atInputStart, &store] {
+                return parseAndPool(lines, first, store);
+            }));
+            atInputStart = false;
+            lines = std::string();
         }
     };
-    std::vector<std::string> fields;
-    if (!reader.next(fields)) {
-        failOnReadError();
-        fail("line 1: " + (reader.error().empty() ? std::string("the input is empty; the header is missing")
-                                                  : reader.error()));
-    }
-    if (const std::string reason = checkHeader(fields); !reason.empty()) {
-        fail("line 1: " + reason);
-    }
+
     std::uint64_t rejected = 0;
-    InputListing listing;
+    std::uint64_t rows = 0;
+    std::uint64_t firstLine = 1;  // of the batch at hand
     auto reject = [&](std::uint64_t line, const std::string& reason) {
         progress.clear();
         std::fprintf(stderr, "vorlaxen-mkdb: line %llu: %s\n", static_cast<unsigned long long>(line),
                      reason.c_str());
         ++rejected;
     };
-    for (std::uint64_t rows = 0;; ++rows) {
-        if (!reader.next(fields)) {
-            if (reader.error().empty()) {
+    for (readAhead(); !parsing.empty(); readAhead()) {
+        const ParsedBatch batch = parsing.front().get();
+        parsing.pop_front();
+        for (const ParsedRow& row : batch.rows) {
+            const std::uint64_t line = firstLine + row.line - 1;
+            switch (row.kind) {
+            case ParsedRow::Kind::Header:
+                if (!row.reason.empty()) {
+                    fail("line 1: " + row.reason);
+                }
+                break;
+            case ParsedRow::Kind::Rejected:
+                reject(line, row.reason);
+                break;
+            case ParsedRow::Kind::Listing:
+                if ((rejected == 0 || options.skipBad) && !store.add(row.pooled, row.listing)) {
+                    fail("line " + std::to_string(line) + ": too many listings; a database holds at most " +
+                         std::to_string(kMaxListings));
+                }
                 break;
             }
-            reject(reader.line(), reader.error());
-            continue;
         }
-        if (fields.size() == 1 && fields[0].empty()) {
-            continue;  // a blank line
-        }
-        const std::string reason = parseListing(fields, store.format(), listing);
-        if (!reason.empty()) {
-            reject(reader.line(), reason);
-        } else if (rejected == 0 || options.skipBad) {
-            if (!store.add(listing)) {
-                fail("line " + std::to_string(reader.line()) + ": too many listings; a database holds at most " +
-                     std::to_string(kMaxListings));
-            }
-        }
-        if ((rows & 0xFFF) == 0) {
-            progress.show("reading listings", input.size != 0 ? reader.bytesRead() : rows, input.size);
-        }
+        firstLine += batch.lineEnds;
+        rows += batch.rows.size();
+        progress.show("reading listings", input.size != 0 ? batches.bytesRead() : rows, input.size);
     }
-    failOnReadError();
+    store.finishAdding();
+    // The parsing threads freed their batches into arenas of their own,
+    // which would otherwise keep that memory from the sorts that follow.
+    ::malloc_trim(0);
     return rejected;
 }
 
 class DatabaseWriter {
 public:
-    DatabaseWriter(const BuildOptions& options, StagingDirectory& staging)
-        : options_(options), staging_(staging), tableLayout_(options.layout) {
+    DatabaseWriter(const BuildOptions& options, StagingDirectory& staging, std::uint64_t residentAtStart)
+        : options_(options), staging_(staging), residentAtStart_(residentAtStart), tableLayout_(options.layout) {
         // The key coding applies to every keyed file: the tables and indexes
         // gain from it as the main file does.
     }
@@ -146,39 +193,17 @@ public:
     }
 
     void write(ListingStore& store, ProgressBar& progress) {
-        const KeyedFileLayout& layout = options_.layout;
-        std::vector<std::uint32_t> recordNumbers;
         progress.show("writing tables", 0, 0);
+        const Tables tables = writeTables(store);
+        progress.show("writing main file", 0, 0);
+        const SortBudget budget = sortBudget(store);
         if (store.format() == 1) {
-            const Table addresses = buildTownTable(store);
-            keyedFile(kAddressTable, addresses.entries);
-            progress.show("writing main file", 0, 0);
-            MainFileTables tables;
-            tables.towns = &addresses;
-            RecordSorter sorter(options_.memoryBudget, staging_);
-            note(kMainFile, writeMainFile(store, tables, path(kMainFile), layout, sorter, recordNumbers));
+            RecordSorter sorter(budget, staging_);
+            sortListings(store, tables.view(1), sorter, false);
+            note(kMainFile, writeMainFile(sorter, path(kMainFile), options_.layout, nullptr));
             totals_.sortRuns = sorter.runCount();
         } else {
-            keyedFile(kAreaCodeTable, buildAreaTable(store));
-            const Table towns = buildTownTable(store);
-            keyedFile(kTownTable, towns.entries);
-            const Table streets = buildStreetTable(store.streets);
-            keyedFile(kStreetTable, streets.entries);
-            const Table types = buildStreetTable(store.types);
-            keyedFile(kStreetTypeTable, types.entries);
-            const Table pubs = buildCodeTable(store, &PooledListing::pub);
-            keyedFile(kPublicationTable, pubs.entries);
-            const Table employees = buildCodeTable(store, &PooledListing::employee);
-            keyedFile(kEmployeeTable, employees.entries);
-            progress.show("writing main file", 0, 0);
-            const MainFileTables tables{&towns, &streets, &types, &pubs, &employees};
-            RecordSorter sorter(options_.memoryBudget, staging_);
-            note(kMainFile, writeMainFile(store, tables, path(kMainFile), layout, sorter, recordNumbers));
-            totals_.sortRuns = sorter.runCount();
-            progress.show("writing indexes", 0, 0);
-            note(kPhoneIndexFile, writePhoneIndex(store, recordNumbers, path(kPhoneIndexFile), tableLayout_));
-            note(kAddressIndexFile, writeAddressIndex(store, recordNumbers, path(kAddressIndexFile), tableLayout_));
-            note(kSicIndexFile, writeSicIndex(store, recordNumbers, path(kSicIndexFile), tableLayout_));
+            writeMainFileAndIndexes(store, tables.view(store.format()), budget, progress);
         }
         const std::vector<unsigned char> info = info_.bytes();
         plainFile(kInfoFile.extension, info.data(), info.size());
@@ -190,8 +215,85 @@ public:
     const Totals& totals() const { return totals_; }
 
 private:
+    // The tables that the main file's records refer to.
+    struct Tables {
+        Table towns;  // format 1: the address table
+        Table streets;
+        Table types;
+        Table pubs;
+        Table employees;
+        MainFileTables view(int format) const {
+            return format == 1 ? MainFileTables{&towns} : MainFileTables{&towns, &streets, &types, &pubs, &employees};
+        }
+    };
+
+    Tables writeTables(const ListingStore& store) {
+        Tables tables;
+        if (store.format() == 1) {
+            tables.towns = buildTownTable(store);
+            keyedFile(kAddressTable, tables.towns.entries);
+            return tables;
+        }
+        keyedFile(kAreaCodeTable, buildAreaTable(store));
+        tables.towns = buildTownTable(store);
+        keyedFile(kTownTable, tables.towns.entries);
+        tables.streets = buildStreetTable(store.streets);
+        keyedFile(kStreetTable, tables.streets.entries);
+        tables.types = buildStreetTable(store.types);
+        keyedFile(kStreetTypeTable, tables.types.entries);
+        tables.pubs = buildCodeTable(store.pubCodes);
+        keyedFile(kPublicationTable, tables.pubs.entries);
+        tables.employees = buildCodeTable(store.employeeCodes);
+        keyedFile(kEmployeeTable, tables.employees.entries);
+        return tables;
+    }
+
+    // Formats 2 and 3: the indexes gather their postings while the main
+    // file is written, then sort and write them.
+    void writeMainFileAndIndexes(ListingStore& store, const MainFileTables& tables, SortBudget budget,
+                                 ProgressBar& progress) {
+        RecordSorter sorter(budget, staging_, sizeof(IndexFields));
+        sortListings(store, tables, sorter, true);
+        // A sort still in memory while its records are written would leave
+        // the indexes' sorts little.
+        if (sorter.heldWhileDelivering() > budget.bytes / 2) {
+            sorter.spillBuffered();
+        }
+        PostingIndexes indexes(store, {budget.bytes - sorter.heldWhileDelivering(), budget.memoryOption}, staging_);
+        const std::string mainPath = path(kMainFile);
+        auto addPostings = [&](std::uint32_t record, const IndexFields& listing) { indexes.add(record, listing); };
+        note(kMainFile, writeMainFile(sorter, mainPath, options_.layout, addPostings));
+        totals_.sortRuns = sorter.runCount();
+
+        progress.show("writing indexes", 0, 0);
+        const std::string phonePath = path(kPhoneIndexFile);
+        const std::string addressPath = path(kAddressIndexFile);
+        const std::string sicPath = path(kSicIndexFile);
+        const PostingIndexes::Written written = indexes.write(phonePath, addressPath, sicPath, tableLayout_);
+        note(kPhoneIndexFile, written.phone);
+        note(kAddressIndexFile, written.address);
+        note(kSicIndexFile, written.sic);
+        totals_.indexRuns = indexes.runCount();
+    }
+
+    // What the sorts may take: the budget less what the build holds by
+    // now (the pools and tables, the read buffers) and an allowance for
+    // the buffers of the files being written, but never less than half of
+    // it, so that a tiny budget still sorts (in many runs) rather than
+    // failing. The program's own code and libraries are not counted.
+    SortBudget sortBudget(const ListingStore& store) const {
+        constexpr std::uint64_t kFileBuffers = 4 << 20;
+        const std::uint64_t resident = residentBytes();
+        const std::uint64_t held =
+            resident > residentAtStart_ ? resident - residentAtStart_ : store.poolBytes();
+        const std::uint64_t whole = options_.memoryBudget;
+        const std::uint64_t kept = std::min(std::max(held, store.poolBytes()) + kFileBuffers, whole / 2);
+        return {whole - kept, whole};
+    }
+
     const BuildOptions& options_;
     StagingDirectory& staging_;
+    std::uint64_t residentAtStart_;  // the code and libraries, before any work
     KeyedFileLayout tableLayout_;
     InfoFileWriter info_;
     Totals totals_;
@@ -219,6 +321,7 @@ std::string checkTitle(const std::string& title) {
 
 int runBuild(const BuildOptions& options) {
     const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t residentAtStart = residentBytes();
     if (const std::string reason = options.layout.check(); !reason.empty()) {
         fail(reason);
     }
@@ -239,7 +342,7 @@ int runBuild(const BuildOptions& options) {
     } forgetCleanup;
 
     ProgressBar progress;
-    ListingStore store(options.format);
+    ListingStore store(options.format, staging->scratchPath());
     const std::uint64_t rejected = readListings(options, store, progress);
     progress.clear();
     if (rejected != 0 && !options.skipBad) {
@@ -250,7 +353,7 @@ int runBuild(const BuildOptions& options) {
         fail("no listings to build a database from; nothing written");
     }
 
-    DatabaseWriter writer(options, *staging);
+    DatabaseWriter writer(options, *staging, residentAtStart);
     writer.write(store, progress);
     staging->commit();
     progress.clear();
@@ -261,6 +364,9 @@ int runBuild(const BuildOptions& options) {
                 writer.totals().files, static_cast<unsigned long long>(writer.totals().bytes), seconds);
     if (writer.totals().sortRuns != 0) {
         std::printf(", sorted in %zu runs on disk", writer.totals().sortRuns);
+    }
+    if (writer.totals().indexRuns != 0) {
+        std::printf(", indexes sorted in %zu runs on disk", writer.totals().indexRuns);
     }
     if (rejected != 0) {
         std::printf(", %llu bad rows skipped", static_cast<unsigned long long>(rejected));

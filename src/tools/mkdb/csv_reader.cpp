@@ -9,17 +9,23 @@ constexpr std::size_t kBufferSize = 1 << 20;
 constexpr int kEnd = -1;
 }  // namespace
 
-CsvReader::CsvReader(std::FILE* file) : file_(file), buffer_(kBufferSize) {}
+CsvReader::CsvReader(std::FILE* file) : file_(file), buffer_(kBufferSize), data_(buffer_.data()) {}
+
+CsvReader::CsvReader(std::string_view lines, bool atInputStart)
+    : file_(nullptr), data_(lines.data()), end_(lines.size()), started_(!atInputStart) {}
 
 int CsvReader::peek() {
     if (pos_ == end_) {
+        if (file_ == nullptr) {
+            return kEnd;
+        }
         end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
         pos_ = 0;
         if (end_ == 0) {
             return kEnd;
         }
     }
-    return static_cast<unsigned char>(buffer_[pos_]);
+    return static_cast<unsigned char>(data_[pos_]);
 }
 
 int CsvReader::get() {
@@ -39,7 +45,7 @@ int CsvReader::get() {
 void CsvReader::skipByteOrderMark() {
     // fread fills the buffer unless the input ends first, so the mark, if
     // there is one, lies whole in the first bytes.
-    if (peek() != kEnd && end_ - pos_ >= 3 && std::memcmp(buffer_.data() + pos_, "\xEF\xBB\xBF", 3) == 0) {
+    if (peek() != kEnd && end_ - pos_ >= 3 && std::memcmp(data_ + pos_, "\xEF\xBB\xBF", 3) == 0) {
         pos_ += 3;
         consumed_ += 3;
     }

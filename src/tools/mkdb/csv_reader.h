@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vx::mkdb {
@@ -17,6 +18,9 @@ class CsvReader {
 public:
     // Reads from an open file that the caller keeps and closes.
     explicit CsvReader(std::FILE* file);
+    // Reads whole lines held in memory, which the caller keeps. Only at the
+    // start of the input can there be a byte-order mark.
+    CsvReader(std::string_view lines, bool atInputStart);
 
     // Fills fields with the next row. Returns false at the end of the input
     // or on a malformed row (then error() says why, and reading goes on with
@@ -27,6 +31,8 @@ public:
     std::uint64_t line() const { return rowLine_; }
     const std::string& error() const { return error_; }
     std::uint64_t bytesRead() const { return consumed_; }
+    // Line ends read so far.
+    std::uint64_t linesRead() const { return line_ - 1; }
 
 private:
     int peek();
@@ -35,8 +41,9 @@ private:
     // Consumes the rest of the line from c (the last byte read) on.
     void skipLine(int c);
 
-    std::FILE* file_;
+    std::FILE* file_;  // null when reading from memory
     std::vector<char> buffer_;
+    const char* data_ = nullptr;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     std::uint64_t consumed_ = 0;

@@ -1,8 +1,11 @@
-// All accepted listings of one build, held compactly: every text but the
-// name is kept once in a pool and a listing carries the pool numbers. The tables and
-// indexes are computed from here once the whole input has been read.
+// All accepted listings of one build: every text but the name is kept once
+// in a pool and a listing carries the pool numbers. The pools stay in
+// memory (millions of listings share some ten thousand towns and
+// streets); the listings themselves go to a scratch file, to be read back
+// once the tables are known.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "search/records/file_format.h"
 #include "search/tables/posting_bits.h"
 #include "tools/mkdb/input_listing.h"
+#include "tools/mkdb/listing_spool.h"
 #include "tools/mkdb/text_pool.h"
 
 namespace vx::mkdb {
@@ -17,45 +21,38 @@ namespace vx::mkdb {
 // Listings are addressed by their record numbers in the indexes' bit strings.
 inline constexpr std::uint32_t kMaxListings = (1u << postings::kPostingBits) - 1;
 
-// One accepted listing as the store holds it: its texts as numbers into
-// the store's pools.
-struct PooledListing {
-    std::uint32_t name;        // where the name starts in the store's name bytes
-    std::uint32_t town;        // format 1: the address (state, area, city, zip, street)
-    std::uint32_t street;      // street name (formats 2 and 3)
-    std::uint32_t type;        // street-type word (formats 2 and 3)
-    std::uint32_t fullStreet;  // street name and type as one text
-    std::uint32_t suffix;
-    std::uint32_t sic;
-    std::uint32_t postal;      // format 3: the 6-character postal code
-    std::uint32_t houseNumber;
-    std::uint32_t phone;       // the 7-digit number
-    std::uint16_t area;        // the area code as a number
-    char employee;
-    char pub;
-    std::uint8_t nameLength;
-};
-
 class ListingStore {
 public:
-    explicit ListingStore(int format) : format_(format) {}
+    // spoolPath: the scratch file for the listings.
+    ListingStore(int format, std::string spoolPath) : format_(format), spool_(std::move(spoolPath)) {}
 
-    // Makes room for the listings of an input file of this size, so that
-    // millions of listings do not grow the arrays by doubling (which can
-    // leave them almost twice as large as needed).
-    void reserveFor(std::uint64_t inputBytes);
+    // Puts the texts of some listings into the pools and gives each its
+    // pool numbers. Threads parsing the input call it for their batches at
+    // once; each pool is locked once per call. The numbers depend on which
+    // thread came first, but nothing written depends on them.
+    void poolTexts(const std::vector<const InputListing*>& listings, std::vector<PooledListing>& pooled);
 
-    // False when the store is full (kMaxListings).
-    bool add(const InputListing& listing);
+    // Adds a listing whose texts are pooled; false when the store is full
+    // (kMaxListings). Listings are added in input order, on one thread.
+    bool add(const PooledListing& pooled, const InputListing& listing);
+    // Called once every listing has been added.
+    void finishAdding() { spool_.finishWriting(); }
+
+    // Every listing with its name, in the order added.
+    template <class Visit>  // void(const PooledListing&, std::string_view name)
+    void forEach(Visit visit) {
+        spool_.forEach(visit);
+    }
+    // Once the main file is written the listings are no longer needed.
+    void releaseListings() { spool_.remove(); }
 
     int format() const { return format_; }
-    const std::vector<PooledListing>& listings() const { return listings_; }
-    std::uint32_t count() const { return static_cast<std::uint32_t>(listings_.size()); }
-
-    // Names are needed only to encode the main file; releasing them then
-    // lowers the peak memory of a large build.
-    void releaseNames() { std::string().swap(nameBytes_); }
-    std::string_view nameOf(const PooledListing& l) const { return std::string_view(nameBytes_).substr(l.name, l.nameLength); }
+    std::uint32_t count() const { return count_; }
+    // The bytes of every name, house number, suffix and SIC text: what a
+    // listing's record holds besides its fixed fields and inline streets.
+    std::uint64_t textBytes() const { return textBytes_; }
+    // About what the pools take in memory.
+    std::uint64_t poolBytes() const;
 
     // A town's name: its pool text without the zip, area and state behind it.
     std::string_view cityOf(std::uint32_t town) const;
@@ -69,13 +66,15 @@ public:
     TextPool sics;
     TextPool postals;
     TextPool areas;    // area code, state and the first two characters of a zip
+    // The publication-year and employee-size codes that occur.
+    std::array<bool, 256> pubCodes{};
+    std::array<bool, 256> employeeCodes{};
 
 private:
     int format_;
-    std::vector<PooledListing> listings_;
-    // Names are mostly distinct, so they are kept back to back rather than
-    // pooled.
-    std::string nameBytes_;
+    ListingSpool spool_;
+    std::uint32_t count_ = 0;
+    std::uint64_t textBytes_ = 0;
 };
 
 }  // namespace vx::mkdb

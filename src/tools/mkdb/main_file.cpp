@@ -44,8 +44,31 @@ void ListingEncoder::appendInline(std::string_view text, std::string& out) const
     out.back() = static_cast<char>(static_cast<unsigned char>(out.back()) | 0x80);
 }
 
-void ListingEncoder::encode(const PooledListing& l, std::string& out) const {
-    for (char c : store_.nameOf(l)) {
+std::uint64_t ListingEncoder::totalBytes() const {
+    const auto fieldBytes =
+        static_cast<std::uint64_t>(leadingZeros_ + std::accumulate(widths_.begin(), widths_.end(), 0)) / 8;
+    std::uint64_t total = store_.textBytes() + store_.count() * fieldBytes;
+    if (store_.format() == 3) {
+        total += store_.count() * kPostalCodeLength;
+    }
+    if (store_.format() != 1) {
+        // A text with index 0 is stored inline, in each listing that has it.
+        auto inlineBytes = [](const TextPool& pool, const Table& table) {
+            std::uint64_t bytes = 0;
+            for (std::uint32_t id = 0; id < pool.size(); ++id) {
+                if (table.indexOf[id] == 0) {
+                    bytes += pool.text(id).size() * pool.uses(id);
+                }
+            }
+            return bytes;
+        };
+        total += inlineBytes(store_.streets, *tables_.streets) + inlineBytes(store_.types, *tables_.types);
+    }
+    return total;
+}
+
+void ListingEncoder::encode(const PooledListing& l, std::string_view name, std::string& out) const {
+    for (char c : name) {
         out.push_back(static_cast<char>(static_cast<unsigned char>(c) | 0x80));
     }
     const int houseBytes = houseNumberBytes(l.houseNumber);
@@ -91,34 +114,38 @@ void ListingEncoder::encode(const PooledListing& l, std::string& out) const {
     }
 }
 
-KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tables,
-                                  const std::string& path, const KeyedFileLayout& layout, RecordSorter& sorter,
-                                  std::vector<std::uint32_t>& recordNumbers) {
+void sortListings(ListingStore& store, const MainFileTables& tables, RecordSorter& sorter, bool withIndexFields) {
     const ListingEncoder encoder(store, tables);
-    const auto& listings = store.listings();
-    // Measure first, so that the sorter's buffers are allocated once: growing
-    // by doubling would, for a while, hold the old and the new copy.
+    // Sized once, so that the sorter's buffers never grow by doubling,
+    // which would for a while hold the old and the new copy.
+    sorter.reserve(store.count(), encoder.totalBytes());
     std::string bytes;
-    std::uint64_t total = 0;
-    for (const PooledListing& l : listings) {
-        encoder.encode(l, bytes);
-        total += bytes.size();
+    store.forEach([&](const PooledListing& l, std::string_view name) {
+        encoder.encode(l, name, bytes);
+        if (withIndexFields) {
+            const IndexFields fields{l.town, l.fullStreet, l.houseNumber, l.phone, l.sic, l.area,
+                                     static_cast<std::uint16_t>(ListingStore::isBusiness(l))};
+            sorter.add(bytes, {reinterpret_cast<const char*>(&fields), sizeof fields});
+        } else {
+            sorter.add(bytes);
+        }
         bytes.clear();
-    }
-    sorter.reserve(listings.size(), total);
-    for (const PooledListing& l : listings) {
-        encoder.encode(l, bytes);
-        sorter.add(bytes);
-        bytes.clear();
-    }
-    store.releaseNames();
+    });
+    store.releaseListings();
+}
 
+KeyedFileParameters writeMainFile(RecordSorter& sorter, const std::string& path, const KeyedFileLayout& layout,
+                                  const RecordSink& sink) {
     KeyedFileWriter writer(path, layout);
-    recordNumbers.assign(listings.size(), 0);
     std::uint32_t next = 0;
-    sorter.finish([&](std::string_view r, std::uint32_t listing) {
+    sorter.finish([&](std::string_view r, std::uint32_t, std::string_view payload) {
         writer.add({reinterpret_cast<const unsigned char*>(r.data()), r.size()});
-        recordNumbers[listing] = next++;
+        if (sink) {
+            IndexFields fields;
+            std::memcpy(&fields, payload.data(), sizeof fields);
+            sink(next, fields);
+        }
+        ++next;
     });
     return writer.finish();
 }

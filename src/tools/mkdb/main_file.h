@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@ class ListingEncoder {
 public:
     ListingEncoder(const ListingStore& store, const MainFileTables& tables);
     // Appends the stored form of a listing to out.
-    void encode(const PooledListing& listing, std::string& out) const;
+    void encode(const PooledListing& listing, std::string_view name, std::string& out) const;
+    // The bytes of every listing's record, all together.
+    std::uint64_t totalBytes() const;
 
 private:
     void appendInline(std::string_view text, std::string& out) const;
@@ -39,11 +42,28 @@ private:
     int leadingZeros_ = 0;     // bits before the first field
 };
 
-// Encodes and sorts all listings (through sorter), writes the file, and
-// gives every listing (by its place in the store) its record number. The
-// store's names are released once encoded.
-KeyedFileParameters writeMainFile(ListingStore& store, const MainFileTables& tables,
-                                  const std::string& path, const KeyedFileLayout& layout, RecordSorter& sorter,
-                                  std::vector<std::uint32_t>& recordNumbers);
+// What the indexes need of a listing; it travels through the sort beside
+// the listing's record.
+struct IndexFields {
+    std::uint32_t town;
+    std::uint32_t fullStreet;
+    std::uint32_t houseNumber;
+    std::uint32_t phone;
+    std::uint32_t sic;
+    std::uint16_t area;
+    std::uint16_t business;  // 1 or 0; as wide as area, so that no byte is padding
+};
+
+// Hears of every record in the order written, with its record number.
+using RecordSink = std::function<void(std::uint32_t recordNumber, const IndexFields& listing)>;
+
+// Encodes every listing of the store into sorter, which must be made with a
+// payload of sizeof(IndexFields) when withIndexFields. The store's
+// listings are released then.
+void sortListings(ListingStore& store, const MainFileTables& tables, RecordSorter& sorter, bool withIndexFields);
+
+// Writes the sorted records and tells sink, if any, of every one.
+KeyedFileParameters writeMainFile(RecordSorter& sorter, const std::string& path, const KeyedFileLayout& layout,
+                                  const RecordSink& sink);
 
 }  // namespace vx::mkdb

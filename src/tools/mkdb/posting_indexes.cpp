@@ -1,8 +1,8 @@
 #include "tools/mkdb/posting_indexes.h"
 
 #include <algorithm>
+#include <future>
 #include <numeric>
-#include <tuple>
 
 #include "search/tables/posting_bits.h"
 #include "tools/mkdb/bit_writer.h"
@@ -23,8 +23,29 @@ constexpr std::uint32_t kMaxDelta = 15;
 
 std::size_t bytesFor(std::size_t bits) { return (bits + 7) / 8; }
 
-// Ranks of pooled texts in byte order: equal ranks for equal order.
-std::vector<std::uint32_t> ranks(std::vector<std::string_view> texts) {
+// The keys the postings are sorted by: big-endian numbers, whose byte
+// order is their numeric order.
+constexpr std::size_t kPhoneKeyBytes = 5;     // area code and number as one number
+constexpr std::size_t kAddressKeyBytes = 11;  // city rank, street rank, house number
+constexpr std::size_t kSicKeyBytes = 8;       // code rank, record number
+
+void putBigEndian(char*& out, std::uint64_t value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
+        *out++ = static_cast<char>(value >> shift);
+    }
+}
+
+std::uint64_t getBigEndian(std::string_view bytes, std::size_t at, int count) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+// Ranks of pooled texts in byte order: equal ranks for equal order. Also
+// gives each rank's text.
+std::vector<std::uint32_t> ranks(std::vector<std::string_view> texts, std::vector<std::string_view>& textOfRank) {
     std::vector<std::uint32_t> order(texts.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
@@ -35,6 +56,9 @@ std::vector<std::uint32_t> ranks(std::vector<std::string_view> texts) {
             ++r;
         }
         rank[order[i]] = r;
+        if (textOfRank.size() == r) {
+            textOfRank.push_back(texts[order[i]]);
+        }
     }
     return rank;
 }
@@ -71,21 +95,101 @@ std::vector<std::string> splitSicCodes(std::string_view text) {
     return codes;
 }
 
-KeyedFileParameters writePhoneIndex(const ListingStore& store, const std::vector<std::uint32_t>& recordNumbers,
-                                    const std::string& path, const KeyedFileLayout& layout) {
-    struct Posting {
-        std::uint64_t number;  // area code and 7-digit number as one number
-        std::uint32_t record;
-        bool operator<(const Posting& o) const { return number != o.number ? number < o.number : record < o.record; }
-    };
-    constexpr std::uint64_t kAreaFactor = 10000000;
-    const auto& listings = store.listings();
-    std::vector<Posting> postings(listings.size());
-    for (std::size_t i = 0; i < listings.size(); ++i) {
-        postings[i] = {listings[i].area * kAreaFactor + listings[i].phone, recordNumbers[i]};
-    }
-    std::sort(postings.begin(), postings.end());
+PostingIndexes::PostingIndexes(const ListingStore& store, SortBudget budget, StagingDirectory& staging) {
+    rankStreets(store);
+    rankSicCodes(store);
+    makeSorters(store.count(), budget, staging);
+}
 
+void PostingIndexes::rankStreets(const ListingStore& store) {
+    std::vector<std::string_view> cities;
+    for (std::uint32_t t = 0; t < store.towns.size(); ++t) {
+        cities.push_back(store.cityOf(t));
+    }
+    cityRank_ = ranks(std::move(cities), cityOfRank_);
+    std::vector<std::string_view> streets;
+    for (std::uint32_t s = 0; s < store.fullStreets.size(); ++s) {
+        streets.push_back(store.fullStreets.text(s));
+    }
+    streetRank_ = ranks(std::move(streets), streetOfRank_);
+}
+
+void PostingIndexes::rankSicCodes(const ListingStore& store) {
+    codesOfText_.resize(store.sics.size());
+    for (std::uint32_t s = 0; s < store.sics.size(); ++s) {
+        for (const std::string& code : splitSicCodes(store.sics.text(s))) {
+            codesOfText_[s].push_back(codes_.add(code));
+        }
+        // Residential listings have no SIC text, so every use is a business's.
+        sicPostings_ += static_cast<std::uint64_t>(store.sics.uses(s)) * codesOfText_[s].size();
+    }
+    std::vector<std::string_view> codeTexts;
+    for (std::uint32_t c = 0; c < codes_.size(); ++c) {
+        codeTexts.push_back(codes_.text(c));
+    }
+    const std::vector<std::uint32_t> codeRank = ranks(std::move(codeTexts), codeOfRank_);
+    for (auto& codes : codesOfText_) {
+        for (std::uint32_t& c : codes) {
+            c = codeRank[c];
+        }
+    }
+}
+
+void PostingIndexes::makeSorters(std::uint64_t listings, SortBudget budget, StagingDirectory& staging) {
+    // Each sort gets what it needs when all fit, else a share of the budget
+    // by its need. The sorter keeps 24 bytes beside every key.
+    constexpr std::uint64_t kBookkeeping = 24;
+    const std::uint64_t needs[] = {listings * (kPhoneKeyBytes + kBookkeeping),
+                                   listings * (kAddressKeyBytes + kBookkeeping),
+                                   sicPostings_ * (kSicKeyBytes + kBookkeeping)};
+    const std::uint64_t total = needs[0] + needs[1] + needs[2];
+    auto share = [&](std::uint64_t need) {
+        const double fraction = total <= budget.bytes ? 1.0 : static_cast<double>(budget.bytes) / total;
+        return SortBudget{std::max<std::uint64_t>(static_cast<std::uint64_t>(fraction * need), 1), budget.memoryOption};
+    };
+    phones_.emplace(share(needs[0]), staging);
+    addresses_.emplace(share(needs[1]), staging);
+    sics_.emplace(share(needs[2]), staging);
+    phones_->reserve(listings, listings * kPhoneKeyBytes);
+    addresses_->reserve(listings, listings * kAddressKeyBytes);
+    sics_->reserve(sicPostings_, sicPostings_ * kSicKeyBytes);
+}
+
+void PostingIndexes::add(std::uint32_t record, const IndexFields& l) {
+    char key[16];
+    char* out = key;
+    constexpr std::uint64_t kAreaFactor = 10000000;
+    putBigEndian(out, l.area * kAreaFactor + l.phone, kPhoneKeyBytes);
+    phones_->add({key, kPhoneKeyBytes});
+    out = key;
+    putBigEndian(out, cityRank_[l.town], 4);
+    putBigEndian(out, streetRank_[l.fullStreet], 4);
+    putBigEndian(out, l.houseNumber, 3);
+    addresses_->add({key, kAddressKeyBytes});
+    if (l.business != 0) {
+        for (std::uint32_t code : codesOfText_[l.sic]) {
+            out = key;
+            putBigEndian(out, code, 4);
+            putBigEndian(out, record, 4);
+            sics_->add({key, kSicKeyBytes});
+        }
+    }
+}
+
+PostingIndexes::Written PostingIndexes::write(const std::string& phonePath, const std::string& addressPath,
+                                              const std::string& sicPath, const KeyedFileLayout& layout) {
+    // The three share nothing but the store, which they only read.
+    auto phones = std::async(std::launch::async, [&] { return writePhones(phonePath, layout); });
+    auto addresses = std::async(std::launch::async, [&] { return writeAddresses(addressPath, layout); });
+    Written written;
+    written.sic = writeSics(sicPath, layout);
+    written.phone = phones.get();
+    written.address = addresses.get();
+    return written;
+}
+
+KeyedFileParameters PostingIndexes::writePhones(const std::string& path, const KeyedFileLayout& layout) {
+    constexpr std::uint64_t kAreaFactor = 10000000;
     KeyedFileWriter writer(path, layout);
     const std::size_t maxLength = writer.maxRecordLength();
     constexpr std::size_t kKeyLength = 10;
@@ -98,9 +202,10 @@ KeyedFileParameters writePhoneIndex(const ListingStore& store, const std::vector
             writer.add(key + bits.bytes());
         }
     };
-    for (const Posting& p : postings) {
-        const std::uint64_t delta = p.number - last;
-        const bool sameArea = count != 0 && p.number / kAreaFactor == last / kAreaFactor;
+    phones_->finish([&](std::string_view sortKey, std::uint32_t record, std::string_view) {
+        const std::uint64_t number = getBigEndian(sortKey, 0, kPhoneKeyBytes);
+        const std::uint64_t delta = number - last;
+        const bool sameArea = count != 0 && number / kAreaFactor == last / kAreaFactor;
         const int codeBits = delta == 1 || delta == 2 ? 2 : 5;
         if (sameArea && delta <= kMaxDelta && count < kMaxPhonePostings &&
             kKeyLength + bytesFor(bits.bits() + codeBits + kPostingWidth) <= maxLength) {
@@ -112,145 +217,80 @@ KeyedFileParameters writePhoneIndex(const ListingStore& store, const std::vector
         } else {
             flush();
             key.clear();
-            appendDigits(key, static_cast<std::uint32_t>(p.number / kAreaFactor), 3);
-            appendDigits(key, static_cast<std::uint32_t>(p.number % kAreaFactor), 7);
+            appendDigits(key, static_cast<std::uint32_t>(number / kAreaFactor), 3);
+            appendDigits(key, static_cast<std::uint32_t>(number % kAreaFactor), 7);
             bits.clear();
             count = 0;
         }
-        bits.put(p.record, kPostingWidth);
-        last = p.number;
+        bits.put(record, kPostingWidth);
+        last = number;
         ++count;
-    }
+    });
     flush();
     return writer.finish();
 }
 
-KeyedFileParameters writeAddressIndex(const ListingStore& store, const std::vector<std::uint32_t>& recordNumbers,
-                                      const std::string& path, const KeyedFileLayout& layout) {
-    const auto& listings = store.listings();
-    // Towns of the same name (in other states or zips) share their entries.
-    std::vector<std::string_view> cities;
-    for (std::uint32_t t = 0; t < store.towns.size(); ++t) {
-        cities.push_back(store.cityOf(t));
-    }
-    const std::vector<std::uint32_t> cityRank = ranks(cities);
-    std::vector<std::string_view> streets;
-    for (std::uint32_t s = 0; s < store.fullStreets.size(); ++s) {
-        streets.push_back(store.fullStreets.text(s));
-    }
-    const std::vector<std::uint32_t> streetRank = ranks(streets);
-
-    struct Posting {
-        std::uint32_t city;    // rank
-        std::uint32_t street;  // rank
-        std::uint32_t houseNumber;
-        std::uint32_t record;
-        std::uint32_t listing;
-        auto key() const { return std::tie(city, street, houseNumber, record); }
-        bool operator<(const Posting& o) const { return key() < o.key(); }
-    };
-    std::vector<Posting> postings(listings.size());
-    for (std::uint32_t i = 0; i < listings.size(); ++i) {
-        const PooledListing& l = listings[i];
-        postings[i] = {cityRank[l.town], streetRank[l.fullStreet], l.houseNumber, recordNumbers[i], i};
-    }
-    std::sort(postings.begin(), postings.end());
-
+KeyedFileParameters PostingIndexes::writeAddresses(const std::string& path, const KeyedFileLayout& layout) {
     KeyedFileWriter writer(path, layout);
     const std::size_t maxLength = writer.maxRecordLength();
     std::string key;
     BitString bits;
     std::size_t count = 0;
-    const Posting* first = nullptr;
+    std::string entryStreet;  // city and street ranks of the open entry
     auto flush = [&] {
         if (count != 0) {
             writer.add(key + bits.bytes());
         }
     };
-    for (const Posting& p : postings) {
-        const bool sameStreet = first != nullptr && p.city == first->city && p.street == first->street;
-        if (!sameStreet || count >= kMaxAddressPostings ||
+    addresses_->finish([&](std::string_view sortKey, std::uint32_t record, std::string_view) {
+        const std::string_view street = sortKey.substr(0, 8);
+        if (count == 0 || street != entryStreet || count >= kMaxAddressPostings ||
             key.size() + bytesFor(bits.bits() + kPostingWidth) > maxLength) {
             flush();
-            const PooledListing& l = listings[p.listing];
-            key.assign(store.cityOf(l.town));
+            const std::string_view city = cityOfRank_[getBigEndian(sortKey, 0, 4)];
+            key.assign(city);
             key.push_back('\0');
-            key.append(store.fullStreets.text(l.fullStreet));
+            key.append(streetOfRank_[getBigEndian(sortKey, 4, 4)]);
             key.push_back('\0');
-            key.push_back(static_cast<char>(p.houseNumber >> 16));
-            key.push_back(static_cast<char>(p.houseNumber >> 8));
-            key.push_back(static_cast<char>(p.houseNumber));
+            key.append(sortKey.substr(8, 3));  // the house number, big-endian
             bits.clear();
             count = 0;
-            first = &p;
+            entryStreet.assign(street);
             if (key.size() + bytesFor(kPostingWidth) > maxLength) {
-                fail("an address index entry for " + std::string(store.cityOf(l.town)) +
+                fail("an address index entry for " + std::string(city) +
                      " does not fit the blocks; choose a larger --block-size");
             }
         }
-        bits.put(p.record, kPostingWidth);
+        bits.put(record, kPostingWidth);
         ++count;
-    }
+    });
     flush();
     return writer.finish();
 }
 
-KeyedFileParameters writeSicIndex(const ListingStore& store, const std::vector<std::uint32_t>& recordNumbers,
-                                  const std::string& path, const KeyedFileLayout& layout) {
-    const auto& listings = store.listings();
-    // The codes of every distinct SIC text, as numbers in a pool of codes.
-    TextPool codes;
-    std::vector<std::vector<std::uint32_t>> codesOfText(store.sics.size());
-    for (std::uint32_t s = 0; s < store.sics.size(); ++s) {
-        for (const std::string& code : splitSicCodes(store.sics.text(s))) {
-            codesOfText[s].push_back(codes.add(code));
-        }
-    }
-    std::vector<std::string_view> codeTexts;
-    for (std::uint32_t c = 0; c < codes.size(); ++c) {
-        codeTexts.push_back(codes.text(c));
-    }
-    const std::vector<std::uint32_t> codeRank = ranks(codeTexts);
-
-    struct Posting {
-        std::uint32_t code;  // rank
-        std::uint32_t record;
-        std::uint32_t codeId;
-        bool operator<(const Posting& o) const { return code != o.code ? code < o.code : record < o.record; }
-    };
-    std::vector<Posting> postings;
-    for (std::uint32_t i = 0; i < listings.size(); ++i) {
-        if (ListingStore::isBusiness(listings[i])) {
-            for (std::uint32_t c : codesOfText[listings[i].sic]) {
-                postings.push_back({codeRank[c], recordNumbers[i], c});
-            }
-        }
-    }
-    std::sort(postings.begin(), postings.end());
-
+KeyedFileParameters PostingIndexes::writeSics(const std::string& path, const KeyedFileLayout& layout) {
     KeyedFileWriter writer(path, layout);
     const std::size_t maxLength = writer.maxRecordLength();
     std::string entry;
     std::size_t count = 0;
-    std::uint32_t code = 0;
-    for (const Posting& p : postings) {
-        if (count == 0 || p.code != code || count >= kMaxSicPostings || entry.size() + 4 > maxLength) {
+    std::uint64_t code = 0;
+    sics_->finish([&](std::string_view sortKey, std::uint32_t, std::string_view) {
+        const std::uint64_t rank = getBigEndian(sortKey, 0, 4);
+        if (count == 0 || rank != code || count >= kMaxSicPostings || entry.size() + 4 > maxLength) {
             if (count != 0) {
                 writer.add(entry);
             }
-            entry.assign(codes.text(p.codeId));
+            entry.assign(codeOfRank_[rank]);
             entry.push_back('\0');
             count = 0;
-            code = p.code;
+            code = rank;
             if (entry.size() + 4 > maxLength) {
                 fail("a SIC index entry does not fit the blocks; choose a larger --block-size");
             }
         }
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            entry.push_back(static_cast<char>(p.record >> shift));
-        }
+        entry.append(sortKey.substr(4, 4));  // the record number, big-endian
         ++count;
-    }
+    });
     if (count != 0) {
         writer.add(entry);
     }

@@ -1,8 +1,10 @@
 #include "tools/mkdb/record_sorter.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <queue>
+#include <thread>
 
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/sort_run_file.h"
@@ -14,24 +16,46 @@ namespace {
 // Besides its bytes, a buffered record costs its offset (8 bytes) and its
 // sort item (16 bytes).
 constexpr std::uint64_t kBookkeeping = 24;
+// Bytes of a record that its sort item holds.
+constexpr std::size_t kHeadBytes = 12;
+// Slices of fewer records are not worth a thread.
+constexpr std::size_t kSmallestSlice = 1 << 16;
+constexpr std::size_t kMaxSlices = 8;
 
-std::string budgetTooSmall(std::uint64_t budget, std::size_t recordBytes) {
-    return "--memory " + std::to_string(budget) + " bytes cannot hold a listing of " +
-           std::to_string(recordBytes) + " bytes while sorting; give at least " +
-           std::to_string(recordBytes + kBookkeeping) + " (such as --memory 1M)";
+std::string budgetTooSmall(SortBudget budget, std::size_t recordBytes) {
+    // The sort has its share of the budget; the advice scales it up.
+    const std::uint64_t share = std::max<std::uint64_t>(budget.bytes, 1);
+    const std::uint64_t needed = ((recordBytes + kBookkeeping) * budget.memoryOption + share - 1) / share;
+    return "--memory " + std::to_string(budget.memoryOption) + " bytes cannot hold a listing of " +
+           std::to_string(recordBytes) + " bytes while sorting; give at least " + std::to_string(needed) +
+           " (such as --memory 1M)";
 }
 
 }  // namespace
 
-RecordSorter::RecordSorter(std::uint64_t budget, StagingDirectory& staging)
-    : budget_(budget), staging_(staging), byteCapacity_(budget), recordCapacity_(budget / kBookkeeping) {
+RecordSorter::RecordSorter(SortBudget budget, StagingDirectory& staging, std::size_t payloadBytes)
+    : budget_(budget.bytes),
+      memoryOption_(budget.memoryOption),
+      staging_(staging),
+      payloadBytes_(payloadBytes),
+      byteCapacity_(budget.bytes),
+      recordCapacity_(budget.bytes / kBookkeeping) {
     offsets_.push_back(0);
+}
+
+RecordSorter::~RecordSorter() { removeRuns(); }
+
+void RecordSorter::removeRuns() {
+    for (const std::string& path : runs_) {
+        StagingDirectory::removeScratchFile(path);
+    }
 }
 
 void RecordSorter::reserve(std::uint64_t records, std::uint64_t totalBytes) {
     if (records == 0) {
         return;
     }
+    totalBytes += records * payloadBytes_;
     if (totalBytes + records * kBookkeeping <= budget_) {
         byteCapacity_ = totalBytes;
         recordCapacity_ = records;
@@ -44,65 +68,150 @@ void RecordSorter::reserve(std::uint64_t records, std::uint64_t totalBytes) {
     offsets_.reserve(static_cast<std::size_t>(recordCapacity_ + 1));
 }
 
-void RecordSorter::add(std::string_view record) {
-    if (buffered() == 0 && record.size() + kBookkeeping > budget_) {
-        fail(budgetTooSmall(budget_, record.size()));
+void RecordSorter::add(std::string_view record, std::string_view payload) {
+    const std::size_t size = record.size() + payloadBytes_;
+    if (buffered() == 0 && size + kBookkeeping > budget_) {
+        fail(budgetTooSmall({budget_, memoryOption_}, size));
     }
-    if (buffered() != 0 && (bytes_.size() + record.size() > byteCapacity_ || buffered() >= recordCapacity_)) {
+    if (buffered() != 0 && (bytes_.size() + size > byteCapacity_ || buffered() >= recordCapacity_)) {
         spill();
     }
     bytes_.append(record);
+    bytes_.append(payload.data(), payloadBytes_);
     offsets_.push_back(bytes_.size());
     ++added_;
 }
 
-std::string_view RecordSorter::record(std::uint32_t i) const {
+std::string_view RecordSorter::stored(std::uint32_t i) const {
     return std::string_view(bytes_).substr(offsets_[i], offsets_[i + 1] - offsets_[i]);
+}
+
+std::string_view RecordSorter::record(std::uint32_t i) const {
+    return std::string_view(bytes_).substr(offsets_[i], offsets_[i + 1] - offsets_[i] - payloadBytes_);
+}
+
+bool RecordSorter::before(const SortItem& a, const SortItem& b) const {
+    if (a.head != b.head) {
+        return a.head < b.head;
+    }
+    if (a.head2 != b.head2) {
+        return a.head2 < b.head2;
+    }
+    // Equal heads: the bytes they hold are equal, as far as both records go.
+    const std::string_view ra = record(a.index);
+    const std::string_view rb = record(b.index);
+    const std::size_t same = std::min({ra.size(), rb.size(), kHeadBytes});
+    const int order = ra.substr(same).compare(rb.substr(same));
+    return order != 0 ? order < 0 : a.index < b.index;
+}
+
+void RecordSorter::sortSlice(std::size_t begin, std::size_t end) {
+    auto byteAt = [](std::string_view r, std::size_t k) -> std::uint32_t {
+        return k < r.size() ? static_cast<unsigned char>(r[k]) : 0u;
+    };
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto index = static_cast<std::uint32_t>(i);
+        const std::string_view r = record(index);
+        SortItem& item = order_[i];
+        item = {0, 0, index};
+        for (std::size_t k = 0; k < 8; ++k) {
+            item.head = (item.head << 8) | byteAt(r, k);
+        }
+        for (std::size_t k = 8; k < kHeadBytes; ++k) {
+            item.head2 = (item.head2 << 8) | byteAt(r, k);
+        }
+    }
+    std::sort(order_.begin() + static_cast<std::ptrdiff_t>(begin), order_.begin() + static_cast<std::ptrdiff_t>(end),
+              [this](const SortItem& a, const SortItem& b) { return before(a, b); });
+}
+
+void RecordSorter::planSlices() {
+    // A large buffer is cut into slices, each sorted on a thread of its own.
+    order_.resize(buffered());
+    const std::size_t count = order_.size();
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxSlices);
+    const std::size_t slices = count < kSmallestSlice * 2 ? 1 : std::min(threads, count / kSmallestSlice);
+    sliceEnds_.clear();
+    for (std::size_t s = 1; s <= slices; ++s) {
+        sliceEnds_.push_back(count * s / slices);
+    }
+}
+
+template <class Work>
+void RecordSorter::forEachSlice(Work work) {
+    std::vector<std::future<void>> others;
+    for (std::size_t s = 1; s < sliceEnds_.size(); ++s) {
+        others.push_back(std::async(std::launch::async, [&work, s] { work(s); }));
+    }
+    work(0);
+    for (auto& other : others) {
+        other.get();
+    }
 }
 
 void RecordSorter::sortBuffer() {
     // Sort by the first twelve bytes first (most comparisons end there),
     // then by the rest; equal records keep their input order, so the same
-    // input always gives the same record numbers.
-    auto byteAt = [](std::string_view r, std::size_t k) -> std::uint32_t {
-        return k < r.size() ? static_cast<unsigned char>(r[k]) : 0u;
-    };
-    order_.resize(buffered());
-    for (std::uint32_t i = 0; i < order_.size(); ++i) {
-        const std::string_view r = record(i);
-        SortItem& item = order_[i];
-        item = {0, 0, i};
-        for (std::size_t k = 0; k < 8; ++k) {
-            item.head = (item.head << 8) | byteAt(r, k);
+    // input always gives the same record numbers. The slices are merged as
+    // they are read out, which needs no memory beyond the sort items.
+    planSlices();
+    forEachSlice([this](std::size_t s) { sortSlice(s == 0 ? 0 : sliceEnds_[s - 1], sliceEnds_[s]); });
+}
+
+template <class Visit>
+void RecordSorter::forEachSorted(Visit visit) const {
+    if (sliceEnds_.size() <= 1) {
+        for (const SortItem& item : order_) {
+            visit(item);
         }
-        for (std::size_t k = 8; k < 12; ++k) {
-            item.head2 = (item.head2 << 8) | byteAt(r, k);
+        return;
+    }
+    std::vector<std::size_t> next(sliceEnds_.size());  // each slice's next item
+    for (std::size_t s = 1; s < next.size(); ++s) {
+        next[s] = sliceEnds_[s - 1];
+    }
+    auto later = [&](std::size_t a, std::size_t b) { return before(order_[next[b]], order_[next[a]]); };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heads(later);
+    for (std::size_t s = 0; s < next.size(); ++s) {
+        if (next[s] < sliceEnds_[s]) {
+            heads.push(s);
         }
     }
-    std::sort(order_.begin(), order_.end(), [&](const SortItem& a, const SortItem& b) {
-        if (a.head != b.head) {
-            return a.head < b.head;
+    while (!heads.empty()) {
+        const std::size_t s = heads.top();
+        heads.pop();
+        visit(order_[next[s]]);
+        if (++next[s] < sliceEnds_[s]) {
+            heads.push(s);
         }
-        if (a.head2 != b.head2) {
-            return a.head2 < b.head2;
-        }
-        const int order = record(a.index).compare(record(b.index));
-        return order != 0 ? order < 0 : a.index < b.index;
-    });
+    }
 }
 
 void RecordSorter::deliverBuffer(const Delivery& deliver) const {
-    for (const SortItem& item : order_) {
-        deliver(record(item.index), firstBuffered_ + item.index);
-    }
+    forEachSorted([&](const SortItem& item) {
+        const std::string_view r = stored(item.index);
+        const std::size_t keyBytes = r.size() - payloadBytes_;
+        deliver(r.substr(0, keyBytes), firstBuffered_ + item.index, r.substr(keyBytes));
+    });
 }
 
 void RecordSorter::spill() {
-    sortBuffer();
-    runs_.push_back(staging_.scratchPath());
-    SortRunWriter run(runs_.back());
-    deliverBuffer([&](std::string_view r, std::uint32_t number) { run.add(r, number); });
-    run.finish();
+    // Each slice is sorted and written as a run of its own, all at once;
+    // the merge at the end puts the runs of every spill together.
+    planSlices();
+    const std::size_t firstRun = runs_.size();
+    for (std::size_t s = 0; s < sliceEnds_.size(); ++s) {
+        runs_.push_back(staging_.scratchPath());
+    }
+    forEachSlice([this, firstRun](std::size_t s) {
+        const std::size_t begin = s == 0 ? 0 : sliceEnds_[s - 1];
+        sortSlice(begin, sliceEnds_[s]);
+        SortRunWriter run(runs_[firstRun + s]);
+        for (std::size_t i = begin; i < sliceEnds_[s]; ++i) {
+            run.add(stored(order_[i].index), firstBuffered_ + order_[i].index);
+        }
+        run.finish();
+    });
     firstBuffered_ = added_;
     bytes_.clear();
     offsets_.resize(1);
@@ -116,8 +225,12 @@ void RecordSorter::merge(const Delivery& deliver) {
     }
     // The smallest record first; numbers are distinct, so the order is
     // total and every merge gives the same sequence as one in-memory sort.
+    auto key = [&](std::size_t r) {
+        const std::string_view s = readers[r]->record;
+        return s.substr(0, s.size() - payloadBytes_);
+    };
     auto later = [&](std::size_t a, std::size_t b) {
-        const int order = readers[a]->record.compare(readers[b]->record);
+        const int order = key(a).compare(key(b));
         return order != 0 ? order > 0 : readers[a]->number > readers[b]->number;
     };
     std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heads(later);
@@ -129,11 +242,30 @@ void RecordSorter::merge(const Delivery& deliver) {
     while (!heads.empty()) {
         const std::size_t r = heads.top();
         heads.pop();
-        deliver(readers[r]->record, readers[r]->number);
+        const std::string_view s = readers[r]->record;
+        if (s.size() < payloadBytes_) {
+            fail("internal error: a sort run holds a record shorter than its payload");
+        }
+        deliver(key(r), readers[r]->number, s.substr(s.size() - payloadBytes_));
         if (readers[r]->next()) {
             heads.push(r);
         }
     }
+}
+
+std::uint64_t RecordSorter::heldWhileDelivering() const {
+    if (!runs_.empty()) {
+        return 0;
+    }
+    return bytes_.capacity() + offsets_.capacity() * sizeof(std::uint64_t) +
+           static_cast<std::uint64_t>(buffered()) * sizeof(SortItem);
+}
+
+void RecordSorter::spillBuffered() {
+    if (buffered() != 0) {
+        spill();
+    }
+    releaseBuffer();
 }
 
 void RecordSorter::finish(const Delivery& deliver) {
@@ -148,7 +280,7 @@ void RecordSorter::finish(const Delivery& deliver) {
     }
     releaseBuffer();
     merge(deliver);
-    staging_.removeScratchFiles();
+    removeRuns();
 }
 
 void RecordSorter::releaseBuffer() {

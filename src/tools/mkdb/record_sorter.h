@@ -1,8 +1,10 @@
-// Sorts the main file's records by their bytes within a memory budget.
-// Records that do not fit the budget are sorted in runs written to scratch
-// files of the work directory and merged; the order is the same either way
-// (equal records keep their input order), so a build that spills writes the
-// same bytes as one that does not.
+// Sorts records by their bytes within a memory budget: the main file's
+// records, and the keys of the indexes' postings. Records that do not fit
+// the budget are sorted in runs written to scratch files of the work
+// directory and merged; the order is the same either way (equal records
+// keep their input order), so a build that spills writes the same bytes as
+// one that does not. A record may carry a payload of a fixed size, which
+// travels with it but takes no part in the order.
 #pragma once
 
 #include <cstdint>
@@ -15,33 +17,64 @@
 
 namespace vx::mkdb {
 
+// A sort's share of the build's memory.
+struct SortBudget {
+    std::uint64_t bytes;         // for the records (with their payloads) and their bookkeeping
+    std::uint64_t memoryOption;  // the whole --memory, which messages name
+};
+
 class RecordSorter {
 public:
-    // budget: bytes for the records being sorted and their bookkeeping.
-    RecordSorter(std::uint64_t budget, StagingDirectory& staging);
+    RecordSorter(SortBudget budget, StagingDirectory& staging, std::size_t payloadBytes = 0);
+    // A sort that has the whole budget.
+    RecordSorter(std::uint64_t budget, StagingDirectory& staging) : RecordSorter({budget, budget}, staging) {}
+    ~RecordSorter();
+    RecordSorter(const RecordSorter&) = delete;
+    RecordSorter& operator=(const RecordSorter&) = delete;
 
     // Sizes the buffers once for this many records of this many bytes in
-    // all, so that they never grow by doubling.
+    // all (payloads not counted), so that they never grow by doubling.
     void reserve(std::uint64_t records, std::uint64_t totalBytes);
-    // Records are numbered in the order they are added.
-    void add(std::string_view record);
-    // Hands every record with its number to deliver, in order.
-    using Delivery = std::function<void(std::string_view record, std::uint32_t number)>;
+    // Records are numbered in the order they are added. The payload must
+    // be payloadBytes long.
+    void add(std::string_view record, std::string_view payload = {});
+    // Hands every record with its number and payload to deliver, in order.
+    using Delivery = std::function<void(std::string_view record, std::uint32_t number, std::string_view payload)>;
     void finish(const Delivery& deliver);
 
     std::size_t runCount() const { return runs_.size(); }
+    // What the sorter holds while finish() delivers: its buffer when
+    // nothing was spilled, next to nothing when the runs are merged.
+    std::uint64_t heldWhileDelivering() const;
+    // Writes what is buffered to a run, so that finish() merges from disk
+    // and leaves the memory to whoever takes the delivery.
+    void spillBuffered();
 
 private:
+    struct SortItem;
+    bool before(const SortItem& a, const SortItem& b) const;
+    void sortSlice(std::size_t begin, std::size_t end);
+    void planSlices();
+    // Runs work(slice) for every slice, each on a thread of its own.
+    template <class Work>
+    void forEachSlice(Work work);
     void sortBuffer();
+    // Visits the sorted items in order, merging the slices.
+    template <class Visit>
+    void forEachSorted(Visit visit) const;
     std::uint32_t buffered() const { return static_cast<std::uint32_t>(offsets_.size() - 1); }
     void deliverBuffer(const Delivery& deliver) const;
     void spill();
     void merge(const Delivery& deliver);
     void releaseBuffer();
+    std::string_view stored(std::uint32_t i) const;  // record and payload
     std::string_view record(std::uint32_t i) const;
+    void removeRuns();
 
     std::uint64_t budget_;
+    std::uint64_t memoryOption_;
     StagingDirectory& staging_;
+    std::size_t payloadBytes_;
     std::uint64_t byteCapacity_ = 0;
     std::uint64_t recordCapacity_ = 0;
     std::uint32_t added_ = 0;
@@ -55,7 +88,8 @@ private:
         std::uint32_t head2;  // bytes 8-11
         std::uint32_t index;
     };
-    std::vector<SortItem> order_;          // the buffered records, sorted
+    std::vector<SortItem> order_;          // the buffered records, sorted slice by slice
+    std::vector<std::size_t> sliceEnds_;   // where each sorted slice of order_ ends
     std::vector<std::string> runs_;        // scratch files, each sorted
 };
 

@@ -7,7 +7,14 @@
 
 namespace vx::mkdb {
 
-SortRunWriter::SortRunWriter(std::string path) : path_(std::move(path)), file_(std::fopen(path_.c_str(), "wb")) {
+namespace {
+// Each open run holds one buffer: the merge reads from all runs at once.
+constexpr std::size_t kBufferSize = 64 << 10;
+constexpr std::size_t kHeadBytes = 2 * sizeof(std::uint32_t);
+}  // namespace
+
+SortRunWriter::SortRunWriter(std::string path)
+    : path_(std::move(path)), file_(std::fopen(path_.c_str(), "wb")), buffer_(kBufferSize) {
     if (file_ == nullptr) {
         fail("cannot write " + path_ + ": " + std::strerror(errno));
     }
@@ -19,13 +26,28 @@ SortRunWriter::~SortRunWriter() {
     }
 }
 
+void SortRunWriter::flush() {
+    written_ = written_ && (used_ == 0 || std::fwrite(buffer_.data(), used_, 1, file_) == 1);
+    used_ = 0;
+}
+
 void SortRunWriter::add(std::string_view record, std::uint32_t number) {
     const std::uint32_t head[2] = {number, static_cast<std::uint32_t>(record.size())};
-    written_ = written_ && std::fwrite(head, sizeof head, 1, file_) == 1 &&
-               (record.empty() || std::fwrite(record.data(), record.size(), 1, file_) == 1);
+    if (used_ + kHeadBytes + record.size() > buffer_.size()) {
+        flush();
+        if (kHeadBytes + record.size() > buffer_.size()) {
+            buffer_.resize(kHeadBytes + record.size());
+        }
+    }
+    std::memcpy(buffer_.data() + used_, head, kHeadBytes);
+    if (!record.empty()) {
+        std::memcpy(buffer_.data() + used_ + kHeadBytes, record.data(), record.size());
+    }
+    used_ += kHeadBytes + record.size();
 }
 
 void SortRunWriter::finish() {
+    flush();
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (!closed || !written_) {
@@ -33,7 +55,8 @@ void SortRunWriter::finish() {
     }
 }
 
-SortRunReader::SortRunReader(std::string path) : path_(std::move(path)), file_(std::fopen(path_.c_str(), "rb")) {
+SortRunReader::SortRunReader(std::string path)
+    : path_(std::move(path)), file_(std::fopen(path_.c_str(), "rb")), buffer_(kBufferSize) {
     if (file_ == nullptr) {
         fail("cannot open " + path_ + ": " + std::strerror(errno) +
              (errno == EMFILE ? "; a larger --memory makes fewer runs" : ""));
@@ -42,18 +65,37 @@ SortRunReader::SortRunReader(std::string path) : path_(std::move(path)), file_(s
 
 SortRunReader::~SortRunReader() { std::fclose(file_); }
 
+bool SortRunReader::fill(std::size_t bytes) {
+    if (end_ - pos_ >= bytes) {
+        return true;
+    }
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
+    pos_ = 0;
+    if (buffer_.size() < bytes) {
+        buffer_.resize(bytes);
+    }
+    end_ += std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    failOnError();
+    return end_ >= bytes;
+}
+
 bool SortRunReader::next() {
-    std::uint32_t head[2];
-    if (std::fread(head, sizeof head, 1, file_) != 1) {
-        failOnError();
+    if (!fill(kHeadBytes)) {
+        if (end_ != pos_) {
+            fail("cannot read " + path_ + ": it ends inside a record");
+        }
         return false;
     }
+    std::uint32_t head[2];
+    std::memcpy(head, buffer_.data() + pos_, kHeadBytes);
+    pos_ += kHeadBytes;
     number = head[0];
-    record.resize(head[1]);
-    if (head[1] != 0 && std::fread(record.data(), head[1], 1, file_) != 1) {
-        failOnError();
+    if (!fill(head[1])) {
         fail("cannot read " + path_ + ": it ends inside a record");
     }
+    record = std::string_view(buffer_.data() + pos_, head[1]);
+    pos_ += head[1];
     return true;
 }
 

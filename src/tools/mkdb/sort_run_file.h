@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx::mkdb {
 
@@ -23,8 +24,14 @@ public:
     void finish();
 
 private:
+    void flush();
+
     std::string path_;
     std::FILE* file_;
+    // Records are gathered here and written in large pieces: a call to
+    // fwrite per record costs more than the sort itself.
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
     bool written_ = true;
 };
 
@@ -36,16 +43,22 @@ public:
     SortRunReader& operator=(const SortRunReader&) = delete;
 
     // Reads the next record into record and number; false at the end.
+    // The record stays valid until the next call.
     bool next();
 
-    std::string record;
+    std::string_view record;
     std::uint32_t number = 0;
 
 private:
     void failOnError() const;
+    // Makes at least `bytes` unread bytes available; false at the end.
+    bool fill(std::size_t bytes);
 
     std::string path_;
     std::FILE* file_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
 };
 
 }  // namespace vx::mkdb

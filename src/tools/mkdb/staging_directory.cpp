@@ -54,13 +54,22 @@ void removeScratch(const char* directory, int count) {
     }
 }
 
+// Other threads of the build may make files while the directory is being
+// emptied (every file is noted before it is made), so it is emptied again
+// until it can be removed; once it is gone no file can be made in it.
+constexpr int kRemoveAttempts = 100;
+
 extern "C" void removeStagedFilesAndStop(int signal) {
     if (removeOnSignal != 0) {
-        for (int i = 0; i < stagedFileCount; ++i) {
-            ::unlink(stagedFiles[i]);
+        for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
+            for (int i = 0; i < stagedFileCount; ++i) {
+                ::unlink(stagedFiles[i]);
+            }
+            removeScratch(stagedDirectory, scratchFileCount);
+            if (::rmdir(stagedDirectory) == 0 || errno != ENOTEMPTY) {
+                break;
+            }
         }
-        removeScratch(stagedDirectory, scratchFileCount);
-        ::rmdir(stagedDirectory);
     }
     // End by the signal itself, so that the caller sees how the program ended.
     std::signal(signal, SIG_DFL);
@@ -140,6 +149,7 @@ std::string StagingDirectory::path(const std::string& extension) {
 }
 
 std::string StagingDirectory::scratchPath() {
+    const std::lock_guard<std::mutex> lock(scratchLock_);
     std::string name = staging_ + "/run-" + std::to_string(scratchFiles_);
     // Counted before it exists, so that a signal while it is being made
     // still finds it.
@@ -148,7 +158,10 @@ std::string StagingDirectory::scratchPath() {
     return name;
 }
 
+void StagingDirectory::removeScratchFile(const std::string& path) { ::unlink(path.c_str()); }
+
 void StagingDirectory::removeScratchFiles() {
+    const std::lock_guard<std::mutex> lock(scratchLock_);
     for (int i = 0; i < scratchFiles_; ++i) {
         ::unlink((staging_ + "/run-" + std::to_string(i)).c_str());
     }
@@ -184,12 +197,17 @@ void StagingDirectory::discard() {
     if (staging_.empty()) {
         return;
     }
-    removeScratchFiles();
-    for (const std::string& extension : extensions_) {
-        std::remove((staging_ + "/" + baseName_ + extension).c_str());
+    // A build that fails on one thread may still be making files on others.
+    for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
+        removeScratchFiles();
+        for (const std::string& extension : extensions_) {
+            std::remove((staging_ + "/" + baseName_ + extension).c_str());
+        }
+        if (::rmdir(staging_.c_str()) == 0 || errno != ENOTEMPTY) {
+            break;
+        }
     }
     extensions_.clear();
-    ::rmdir(staging_.c_str());
     removeOnSignal = 0;
     staging_.clear();
 }

@@ -3,6 +3,7 @@
 // failed build leaves nothing behind and a good one never shows half.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ public:
 
     // A fresh scratch file for the build's own use (a sorted run): never
     // moved into place, removed with the directory however the build ends.
+    // Sorts on several threads ask for them at once.
     std::string scratchPath();
+    // One scratch file that its user is done with.
+    static void removeScratchFile(const std::string& path);
     void removeScratchFiles();
 
     // Moves every file into place, in the order they were named, and
@@ -36,6 +40,7 @@ private:
     std::string baseName_;
     std::string staging_;     // empty once committed or discarded
     std::vector<std::string> extensions_;
+    std::mutex scratchLock_;  // guards scratchFiles_
     int scratchFiles_ = 0;
 };
 

@@ -73,15 +73,11 @@ Table buildStreetTable(const TextPool& pool) {
     return sortedTable(std::move(entries), std::move(ids), pool.size(), 1);
 }
 
-Table buildCodeTable(const ListingStore& store, char PooledListing::*code) {
-    bool present[256] = {};
-    for (const PooledListing& l : store.listings()) {
-        present[static_cast<unsigned char>(l.*code)] = true;
-    }
+Table buildCodeTable(const std::array<bool, 256>& present) {
     Table table;
     table.indexOf.assign(256, 0);
     for (int c = 0; c < 256; ++c) {
-        if (present[c]) {
+        if (present[static_cast<std::size_t>(c)]) {
             table.indexOf[static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(table.entries.size());
             // Code 0 stands for no code: the empty text.
             table.entries.push_back(c == 0 ? std::string(1, '\0') : std::string(1, static_cast<char>(c)) + '\0');

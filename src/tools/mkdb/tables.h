@@ -3,6 +3,7 @@
 // its entry.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ Table buildStreetTable(const TextPool& pool);
 
 // The publication-year or employee-size codes that occur, one entry each;
 // indexOf is by code character.
-Table buildCodeTable(const ListingStore& store, char PooledListing::*code);
+Table buildCodeTable(const std::array<bool, 256>& present);
 
 // The area-code table: area code, state, first two zip characters.
 std::vector<std::string> buildAreaTable(const ListingStore& store);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +21,11 @@ public:
     std::string_view text(std::uint32_t id) const { return texts_[id]; }
     std::uint32_t uses(std::uint32_t id) const { return uses_[id]; }
     std::uint32_t size() const { return static_cast<std::uint32_t>(texts_.size()); }
+    // About what the pool takes in memory, its lookup table included.
+    std::uint64_t memoryBytes() const;
+
+    // Threads that add to the same pool take turns by this lock.
+    std::mutex& lock() { return lock_; }
 
 private:
     // Texts live in fixed pages so the views in the map stay valid.
@@ -29,7 +36,12 @@ private:
     std::size_t pageSize_ = 0;
     std::vector<std::string_view> texts_;
     std::vector<std::uint32_t> uses_;
-    std::unordered_map<std::string_view, std::uint32_t> ids_;
+    // The map's nodes come in large pieces of their own: made one at a time
+    // by the parsing threads, among their batches, they would keep those
+    // threads' memory from going back once the input is read.
+    std::pmr::monotonic_buffer_resource nodes_;
+    std::pmr::unordered_map<std::string_view, std::uint32_t> ids_{&nodes_};
+    std::mutex lock_;
 };
 
 }  // namespace vx::mkdb
