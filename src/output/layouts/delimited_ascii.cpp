@@ -10,10 +10,11 @@ namespace vx {
 
 namespace {
 
-// The line is put together in a buffer on the stack and added to the text
-// in one piece: an export writes millions of these.
+// Writes the fields one after another; an export writes millions of lines.
 class LineBuilder {
 public:
+    explicit LineBuilder(char* out) : end_(out) {}
+
     void quoted(std::string_view value) {
         put('"');
         put(value);
@@ -22,7 +23,7 @@ public:
     void comma() { put(','); }
     void quoted(unsigned value) {
         put('"');
-        end_ = std::to_chars(end_, line_ + sizeof line_, value).ptr;
+        end_ = std::to_chars(end_, end_ + 10, value).ptr;
         put('"');
     }
     void put(std::string_view text) {
@@ -31,19 +32,16 @@ public:
         end_ += text.size();
     }
     void put(char c) { *end_++ = c; }
-    std::string_view text() const { return std::string_view(line_, static_cast<std::size_t>(end_ - line_)); }
+    char* end() const { return end_; }
 
 private:
-    // The record's texts are fewer than its 175 bytes, the two numbers at
-    // most ten digits each; twelve pairs of quotes, eleven commas, CR LF.
-    char line_[sizeof(ListingRecord) + 2 * 10 + 12 * 2 + 11 + 2];
-    char* end_ = line_;
+    char* end_;
 };
 
 }  // namespace
 
-void appendDelimitedAscii(const ListingRecord& record, BudgetString& line) {
-    LineBuilder builder;
+char* writeDelimitedAscii(const ListingRecord& record, char* out) {
+    LineBuilder builder(out);
     builder.quoted(fieldText(record.name));
     builder.comma();
     if (record.houseNumber() != 0) {
@@ -65,7 +63,12 @@ void appendDelimitedAscii(const ListingRecord& record, BudgetString& line) {
     builder.comma();
     builder.quoted(fieldText(record.sicCodes));
     builder.put("\r\n");
-    line += builder.text();
+    return builder.end();
+}
+
+void appendDelimitedAscii(const ListingRecord& record, BudgetString& line) {
+    char text[kDelimitedAsciiMaxBytes];
+    line.append(text, static_cast<std::size_t>(writeDelimitedAscii(record, text) - text));
 }
 
 BudgetString formatDelimitedAscii(const ListingRecord& record) {

@@ -173,21 +173,39 @@ int ListingDatabase::seek(ListingRecord& record, bool decodeIt) {
     return match(main.record(), record) == Outcome::Match ? 1 : 0;
 }
 
+std::optional<std::string> ListingDatabase::mainFileHostPath() const {
+    std::optional<std::string> name = files_->logicalName(kMainFile.extension);
+    return name ? hostPathOf(*name) : std::nullopt;
+}
+
 std::optional<std::uint64_t> ListingDatabase::countInParallel(unsigned threads, std::int32_t minimumListings) {
     if (kind_ != SearchKind::Search && kind_ != SearchKind::SearchNamesOnly) return std::nullopt;
     if (!substringDecidesFirst() || count_ < minimumListings) return std::nullopt;
-    std::optional<std::string> name = files_->logicalName(kMainFile.extension);
-    std::optional<std::string> host = name ? hostPathOf(*name) : std::nullopt;
+    std::optional<std::string> host = mainFileHostPath();
     if (!host) return std::nullopt;
     unsigned char marked[sizeof plan_.substring];
     const std::size_t length = markedSubstring(marked);
     const std::vector<unsigned char> pattern(marked, marked + length);
+    // What each run's thread found: the numbers whose name held the
+    // substring, and whether the record it saw last did. Made before the
+    // scan, so that its threads have ended before this goes.
+    struct RunFound {
+        std::vector<std::int32_t> passed;
+        bool previousPassed = false;
+    };
+    std::vector<RunFound> found;
     KeyedRecordFile& main = files_->mainFile();
-    ParallelScan scan(main, *host, threads, [&pattern](std::span<const unsigned char> record, std::uint32_t kept,
-                                                        bool previousPassed) {
-        return nameHolds(record, searchStart(kept, record.size(), pattern.size(), !previousPassed), pattern);
+    ParallelScan scan(main, *host, threads);
+    if (!scan.ready()) return std::nullopt;
+    found.resize(scan.runCount());
+    scan.start([&found, &pattern](std::size_t r, std::int32_t number, std::span<const unsigned char> record,
+                                  std::uint32_t kept) {
+        RunFound& run = found[r];
+        run.previousPassed =
+            nameHolds(record, searchStart(kept, record.size(), pattern.size(), !run.previousPassed), pattern);
+        if (run.previousPassed) run.passed.push_back(number);
+        return true;
     });
-    if (!scan.started()) return std::nullopt;
     position_ = count_;
     ListingRecord out;
     out.clear();
@@ -199,7 +217,7 @@ std::optional<std::uint64_t> ListingDatabase::countInParallel(unsigned threads, 
                 return counted;
             }
         }
-        for (std::int32_t n : scan.passed(r)) {
+        for (std::int32_t n : found[r].passed) {
             if (main.read(n) < 0) {
                 damaged_ = true;
                 return counted;
@@ -210,9 +228,59 @@ std::optional<std::uint64_t> ListingDatabase::countInParallel(unsigned threads, 
             if (outcome == Outcome::Match) ++counted;
         }
         if (scan.endedEarly(r)) return counted;
+        std::vector<std::int32_t>().swap(found[r].passed);
         scan.release(r);
     }
     return counted;
+}
+
+bool ListingDatabase::deliversEveryListing() const {
+    const ScanPlan& p = plan_;
+    const bool criterion = p.nameGiven || p.cityGiven || p.stateGiven || p.zipGiven || p.areaGiven || p.numberGiven ||
+                           p.streetGiven || p.suffixGiven || p.houseNumberGiven || p.publicationGiven ||
+                           p.listingKindGiven || p.sicGiven || p.hasSubstring() || p.impossible;
+    return kind_ == SearchKind::Search && !criterion && p.activeIndex == ActiveIndex::None && query_.name[0] == 0;
+}
+
+// With no criterion a match is the whole decode, which the threads make
+// with a codec of their own over tables that any thread may read.
+bool ListingDatabase::decodeEveryListingInParallel(unsigned threads, std::int32_t minimumListings,
+                                                   std::int32_t chunksPerRun, const ParallelDecoding& work) {
+    if (!deliversEveryListing() || count_ < minimumListings) return false;
+    const std::optional<std::string> host = mainFileHostPath();
+    std::optional<ListingCodec> codec = host ? codec_.sharedForReading() : std::nullopt;
+    if (!codec) return false;
+    ParallelScan scan(files_->mainFile(), *host, threads, chunksPerRun);
+    if (!scan.ready()) return false;
+    work.prepare(scan.runCount());
+    scan.start([&codec, &work](std::size_t r, std::int32_t number, std::span<const unsigned char> record,
+                               std::uint32_t) {
+        ListingRecord listing;
+        listing.clear();
+        if (!codec->decode(record, listing)) return false;
+        listing.setRecordNumber(number);
+        listing.valid = 1;
+        work.decoded(r, listing);
+        return true;
+    });
+    position_ = count_;
+    for (std::size_t r = 0; r < scan.runCount(); ++r) {
+        while (!scan.waitForRun(r)) {
+            if (escapePressed()) {
+                end_ = ScanEnd::Aborted;
+                return true;
+            }
+        }
+        if (scan.metDamage(r)) damaged_ = true;
+        if (!work.done(r)) return true;
+        if (scan.endedEarly(r)) {
+            damaged_ = true;
+            break;
+        }
+        scan.release(r);
+    }
+    end_ = damaged_ ? ScanEnd::Damaged : ScanEnd::EndOfResults;
+    return true;
 }
 
 }  // namespace vx

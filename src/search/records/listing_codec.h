@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -158,6 +159,11 @@ public:
     ListingCodec(DatabaseFormat format, const ListingTables& tables);
 
     DatabaseFormat format() const { return format_; }
+
+    // A codec over the same tables that several threads may use at once
+    // (see StringTable::sharedForReading); none when a table is read from
+    // a file.
+    std::optional<ListingCodec> sharedForReading() const;
     const ListingLayout& layout() const { return layout_; }
 
     // The whole listing into every field from name to houseNumber; false

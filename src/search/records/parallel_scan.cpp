@@ -9,19 +9,23 @@ namespace vx {
 
 namespace {
 
-// Runs per thread: enough that the caller's share (decoding what passed)
-// starts soon and overlaps the reading of the later runs.
+// Runs per thread at least: enough that the caller's share (working on
+// what a run gave) starts soon and overlaps the reading of the later runs.
 constexpr unsigned kRunsPerThread = 8;
 // How far ahead of the caller the threads may read, in runs per thread.
 constexpr std::size_t kRunsAheadPerThread = 2;
 
+std::size_t runCountFor(std::int32_t chunks, unsigned threads, std::int32_t chunksPerRun) {
+    std::size_t runs = std::size_t(threads) * kRunsPerThread;
+    if (chunksPerRun > 0) runs = std::max(runs, std::size_t((chunks + chunksPerRun - 1) / chunksPerRun));
+    return std::min(runs, std::size_t(chunks));
+}
+
 }  // namespace
 
-ParallelScan::ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads, Test test)
-    : parameters_(file.parameters()),
-      directory_(file.directory()),
-      recordCount_(file.count()),
-      test_(std::move(test)) {
+ParallelScan::ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads,
+                           std::int32_t chunksPerRun)
+    : parameters_(file.parameters()), directory_(file.directory()), recordCount_(file.count()) {
     const std::int32_t chunks = directory_.chunkCount();
     if (threads < 2 || chunks < std::int32_t(threads) || recordCount_ == 0) return;
     for (unsigned t = 0; t < threads; ++t) {
@@ -38,14 +42,13 @@ ParallelScan::ParallelScan(const KeyedRecordFile& file, const std::string& hostP
                              static_cast<std::uint32_t>(parameters_.blockSize));
         workers_.push_back(std::move(worker));
     }
-    const std::size_t runs = std::min<std::size_t>(std::size_t(threads) * kRunsPerThread, std::size_t(chunks));
+    const std::size_t runs = runCountFor(chunks, threads, chunksPerRun);
     for (std::size_t r = 0; r < runs; ++r) {
         auto run = std::make_unique<Run>();
         run->firstChunk = static_cast<std::int32_t>(std::int64_t(chunks) * std::int64_t(r) / std::int64_t(runs));
         run->endChunk = static_cast<std::int32_t>(std::int64_t(chunks) * std::int64_t(r + 1) / std::int64_t(runs));
         runs_.push_back(std::move(run));
     }
-    for (auto& worker : workers_) worker->thread = std::thread([this, w = worker.get()] { work(*w); });
 }
 
 ParallelScan::~ParallelScan() {
@@ -56,6 +59,12 @@ ParallelScan::~ParallelScan() {
     }
 }
 
+void ParallelScan::start(Visit visit) {
+    if (!ready() || visit_) return;
+    visit_ = std::move(visit);
+    for (auto& worker : workers_) worker->thread = std::thread([this, w = worker.get()] { work(*w); });
+}
+
 void ParallelScan::work(Worker& worker) {
     const std::size_t ahead = kRunsAheadPerThread * workers_.size();
     for (;;) {
@@ -64,14 +73,9 @@ void ParallelScan::work(Worker& worker) {
         while (r >= released_.load(std::memory_order_acquire) + ahead && !stopping_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        scan(worker, *runs_[r]);
+        scan(worker, r);
         runs_[r]->done.store(true, std::memory_order_release);
     }
-}
-
-void ParallelScan::release(std::size_t r) {
-    std::vector<std::int32_t>().swap(runs_[r]->passed);
-    released_.store(r + 1, std::memory_order_release);
 }
 
 bool ParallelScan::waitForRun(std::size_t r) {
@@ -82,7 +86,8 @@ bool ParallelScan::waitForRun(std::size_t r) {
 
 // Block record numbers as the reader counts them: from the chunk's first
 // record, each block adding its count, never beyond the file's records.
-void ParallelScan::scan(Worker& worker, Run& run) {
+void ParallelScan::scan(Worker& worker, std::size_t r) {
+    Run& run = *runs_[r];
     const std::uint32_t blockSize = static_cast<std::uint32_t>(parameters_.blockSize);
     std::vector<unsigned char>& chunk = worker.chunk;
     BlockCursor& cursor = *worker.cursor;
@@ -101,10 +106,8 @@ void ParallelScan::scan(Worker& worker, Run& run) {
             std::span<const unsigned char> block(chunk.data() + std::size_t(b) * blockSize, blockSize);
             const std::int64_t end = std::min<std::int64_t>(first + BlockCursor::recordCountOf(block), recordCount_);
             cursor.start(block, static_cast<std::int32_t>(first), static_cast<std::int32_t>(end));
-            bool previousPassed = false;
             while (cursor.next()) {
-                previousPassed = test_(cursor.record(), cursor.keptPrefix(), previousPassed);
-                if (previousPassed) run.passed.push_back(cursor.number());
+                if (!visit_(r, cursor.number(), cursor.record(), cursor.keptPrefix())) run.metDamage = true;
             }
             if (cursor.number() + 1 < end) {
                 run.endedEarly = true;
