@@ -1,6 +1,8 @@
 #include "output/print/parallel_export.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -13,22 +15,34 @@ namespace vx {
 namespace {
 
 // The text a thread made of one run: written on the thread, so held
-// outside the memory budget.
+// outside the memory budget. The buffer grows without being cleared first,
+// so only the pages written are ever taken from the system.
 struct RunText {
-    std::vector<char> bytes;  // the first `used` are the lines
+    std::unique_ptr<char[]> bytes;  // the first `used` of `capacity` are the lines
+    std::size_t capacity = 0;
     std::size_t used = 0;
     std::vector<std::uint32_t> ends;  // where each listing's text ends
 
     void add(const ListingRecord& listing, std::uint32_t spacing) {
         const std::size_t room = kDelimitedAsciiMaxBytes + spacing;
-        if (bytes.size() - used < room) bytes.resize(std::max<std::size_t>(2 * bytes.size(), 256 * 1024) + room);
-        char* end = writeDelimitedAscii(listing, bytes.data() + used);
+        if (capacity - used < room) grow(std::max<std::size_t>(2 * capacity, 256 * 1024) + room);
+        char* end = writeDelimitedAscii(listing, bytes.get() + used);
         end = std::fill_n(end, spacing, '\n');
-        used = static_cast<std::size_t>(end - bytes.data());
+        used = static_cast<std::size_t>(end - bytes.get());
         ends.push_back(static_cast<std::uint32_t>(used));
     }
+    void grow(std::size_t newCapacity) {
+        auto grown = std::make_unique_for_overwrite<char[]>(newCapacity);
+        if (used != 0) std::memcpy(grown.get(), bytes.get(), used);
+        bytes = std::move(grown);
+        capacity = newCapacity;
+    }
+    std::string_view text(std::size_t listings) const {
+        return {bytes.get(), listings == 0 ? 0 : ends[listings - 1]};
+    }
     void release() {
-        std::vector<char>().swap(bytes);
+        bytes.reset();
+        capacity = used = 0;
         std::vector<std::uint32_t>().swap(ends);
     }
 };
@@ -47,8 +61,7 @@ bool writeRun(RunText& run, ListingWriter& writer, RunningCount& counter, PassOu
         ++outcome.listings;
         counter.update(outcome.listings);
     }
-    const std::size_t bytes = listings == 0 ? 0 : run.ends[listings - 1];
-    if (!writer.writeMade(std::string_view(run.bytes.data(), bytes), {run.ends.data(), listings})) {
+    if (!writer.writeMade(run.text(listings), {run.ends.data(), listings})) {
         outcome.end = PassEnd::WriteFailed;
     }
     run.release();
