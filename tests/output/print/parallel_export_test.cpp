@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -183,6 +186,39 @@ TEST_F(ParallelExportTest, EveryCutIntoRunsWritesTheBytesOfOneThread) {
         }
     }
     EXPECT_GE(ran, 8) << "too few exports ran on threads for the test to mean much";
+}
+
+// Damage in the main file: a listing that does not decode is passed over
+// and one that cannot be read ends the export after the listings before
+// it, on threads as on one thread.
+TEST_F(ParallelExportTest, DamageEndsOrSkipsAsOnOneThread) {
+    std::mt19937 random(7);
+    for (int copy = 0; copy < 6; ++copy) {
+        SCOPED_TRACE(copy);
+        const std::filesystem::path folder = temp.file("damaged" + std::to_string(copy));
+        std::filesystem::create_directories(folder);
+        for (const auto& entry : std::filesystem::directory_iterator(generated_->path())) {
+            std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+        }
+        const std::filesystem::path main = folder / "GEN.MF";
+        std::fstream file(main, std::ios::in | std::ios::out | std::ios::binary);
+        const auto size = static_cast<std::uint32_t>(std::filesystem::file_size(main));
+        // A few bytes flipped somewhere past the first chunk.
+        for (int flip = 0; flip < 1 + copy; ++flip) {
+            file.seekp(std::uniform_int_distribution<std::uint32_t>(65536, size - 1)(random));
+            file.put(static_cast<char>(random()));
+        }
+        file.close();
+
+        Format2Database database(platform::dosPathOfHost((folder / "GEN").string()));
+        const Written one = writeOnOneThread(database, 0);
+        const ScanEnd oneEnd = database.endReason();
+        const Written several = writeOnThreads(database, {3, 0, 1});
+        ASSERT_TRUE(several.outcome);
+        EXPECT_EQ(database.endReason(), oneEnd);
+        EXPECT_EQ(several.listingsWritten, one.listingsWritten);
+        EXPECT_TRUE(sameText(several.text, one.text));
+    }
 }
 
 TEST_F(ParallelExportTest, LeavesOtherRunsToOneThread) {
