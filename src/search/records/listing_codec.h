@@ -159,12 +159,12 @@ public:
     ListingCodec(DatabaseFormat format, const ListingTables& tables);
 
     DatabaseFormat format() const { return format_; }
+    const ListingLayout& layout() const { return layout_; }
 
     // A codec over the same tables that several threads may use at once
     // (see StringTable::sharedForReading); none when a table is read from
     // a file.
     std::optional<ListingCodec> sharedForReading() const;
-    const ListingLayout& layout() const { return layout_; }
 
     // The whole listing into every field from name to houseNumber; false
     // (out partly written) when the record does not decode.
