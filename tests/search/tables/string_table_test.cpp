@@ -175,5 +175,35 @@ TEST(DeferredStringTable, LoadsWholeAfterTheFirstLookUpsWhenThereIsRoom) {
     }
 }
 
+// Several threads may read a table held whole, never one read from its
+// file: a deferred table is loaded for them at once when it still fits,
+// and asked only once.
+TEST(StringTable, SharedForReadingIsTheTableHeldWhole) {
+    KeyedFileBuilder towns({withNul("ALBANY"), withNul("BOSTON"), withNul("CAMDEN")}, 64, 3, 2);
+    auto memory = kHolders[0].make(towns);
+    EXPECT_EQ(memory->sharedForReading(), memory.get());
+    EXPECT_EQ(kHolders[1].make(towns)->sharedForReading(), nullptr);
+    for (bool room : {true, false}) {
+        SCOPED_TRACE(room ? "room" : "no room");
+        int loads = 0;
+        DeferredStringTable table(std::make_unique<DiskStringTable>(towns.open()), [&] {
+            ++loads;
+            auto file = towns.open();
+            return room ? std::unique_ptr<StringTable>(MemoryStringTable::fromRecords(*file)) : nullptr;
+        });
+        StringTable* shared = table.sharedForReading();
+        EXPECT_EQ(shared == nullptr, !room);
+        EXPECT_EQ(table.loaded(), room);
+        if (shared != nullptr) {
+            EXPECT_NE(shared, &table);
+            EXPECT_EQ(std::string(shared->get(1)), "BOSTON");
+            EXPECT_EQ(shared->sharedForReading(), shared);
+        }
+        EXPECT_EQ(table.sharedForReading(), shared);
+        EXPECT_EQ(std::string(table.get(2)), "CAMDEN");
+        EXPECT_EQ(loads, 1);
+    }
+}
+
 }  // namespace
 }  // namespace vx
