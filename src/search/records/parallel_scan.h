@@ -8,7 +8,9 @@
 // of the caller, so what passed and waits for the caller stays small even
 // when most records pass. The threads neither allocate from the memory
 // budget nor touch any other shared state. On one thread the runs, a chunk
-// each, are read by the caller itself when it asks for them.
+// each, are read by the caller itself when it asks for them. A test may
+// instead keep what it makes of each run on its own side, room for which
+// it can make before the scan starts: it is told the run of every block.
 #pragma once
 
 #include <atomic>
