@@ -23,6 +23,10 @@ public:
     virtual std::uint32_t readAt(void* destination, std::uint32_t at, std::uint32_t count) = 0;
     virtual std::uint32_t writeAt(const void* source, std::uint32_t at, std::uint32_t count) = 0;
     virtual void flush();
+    // Whether the stream reached what it stands for. A file stream over a
+    // file that could not be opened reads as empty, and only this tells the
+    // two apart without asking the file system a second time.
+    virtual bool reachedFile() const { return true; }
 
     std::uint32_t length() const { return length_; }
     std::uint32_t position() const { return position_; }

@@ -19,6 +19,7 @@ public:
     std::uint32_t writeAt(const void* source, std::uint32_t at, std::uint32_t count) override;
 
     const std::string& name() const { return name_; }
+    bool reachedFile() const override { return !handle_->failed(); }
 
 private:
     std::unique_ptr<FileHandle> handle_;

@@ -23,6 +23,7 @@ struct FileSlot {
 std::array<FileSlot, FileHandle::kSlots> fileTable;
 std::int32_t openStampCounter = 0;
 int openFileCount = 0;
+std::uint32_t openingCount = 0;
 
 int takeFreeSlot() {
     for (int i = 0; i < FileHandle::kSlots; ++i) {
@@ -100,6 +101,7 @@ bool FileHandle::ensureOpen() {
     slot.descriptor = descriptor;
     slot.state = SlotState::Open;
     ++openFileCount;
+    ++openingCount;
     return true;
 }
 
@@ -119,5 +121,7 @@ std::uint32_t FileHandle::fileLength() {
 }
 
 int reallyOpenFileCount() { return openFileCount; }
+
+std::uint32_t fileOpeningCount() { return openingCount; }
 
 }  // namespace vx

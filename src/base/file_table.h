@@ -36,5 +36,8 @@ private:
 
 // Number of really open files (for tests of the eviction rule).
 int reallyOpenFileCount();
+// Number of times a file has really been opened so far, reopenings after an
+// eviction included (for tests of which files a task opens).
+std::uint32_t fileOpeningCount();
 
 }  // namespace vx

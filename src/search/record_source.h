@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/memory.h"
 #include "search/listing_record.h"
@@ -56,6 +57,11 @@ public:
     // whatever it delivered: the screen then says "the database looks
     // damaged" under its results.
     virtual bool metDamage() const { return false; }
+    // Why the source cannot answer searches: a file of a database that is
+    // missing or damaged ("NY.PIX is missing"). Files are opened when a
+    // search first needs them, so this is known once start has run; empty
+    // while every file opened so far is whole.
+    virtual std::string problem() const { return {}; }
 };
 
 // What the program says of a search that met damaged data.

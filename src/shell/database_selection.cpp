@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "base/platform/drives.h"
 #include "base/platform/files.h"
+#include "search/formats/listing_database.h"
 #include "search/merged/merged_source.h"
 #include "shell/exit_confirmation.h"
 #include "ui/dialog.h"
@@ -158,6 +159,17 @@ struct OpenAttempt {
     std::string problem;  // "cannot open NAME: reason" when source is null
 };
 
+// A database opens its files when a search first needs them. On the screen
+// one database serves many searches, so every file is opened when it is
+// chosen: a damaged one is refused there, naming the file, and not at
+// whichever search first reads it.
+void refuseDamaged(std::unique_ptr<RecordSource>& source, std::string& problem) {
+    auto* database = dynamic_cast<ListingDatabase*>(source.get());
+    if (database == nullptr || database->openEveryFile()) return;
+    problem = database->problem();
+    source.reset();
+}
+
 OpenAttempt openEntry(const DatabaseCatalog& catalog, int entry) {
     OpenAttempt attempt;
     attempt.name = catalog.title(entry);
@@ -167,6 +179,7 @@ OpenAttempt openEntry(const DatabaseCatalog& catalog, int entry) {
         if (!attempt.source && problem.empty()) {
             problem = "unknown database format " + std::to_string(catalog.format(entry));
         }
+        refuseDamaged(attempt.source, problem);
     }
     if (!attempt.source) attempt.problem = openFailureText(attempt.name, problem);
     return attempt;

@@ -139,6 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (source) {
         VX_FUZZ_CHECK(problem.empty());
         searchAndBrowse(*source);
+        // A file opened by a search, and found damaged, is named.
+        const std::string later = source->problem();
+        VX_FUZZ_CHECK(later.empty() || later.rfind(db.base, 0) == 0);
     } else {
         VX_FUZZ_CHECK(problem.rfind(db.base, 0) == 0);
     }

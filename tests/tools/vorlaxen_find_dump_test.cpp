@@ -112,9 +112,10 @@ std::string copyFixture(const test::FixtureDatabase& db, const DamagedCopy& dama
     return scratch.file(folder + "/" + db.base);
 }
 
-// A database with a file missing, empty or cut short is refused at open,
-// naming the file and what is wrong with it, for the dump and for a search
-// alike; it never answers as if it were whole.
+// A database with a file that every listing is read from (the information
+// and main record files, the tables) missing, empty or cut short is
+// refused, naming the file and what is wrong with it, for the dump and for
+// a search alike; it never answers as if it were whole.
 TEST(VorlaxenFindDump, DamagedDatabaseIsRefusedNamingTheFile) {
     testing_support::TempDir scratch;
     const test::FixtureDatabase& fmt1 = test::fixtureDatabases()[0];
@@ -136,10 +137,6 @@ TEST(VorlaxenFindDump, DamagedDatabaseIsRefusedNamingTheFile) {
         {fmt2, {".SUF", "missing"}, "FMT2.SUF is missing"},
         {fmt2, {".EMP", "empty"}, "FMT2.EMP is empty"},
         {fmt2, {".PUB", "truncated"}, "FMT2.PUB is truncated"},
-        {fmt2, {".ARE", "missing"}, "FMT2.ARE is missing"},
-        {fmt2, {".PIX", "empty"}, "FMT2.PIX is empty"},
-        {fmt2, {".NIX", "truncated"}, "FMT2.NIX is truncated"},
-        {fmt2, {".SIX", "missing"}, "FMT2.SIX is missing"},
     };
     for (const Case& c : cases) {
         std::string base = copyFixture(c.db, c.damaged, scratch);
@@ -149,6 +146,47 @@ TEST(VorlaxenFindDump, DamagedDatabaseIsRefusedNamingTheFile) {
             EXPECT_EQ(run.out, "") << action;
             EXPECT_NE(run.err.find(c.message), std::string::npos) << action << ": " << run.err;
         }
+    }
+}
+
+// The area-code table and the indexes are read only by the searches that
+// need them, and opened only then: the dump and a search by name answer as
+// from the whole database, while a search that reads the damaged file is
+// refused, naming it, with nothing written.
+TEST(VorlaxenFindDump, FileOnlySomeSearchesReadIsNamedByThoseSearches) {
+    testing_support::TempDir scratch;
+    const test::FixtureDatabase& fmt2 = test::fixtureDatabases()[1];
+    const std::string whole = copyFixture(fmt2, {".none", "whole"}, scratch);
+    struct Case {
+        DamagedCopy damaged;
+        const char* reader;  // a search that reads the file
+        const char* message;
+    } cases[] = {
+        {{".ARE", "missing"}, "--state NY", "FMT2.ARE is missing"},
+        {{".ARE", "truncated"}, "--phone 802", "FMT2.ARE is truncated"},
+        {{".PIX", "empty"}, "--phone 8023110697", "FMT2.PIX is empty"},
+        {{".NIX", "truncated"}, "--city E", "FMT2.NIX is truncated"},
+        {{".SIX", "missing"}, "--sic 7", "FMT2.SIX is missing"},
+    };
+    for (const Case& c : cases) {
+        const std::string base = copyFixture(fmt2, c.damaged, scratch);
+        for (const std::string& action : {std::string("--dump '%'"), std::string("--db '%' --name A")}) {
+            auto on = [&](const std::string& database) {
+                std::string arguments = action;
+                return arguments.replace(arguments.find('%'), 1, database);
+            };
+            RunResult expected = runFind(on(whole), scratch);
+            RunResult run = runFind(on(base), scratch);
+            EXPECT_EQ(run.status, 0) << on(base) << ": " << run.err;
+            EXPECT_TRUE(run.out == expected.out) << on(base);
+            EXPECT_EQ(run.err, "") << on(base);
+        }
+        const std::string search = "--db '" + base + "' " + c.reader;
+        RunResult run = runFind(search, scratch);
+        EXPECT_EQ(run.status, 2) << search;
+        EXPECT_EQ(run.out, "") << search;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << search << ": " << run.err;
+        EXPECT_EQ(runFind("--db '" + whole + "' " + c.reader, scratch).status, 0) << c.reader;
     }
 }
 

@@ -112,6 +112,11 @@ std::string matchingEntry(const std::string& directory, const std::string& compo
 // directory holds it. The host root is the empty string here.
 std::string hostPathBelow(const std::string& root, const std::vector<std::string>& parts) {
     std::string host = root == "/" ? std::string() : root;
+    // A path found as spelled needs no walk: every directory on the way
+    // exists with its spelling, and the walk would keep each one.
+    std::string spelled = host;
+    for (const std::string& part : parts) spelled += "/" + part;
+    if (!parts.empty() && exists(spelled)) return spelled;
     for (const std::string& part : parts) host += "/" + matchingEntry(host, part);
     return host;
 }

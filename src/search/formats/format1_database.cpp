@@ -36,6 +36,7 @@ void Format1Database::start(const ListingRecord* query, SearchKind kind) {
         files_->addresses()->find(std::string_view(query_.state, plan_.stateLength),
                                   plan_.rangeFirst, plan_.rangeLast);
     }
+    refuseWhenDamaged();
 }
 
 void Format1Database::inferState() {

@@ -22,15 +22,29 @@ bool textBeginsWith(std::string_view text, const char* prefix, std::uint32_t len
 }  // namespace
 
 Format2Database::Format2Database(std::string basePath, DatabaseFormat format)
-    : ListingDatabase(std::move(basePath), format),
-      postalCodes_(format == DatabaseFormat::PostalCoded),
-      townByTown_(*files_->addressIndex(), files_->codec()),
-      sicCodes_(*files_->sicIndex()) {
-    stateKeys_ = MemoryStringTable::keyColumn(*files_->areaCodes(), 3, 2);
-    if (!postalCodes_) zipKeys_ = MemoryStringTable::keyColumn(*files_->areaCodes(), 5, 2);
-}
+    : ListingDatabase(std::move(basePath), format), postalCodes_(format == DatabaseFormat::PostalCoded) {}
 
 Format2Database::~Format2Database() = default;
+
+StringTable& Format2Database::stateKeys() {
+    if (!stateKeys_) stateKeys_ = MemoryStringTable::keyColumn(*files_->areaCodes(), 3, 2);
+    return *stateKeys_;
+}
+
+StringTable& Format2Database::zipKeys() {
+    if (!zipKeys_) zipKeys_ = MemoryStringTable::keyColumn(*files_->areaCodes(), 5, 2);
+    return *zipKeys_;
+}
+
+TownByTownWalk& Format2Database::townByTown() {
+    if (!townByTown_) townByTown_.emplace(*files_->addressIndex(), files_->codec());
+    return *townByTown_;
+}
+
+SicCodeRange& Format2Database::sicCodes() {
+    if (!sicCodes_) sicCodes_.emplace(*files_->sicIndex());
+    return *sicCodes_;
+}
 
 void Format2Database::start(const ListingRecord* query, SearchKind kind) {
     kind_ = kind;
@@ -51,6 +65,10 @@ void Format2Database::start(const ListingRecord* query, SearchKind kind) {
     plan_ = ScanPlan{};
     takeSubstring(query_, kind_, plan_);
     planSearch();
+    // The index the search leads with is opened now, with the tables, so
+    // that a missing one is known before anything is delivered.
+    activeIndex();
+    refuseWhenDamaged();
 }
 
 void Format2Database::planSearch() {
@@ -83,9 +101,9 @@ void Format2Database::planSearch() {
         }
     }
     std::string_view state(query_.state, plan_.stateLength);
-    if (plan_.stateGiven && stateKeys_->find(state, first, last) < 0) plan_.impossible = true;
+    if (plan_.stateGiven && stateKeys().find(state, first, last) < 0) plan_.impossible = true;
     std::string_view zipPrefix(query_.zip, std::min<std::uint32_t>(plan_.zipLength, 2));
-    if (!postalCodes_ && plan_.zipGiven && zipKeys_->find(zipPrefix, first, last) < 0) {
+    if (!postalCodes_ && plan_.zipGiven && zipKeys().find(zipPrefix, first, last) < 0) {
         plan_.impossible = true;
     }
     std::uint32_t phoneLength = fieldLength(query_.phone);
@@ -96,7 +114,7 @@ void Format2Database::planSearch() {
     if (plan_.sicGiven && !plan_.nameGiven) {
         if (plan_.activeIndex != ActiveIndex::None) {
             // The other index leads; the SIC code's postings filter it.
-            sicFilter_ = sicCodes_.collectAll(query_);
+            sicFilter_ = sicCodes().collectAll(query_);
             sicFilterInUse_ = true;
         } else {
             plan_.activeIndex = ActiveIndex::Sic;
@@ -104,7 +122,7 @@ void Format2Database::planSearch() {
     }
     if (plan_.activeIndex == ActiveIndex::Address && plan_.streetGiven) {
         plan_.townByTown = true;
-        townByTown_.setTowns(plan_.rangeFirst, plan_.rangeLast);
+        townByTown().setTowns(plan_.rangeFirst, plan_.rangeLast);
     }
 }
 
@@ -112,9 +130,9 @@ PostingIndex* Format2Database::activeIndex() {
     switch (plan_.activeIndex) {
         case ActiveIndex::Phone: return files_->phoneIndex();
         case ActiveIndex::Address:
-            if (plan_.townByTown) return &townByTown_;
+            if (plan_.townByTown) return &townByTown();
             return files_->addressIndex();
-        case ActiveIndex::Sic: return &sicCodes_;
+        case ActiveIndex::Sic: return &sicCodes();
         case ActiveIndex::None: break;
     }
     return nullptr;
@@ -201,7 +219,7 @@ int Format2Database::seek(ListingRecord& record, bool decodeIt) {
         query_ = kept;
         return found ? 1 : 0;
     }
-    if (plan_.activeIndex == ActiveIndex::Sic) sicCodes_.seekAtLeast(record.recordNumber());
+    if (plan_.activeIndex == ActiveIndex::Sic) sicCodes().seekAtLeast(record.recordNumber());
     return ListingDatabase::seek(record, decodeIt);
 }
 
@@ -210,7 +228,7 @@ std::int32_t Format2Database::placeOn(const ListingRecord& listing, const Listin
     // text begins, not only the listing's own town.
     if (plan_.townByTown) {
         std::int32_t town = townOf(listing.recordNumber());
-        return town < 0 ? -1 : townByTown_.seekListing(static_cast<std::uint32_t>(town), listing);
+        return town < 0 ? -1 : townByTown().seekListing(static_cast<std::uint32_t>(town), listing);
     }
     std::int32_t posting = activeIndex()->start(listing);
     if (plan_.activeIndex == ActiveIndex::Address) {
@@ -264,7 +282,7 @@ std::optional<std::uint64_t> Format2Database::countFromIndex() {
     if (alone == ActiveIndex::None) return std::nullopt;
     position_ = count_;
     if (plan_.impossible) return 0;
-    PhoneIndex* phones = files_->phoneIndex();
+    PhoneIndex* phones = alone == ActiveIndex::Phone ? files_->phoneIndex() : nullptr;
     const std::span<const unsigned char> area(reinterpret_cast<const unsigned char*>(query_.phone), 3);
     PostingIndex* index = activeIndex();
     std::uint64_t counted = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "search/formats/listing_database.h"
@@ -59,17 +60,22 @@ private:
     // The index's next posting in the direction, the held one first.
     std::int32_t stepIndex(PostingIndex& index, int direction);
     void planSearch();
+    StringTable& stateKeys();
+    StringTable& zipKeys();
+    TownByTownWalk& townByTown();
+    SicCodeRange& sicCodes();
     // Which index alone answers the started search, or none.
     ActiveIndex indexAnsweringAlone() const;
 
     bool postalCodes_;  // format 3
     // Sorted columns of the area-code table: which state codes and which
-    // zip prefixes occur at all.
+    // zip prefixes occur at all. Made when a search first asks.
     std::unique_ptr<StringTable> stateKeys_;
     std::unique_ptr<StringTable> zipKeys_;
-    // The walks over the address and SIC indexes that a search may lead with.
-    TownByTownWalk townByTown_;
-    SicCodeRange sicCodes_;
+    // The walks over the address and SIC indexes that a search may lead
+    // with, made (and their index files opened) when one first does.
+    std::optional<TownByTownWalk> townByTown_;
+    std::optional<SicCodeRange> sicCodes_;
     BudgetVector<std::int32_t> sicFilter_;
     bool sicFilterInUse_ = false;
     std::int32_t heldPosting_ = -1;

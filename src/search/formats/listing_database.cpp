@@ -51,6 +51,12 @@ ListingDatabase::ListingDatabase(std::string basePath, DatabaseFormat format)
 
 ListingDatabase::~ListingDatabase() = default;
 
+void ListingDatabase::refuseWhenDamaged() {
+    if (files_->openListingTables()) return;
+    plan_.impossible = true;
+    damaged_ = true;
+}
+
 SearchKind ListingDatabase::query(ListingRecord& out) const {
     out = query_;
     return kind_;

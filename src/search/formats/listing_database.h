@@ -84,17 +84,29 @@ public:
                                       const ParallelDecoding& work);
 
     std::int32_t listingCount() const { return count_; }
-    // Why the files are not a whole database (see DatabaseFiles::problem).
-    const std::string& problem() const { return files_->problem(); }
+    // Why the files opened so far are not a whole database (see
+    // DatabaseFiles::problem).
+    std::string problem() const override { return files_->problem(); }
+    // Opens every file of the database at once, for a caller that wants a
+    // damaged database refused before any search. False when it has a
+    // problem.
+    bool openEveryFile() { return files_->openEveryFile(); }
     const ScanPlan& plan() const { return plan_; }
 
 protected:
-    // Opens the files of the database at basePath (a DOS path without
-    // extension). Missing files open as empty ones.
+    // Opens the database at basePath (a DOS path without extension): its
+    // information and main record files now, every other file when a
+    // search first needs it. Missing files open as empty ones.
     ListingDatabase(std::string basePath, DatabaseFormat format);
 
     // Tests one candidate and, on a match, fills out. Never Aborted.
     virtual Outcome match(std::span<const unsigned char> record, ListingRecord& out) = 0;
+
+    // Ends the planning of a search: opens the tables every search that
+    // delivers listings reads. Once a file the database has opened turns
+    // out missing or damaged, the database answers no search: it finds
+    // nothing and ends Damaged, and problem() names the file.
+    void refuseWhenDamaged();
 
     // A new search: no damage met yet.
     void beginSearch() {

@@ -85,6 +85,14 @@ bool MergedSource::metDamage() const {
     return false;
 }
 
+std::string MergedSource::problem() const {
+    for (int i = 0; i < memberCount_; ++i) {
+        std::string problem = members_[i]->problem();
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+
 bool MergedSource::first(ListingRecord& out) {
     if (browseWithoutMember_) return nothingToBrowse(out);
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->first(out), out);

@@ -36,6 +36,8 @@ public:
     // any member makes the end Damaged.
     ScanEnd endReason() const override;
     bool metDamage() const override;
+    // The first member's problem.
+    std::string problem() const override;
 
 private:
     enum class Pick { Smallest, Largest };

@@ -1,8 +1,7 @@
 #include "search/records/database_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "base/byte_stream.h"
@@ -16,14 +15,6 @@
 namespace vx {
 
 namespace {
-
-// A file that is not there reads as an empty stream; the open check must
-// tell the two apart.
-bool fileIsThere(const std::optional<std::string>& logicalName) {
-    if (!logicalName) return false;
-    std::optional<std::string> host = hostPathOf(*logicalName);
-    return host && ::access(host->c_str(), R_OK) == 0;
-}
 
 // Why a data file of the given length does not open with the numbers the
 // information file gives for it.
@@ -43,59 +34,71 @@ const char* misfit(const KeyedRecordFile::Parameters& p, std::uint64_t length) {
 
 }  // namespace
 
-DatabaseFiles::DatabaseFiles(std::string basePath, DatabaseFormat format)
-    : basePath_(std::move(basePath)), format_(format) {}
+DatabaseFiles::DatabaseFiles(std::string basePath, DatabaseFormat format, TableHolding holding)
+    : basePath_(std::move(basePath)), format_(format), holding_(holding) {}
 
 DatabaseFiles::~DatabaseFiles() = default;
 
 std::unique_ptr<DatabaseFiles> DatabaseFiles::open(std::string_view basePath, DatabaseFormat format,
                                                    TableHolding holding) {
-    std::unique_ptr<DatabaseFiles> files(new DatabaseFiles(std::string(basePath), format));
+    std::unique_ptr<DatabaseFiles> files(new DatabaseFiles(std::string(basePath), format, holding));
+    files->infoName_ = makeLogicalName(files->basePath_ + kInfoFile.extension);
     files->openInfo();
     files->main_ = files->openKeyed(kMainFile);
     if (format == DatabaseFormat::Residential) {
-        files->openResidentialTables();
+        files->makeResidentialTables();
     } else {
-        files->openTownTables(holding);
+        files->makeTownTables();
     }
     files->codec_ = ListingCodec(format, files->listingTables());
     return files;
 }
 
 std::optional<std::string> DatabaseFiles::logicalName(std::string_view extension) const {
-    std::string path = basePath_;
-    path += extension;
-    return makeLogicalName(path);
+    if (!infoName_) return std::nullopt;
+    std::string name = infoName_->substr(0, infoName_->size() - std::strlen(kInfoFile.extension));
+    name += extension;
+    return name;
 }
 
 void DatabaseFiles::openInfo() {
-    std::optional<std::string> name = logicalName(kInfoFile.extension);
-    const bool present = fileIsThere(name);
-    std::unique_ptr<ByteStream> stream = present ? openStream(*name, 0, OpenMode::Read) : nullptr;
-    const bool empty = stream && stream->length() == 0;
-    stream.reset();
-    info_ = std::make_unique<InfoFile>(name);
-    if (!present) {
+    info_ = std::make_unique<InfoFile>(infoName_);
+    if (info_->count() > 0) return;
+    // Only a file that did not read says why, so only then is it looked at.
+    std::unique_ptr<ByteStream> stream = infoName_ ? openStream(*infoName_, 0, OpenMode::Read) : nullptr;
+    if (!stream || !stream->reachedFile()) {
         noteProblem(kInfoFile.extension, "is missing");
-    } else if (empty) {
+    } else if (stream->length() == 0) {
         noteProblem(kInfoFile.extension, "is empty");
-    } else if (info_->count() == 0) {
+    } else {
         noteProblem(kInfoFile.extension, "is not an information file");
     }
 }
 
-// Data files are read in whole records at computed places: no stream buffer.
-std::unique_ptr<KeyedRecordFile> DatabaseFiles::openKeyed(const DatabaseFileSpec& spec, bool inMemoryCopy) {
-    auto file = std::make_unique<KeyedRecordFile>();
+std::unique_ptr<ByteStream> DatabaseFiles::openFile(const DatabaseFileSpec& spec) {
     std::optional<std::string> name = logicalName(spec.extension);
-    std::unique_ptr<ByteStream> stream = fileIsThere(name) ? openStream(*name, 0, OpenMode::Read) : nullptr;
-    if (!stream) {
-        noteProblem(spec.extension, "is missing");
-        return file;
+    // Data files are read in whole records at computed places: no stream
+    // buffer.
+    std::unique_ptr<ByteStream> stream = name ? openStream(*name, 0, OpenMode::Read) : nullptr;
+    if (stream && stream->reachedFile()) return stream;
+    noteProblem(spec.extension, "is missing");
+    return nullptr;
+}
+
+KeyedRecordFile::Parameters DatabaseFiles::parametersOf(const DatabaseFileSpec& spec) const {
+    return KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(spec.number));
+}
+
+std::unique_ptr<KeyedRecordFile> DatabaseFiles::keyedFile(const DatabaseFileSpec& spec,
+                                                          std::unique_ptr<ByteStream> stream, bool inMemoryCopy) {
+    auto file = std::make_unique<KeyedRecordFile>();
+    if (!stream) return file;
+    if (inMemoryCopy) {
+        stream.reset();
+        stream = std::make_unique<MemoryStream>(*logicalName(spec.extension));
     }
-    if (inMemoryCopy) stream = std::make_unique<MemoryStream>(*name);
     const std::uint32_t length = stream->length();
-    const auto parameters = KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(spec.number));
+    const KeyedRecordFile::Parameters parameters = parametersOf(spec);
     if (!file->open(std::move(stream), parameters)) noteProblem(spec.extension, misfit(parameters, length));
     return file;
 }
@@ -104,51 +107,90 @@ std::unique_ptr<StringTable> DatabaseFiles::openMemoryTable(const DatabaseFileSp
     return MemoryStringTable::fromRecords(*openKeyed(spec));
 }
 
-std::unique_ptr<StringTable> DatabaseFiles::openDiskTable(const DatabaseFileSpec& spec, bool inMemoryCopy) {
-    return std::make_unique<DiskStringTable>(openKeyed(spec, inMemoryCopy));
+std::unique_ptr<StringTable> DatabaseFiles::openDiskTable(const DatabaseFileSpec& spec) {
+    return std::make_unique<DiskStringTable>(openKeyed(spec));
 }
 
-std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(const DatabaseFileSpec& spec, TableHolding holding) {
+std::unique_ptr<StringTable> DatabaseFiles::openLargeTable(const DatabaseFileSpec& spec) {
+    std::unique_ptr<ByteStream> stream = openFile(spec);
+    TableHolding holding = holding_;
     if (holding == TableHolding::ByFreeMemory) {
-        std::optional<std::string> name = logicalName(spec.extension);
-        std::unique_ptr<ByteStream> stream = name ? openStream(*name, 0, OpenMode::Read) : nullptr;
-        std::uint32_t fileLength = stream ? stream->length() : 0;
-        stream.reset();
-        std::int32_t entries =
-            KeyedRecordFile::Parameters::fromInfo(*info_, static_cast<std::uint16_t>(spec.number)).recordCount;
+        // The memory left at this moment and the table's size decide.
+        const std::uint32_t fileLength = stream ? stream->length() : 0;
+        const std::int32_t entries = parametersOf(spec).recordCount;
         holding = chooseTableHolding(memoryStatistics().available, fileLength, entries);
         if (holding == TableHolding::Whole) {
             // Read from disk for the first few look-ups, then loaded whole if
             // it still fits the memory left by then.
             return std::make_unique<DeferredStringTable>(
-                openDiskTable(spec, false), [this, spec, fileLength, entries] {
+                std::make_unique<DiskStringTable>(keyedFile(spec, std::move(stream))),
+                [this, spec, fileLength, entries] {
                     bool fits = chooseTableHolding(memoryStatistics().available, fileLength, entries) ==
                                 TableHolding::Whole;
                     return fits ? openMemoryTable(spec) : nullptr;
                 });
         }
     }
-    if (holding == TableHolding::Whole) return openMemoryTable(spec);
-    return openDiskTable(spec, holding == TableHolding::MemoryFile);
+    if (holding == TableHolding::Whole) return MemoryStringTable::fromRecords(*keyedFile(spec, std::move(stream)));
+    return std::make_unique<DiskStringTable>(
+        keyedFile(spec, std::move(stream), holding == TableHolding::MemoryFile));
 }
 
-void DatabaseFiles::openResidentialTables() {
-    addresses_ = openDiskTable(kAddressTable, false);
+std::unique_ptr<LazyStringTable> DatabaseFiles::onFirstUse(
+    const DatabaseFileSpec& spec, std::unique_ptr<StringTable> (DatabaseFiles::*opener)(const DatabaseFileSpec&)) {
+    // A count that is not positive opens as an empty table, whatever a
+    // damaged information file says.
+    const std::int32_t entries = parametersOf(spec).recordCount;
+    return std::make_unique<LazyStringTable>(entries > 0 ? entries - 1 : -1,
+                                             [this, spec, opener] { return (this->*opener)(spec); });
 }
 
-void DatabaseFiles::openTownTables(TableHolding holding) {
-    areaCodes_ = openMemoryTable(kAreaCodeTable);
-    streetTypes_ = openMemoryTable(kStreetTypeTable);
-    publications_ = openMemoryTable(kPublicationTable);
-    employees_ = openMemoryTable(kEmployeeTable);
+void DatabaseFiles::makeResidentialTables() {
+    addresses_ = onFirstUse(kAddressTable, &DatabaseFiles::openDiskTable);
+}
+
+void DatabaseFiles::makeTownTables() {
+    areaCodes_ = onFirstUse(kAreaCodeTable, &DatabaseFiles::openMemoryTable);
+    streetTypes_ = onFirstUse(kStreetTypeTable, &DatabaseFiles::openMemoryTable);
+    publications_ = onFirstUse(kPublicationTable, &DatabaseFiles::openMemoryTable);
+    employees_ = onFirstUse(kEmployeeTable, &DatabaseFiles::openMemoryTable);
     // The town and street tables can be large: how they are held depends on
-    // the memory left at this moment and on their size, unless the caller
-    // fixes it.
-    towns_ = openLargeTable(kTownTable, holding);
-    streets_ = openLargeTable(kStreetTable, holding);
-    phoneIndex_ = std::make_unique<PhoneIndex>(openKeyed(kPhoneIndexFile));
-    addressIndex_ = std::make_unique<AddressIndex>(openKeyed(kAddressIndexFile));
-    sicIndex_ = std::make_unique<SicIndex>(openKeyed(kSicIndexFile));
+    // the memory left when they are opened and on their size, unless the
+    // caller fixes it.
+    towns_ = onFirstUse(kTownTable, &DatabaseFiles::openLargeTable);
+    streets_ = onFirstUse(kStreetTable, &DatabaseFiles::openLargeTable);
+}
+
+PhoneIndex* DatabaseFiles::phoneIndex() {
+    if (!phoneIndex_ && hasIndexes()) phoneIndex_ = std::make_unique<PhoneIndex>(openKeyed(kPhoneIndexFile));
+    return phoneIndex_.get();
+}
+
+AddressIndex* DatabaseFiles::addressIndex() {
+    if (!addressIndex_ && hasIndexes()) addressIndex_ = std::make_unique<AddressIndex>(openKeyed(kAddressIndexFile));
+    return addressIndex_.get();
+}
+
+SicIndex* DatabaseFiles::sicIndex() {
+    if (!sicIndex_ && hasIndexes()) sicIndex_ = std::make_unique<SicIndex>(openKeyed(kSicIndexFile));
+    return sicIndex_.get();
+}
+
+bool DatabaseFiles::openListingTables() {
+    for (LazyStringTable* table : {addresses_.get(), towns_.get(), streets_.get(), streetTypes_.get(),
+                                   publications_.get(), employees_.get()}) {
+        if (table) table->open();
+    }
+    return problem_.empty();
+}
+
+bool DatabaseFiles::openEveryFile() {
+    openListingTables();
+    if (areaCodes_) areaCodes_->open();
+    phoneIndex();
+    addressIndex();
+    sicIndex();
+    return problem_.empty();
 }
 
 void DatabaseFiles::noteProblem(std::string_view extension, std::string_view what) {

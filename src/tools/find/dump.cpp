@@ -35,7 +35,8 @@ int runDump(std::string_view database, std::FILE* out, std::FILE* errors) {
     }
     std::unique_ptr<DatabaseFiles> files =
         DatabaseFiles::open(catalog->basePath, static_cast<DatabaseFormat>(catalog->format));
-    if (!files->problem().empty()) {
+    // The dump decodes every listing: it reads the tables, never an index.
+    if (!files->openListingTables()) {
         std::fprintf(errors, "vorlaxen-find: cannot open %.*s: %s\n", static_cast<int>(database.size()),
                      database.data(), files->problem().c_str());
         return 2;

@@ -134,6 +134,27 @@ int finishOutput(const Delivery& delivery, std::FILE* out, std::FILE* errors) {
     return delivery.listings > 0 ? 0 : 1;
 }
 
+// The databases as the command line names them.
+std::string namesOf(const FindOptions& options) {
+    if (options.databases.empty()) return options.title.value_or("");
+    std::string names;
+    for (const std::string& database : options.databases) {
+        if (!names.empty()) names += ", ";
+        names += database;
+    }
+    return names;
+}
+
+// A database opens its files when a search first needs them, so a missing
+// or damaged one is known once the search has started, before anything is
+// written: the search is refused as the opening would have been.
+bool refusedAtStart(const RecordSource& source, const FindOptions& options, std::FILE* errors) {
+    std::string problem = source.problem();
+    if (problem.empty()) return false;
+    std::fprintf(errors, "vorlaxen-find: cannot open %s: %s\n", namesOf(options).c_str(), problem.c_str());
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<RecordSource> openSources(const FindOptions& options, std::FILE* errors) {
@@ -157,7 +178,9 @@ int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors) {
     SearchKind kind = options.count ? SearchKind::SearchNamesOnly : SearchKind::Search;
     if (options.browse != BrowseMode::None) {
         ListingRecord from;
-        if (!findStartingListing(*source, query, options.browseFrom, from)) {
+        const bool found = findStartingListing(*source, query, options.browseFrom, from);
+        if (refusedAtStart(*source, options, errors)) return 2;
+        if (!found) {
             // Nothing to browse from: the same output as a search that finds nothing.
             if (options.count) {
                 std::fprintf(out, "0\n");
@@ -170,6 +193,7 @@ int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors) {
         kind = browseKind(options.browse);
     }
     source->start(&query, kind);
+    if (refusedAtStart(*source, options, errors)) return 2;
     Delivery delivery = deliver(*source, options, out);
     if (options.count) std::fprintf(out, "%llu\n", static_cast<unsigned long long>(delivery.listings));
     return finishOutput(delivery, out, errors);

@@ -124,14 +124,27 @@ void damageEachFile(const Database& db, std::uint32_t seed) {
             writeAll(file, variants[v]);
             std::string problem;
             std::unique_ptr<RecordSource> database = openDatabase(db.format, base, &problem);
-            // An empty or halved file is refused at open, naming the file;
-            // flipped bits may leave a database that opens, and every search
-            // of it must stay inside its buffers.
-            if (v < 2) {
+            // An empty or halved information or main record file is refused
+            // at open, naming the file; any other is opened, and named, when
+            // the first search that reads it starts, and no search is
+            // answered from then on. Flipped bits may leave a database that
+            // opens, and every search of it must stay inside its buffers.
+            const bool openedAtOnce = spec.role == FileRole::Info || spec.role == FileRole::Main;
+            if (v < 2 && openedAtOnce) {
                 EXPECT_EQ(database, nullptr);
                 EXPECT_EQ(problem.rfind(std::string(db.base) + extension + " is ", 0), 0u) << problem;
             }
             if (database) searchEverything(*database);
+            if (v < 2 && !openedAtOnce && database) {
+                problem = database->problem();
+                EXPECT_EQ(problem.rfind(std::string(db.base) + extension + " is ", 0), 0u) << problem;
+                ListingRecord query = buildQuery(Form().name("B"));
+                database->start(&query, SearchKind::Search);
+                ListingRecord listing;
+                listing.clear();
+                EXPECT_FALSE(database->first(listing));
+                EXPECT_EQ(database->endReason(), ScanEnd::Damaged);
+            }
         }
         writeAll(file, pristine);
     }

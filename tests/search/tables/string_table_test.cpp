@@ -9,6 +9,7 @@
 #include "search/keyed_file_builder.h"
 #include "search/tables/deferred_string_table.h"
 #include "search/tables/disk_string_table.h"
+#include "search/tables/lazy_string_table.h"
 #include "search/tables/memory_string_table.h"
 
 namespace vx {
@@ -202,6 +203,30 @@ TEST(StringTable, SharedForReadingIsTheTableHeldWhole) {
         EXPECT_EQ(table.sharedForReading(), shared);
         EXPECT_EQ(std::string(table.get(2)), "CAMDEN");
         EXPECT_EQ(loads, 1);
+    }
+}
+
+// A table still to be opened is opened for the threads, once, and offers
+// what the table it opens offers.
+TEST(StringTable, SharedForReadingOpensATableStillToBeOpened) {
+    KeyedFileBuilder towns({withNul("ALBANY"), withNul("BOSTON"), withNul("CAMDEN")}, 64, 3, 2);
+    for (const Holder* holder : {&kHolders[0], &kHolders[1]}) {
+        const bool whole = holder == &kHolders[0];
+        SCOPED_TRACE(holder->name);
+        int opens = 0;
+        StringTable* opened = nullptr;
+        LazyStringTable table(2, [&] {
+            ++opens;
+            auto made = holder->make(towns);
+            opened = made.get();
+            return made;
+        });
+        StringTable* shared = table.sharedForReading();
+        ASSERT_TRUE(table.isOpen());
+        EXPECT_EQ(shared, whole ? opened : nullptr);
+        EXPECT_EQ(table.sharedForReading(), whole ? opened : nullptr);
+        EXPECT_EQ(std::string(table.get(1)), "BOSTON");
+        EXPECT_EQ(opens, 1);
     }
 }
 

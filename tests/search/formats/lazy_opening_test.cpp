@@ -1,0 +1,139 @@
+// A database opens a table or index file only when a search first reads
+// it: a search answers whole from a copy that lacks every file it does not
+// read, a search that reads a missing file is refused naming it, and the
+// file table shows how many files a look-up opens.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/file_table.h"
+#include "base/temp_dir.h"
+#include "search/formats/fixture_databases.h"
+#include "search/records/file_format.h"
+
+namespace vx {
+namespace {
+
+using testing_support::Form;
+
+// A copy of the format-2 fixture without the files named.
+class PartialCopy {
+public:
+    explicit PartialCopy(const std::set<std::string>& leftOut) {
+        const std::string source = std::string(VX_SHARED_DIR) + "/fixtures/fmt2/FMT2";
+        for (const DatabaseFileSpec& file : kTownFiles) {
+            if (leftOut.count(file.extension) != 0) continue;
+            std::ifstream in(source + file.extension, std::ios::binary);
+            folder_.write(std::string("FMT2") + file.extension, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    }
+    std::unique_ptr<Format2Database> open() const {
+        std::string base = "C:" + folder_.file("FMT2");
+        std::replace(base.begin(), base.end(), '/', '\\');
+        return std::make_unique<Format2Database>(base);
+    }
+
+private:
+    testing_support::TempDir folder_;
+};
+
+struct LookUp {
+    const char* what;
+    ListingRecord query;
+    std::set<std::string> unread;  // the files the search never reads
+};
+
+std::vector<LookUp> lookUps() {
+    return {
+        {"name", Form().name("B"), {".ARE", ".PIX", ".NIX", ".SIX"}},
+        {"phone", Form().phone("8023110697"), {".NIX", ".SIX"}},
+        {"city", Form().city("E"), {".ARE", ".PIX", ".SIX"}},
+        {"sic", Form().sic("7"), {".ARE", ".PIX", ".NIX"}},
+    };
+}
+
+TEST(LazyOpening, ASearchAnswersWithoutTheFilesItDoesNotRead) {
+    for (const LookUp& lookUp : lookUps()) {
+        const std::vector<ListingRecord> expected =
+            testing_support::deliverAll(*testing_support::openFormat2(), lookUp.query);
+        ASSERT_FALSE(expected.empty()) << lookUp.what;
+        PartialCopy copy(lookUp.unread);
+        std::unique_ptr<Format2Database> database = copy.open();
+        EXPECT_EQ(database->problem(), "") << lookUp.what;
+        const std::vector<ListingRecord> delivered = testing_support::deliverAll(*database, lookUp.query);
+        EXPECT_EQ(testing_support::recordNumbers(delivered), testing_support::recordNumbers(expected))
+            << lookUp.what;
+        EXPECT_EQ(database->endReason(), ScanEnd::EndOfResults) << lookUp.what;
+        // The count that an index answers alone reads that index only.
+        database->start(&lookUp.query, SearchKind::SearchNamesOnly);
+        const std::optional<std::uint64_t> counted = database->countFromIndex();
+        if (counted) {
+            EXPECT_EQ(*counted, expected.size()) << lookUp.what;
+        }
+        EXPECT_EQ(database->problem(), "") << lookUp.what;
+    }
+}
+
+// The file a search leads with, or that its criteria are looked up in, is
+// opened when the search starts: missing, it ends the search before any
+// listing, Damaged, with the file named.
+TEST(LazyOpening, ASearchThatReadsAMissingFileIsRefusedNamingIt) {
+    const struct {
+        ListingRecord query;
+        const char* missing;
+    } cases[] = {
+        {Form().phone("8023110697"), ".PIX"},
+        {Form().phone("802"), ".ARE"},
+        {Form().state("NY"), ".ARE"},
+        {Form().city("E"), ".NIX"},
+        {Form().city("J").sic("72"), ".SIX"},
+        {Form().name("B"), ".STR"},
+        {Form().name("B"), ".TWN"},
+    };
+    for (const auto& c : cases) {
+        PartialCopy copy({c.missing});
+        std::unique_ptr<Format2Database> database = copy.open();
+        EXPECT_EQ(database->problem(), "") << c.missing;
+        database->start(&c.query, SearchKind::Search);
+        EXPECT_EQ(database->problem(), std::string("FMT2") + c.missing + " is missing");
+        ListingRecord listing;
+        listing.clear();
+        EXPECT_FALSE(database->first(listing)) << c.missing;
+        EXPECT_EQ(database->endReason(), ScanEnd::Damaged) << c.missing;
+    }
+}
+
+// Opening reads the information and main record files; a telephone
+// look-up adds the area-code table, the telephone index and the five tables
+// a listing is decoded with; a look-up by name the five tables alone. A
+// second look-up opens nothing more.
+TEST(LazyOpening, FilesOpenedByALookUp) {
+    const struct {
+        const char* what;
+        ListingRecord query;
+        std::uint32_t opened;
+    } cases[] = {
+        {"phone", Form().phone("8023110697"), 9},
+        {"name", Form().name("B"), 7},
+    };
+    for (const auto& c : cases) {
+        const std::uint32_t before = fileOpeningCount();
+        std::unique_ptr<Format2Database> database = testing_support::openFormat2();
+        EXPECT_EQ(fileOpeningCount() - before, 2u) << c.what;
+        ListingRecord listing;
+        for (int round = 0; round < 2; ++round) {
+            database->start(&c.query, SearchKind::Search);
+            listing.clear();
+            EXPECT_TRUE(database->first(listing)) << c.what;
+            EXPECT_EQ(fileOpeningCount() - before, c.opened) << c.what << " round " << round;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vx
