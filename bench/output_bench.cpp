@@ -2,7 +2,10 @@
 // of synthetic listings, in-process and as the program runs them: the
 // database's scan with its Escape check, the run's own Escape check before
 // each listing, the running count refreshed on the clock, and (for the
-// export) the Delimited ASCII text written to a file.
+// export) the Delimited ASCII text written to a file: as the run writes it
+// (ExportDelimitedAscii/run, decoded on threads) and by the pass on one
+// thread (ExportDelimitedAscii/oneThread) beside it. The export's figures
+// are taken on the wall clock, which counts the threads' work too.
 //
 //   vorlaxen-output-bench [--listings=N] [--cache=DIR] [--out=DIR] [benchmark options]
 //
@@ -32,6 +35,7 @@
 #include "output/print/count_run.h"
 #include "output/print/listing_writer.h"
 #include "output/print/output_pass.h"
+#include "output/print/parallel_export.h"
 #include "output/print/running_count.h"
 #include "search/formats/format2_database.h"
 #include "search/query/search_form.h"
@@ -113,7 +117,15 @@ struct Screen {
     std::unique_ptr<vx::WindowSurface> window;
 };
 
-void ExportDelimitedAscii(benchmark::State& state) {
+// The pass that writes the file: the run's own choice (on threads for every
+// listing of a database), or the pass on this thread alone.
+using ExportPass = vx::PassOutcome (*)(vx::RecordSource&, vx::ListingWriter&, vx::RunningCount&);
+
+vx::PassOutcome passOnOneThread(vx::RecordSource& source, vx::ListingWriter& writer, vx::RunningCount& counter) {
+    return vx::passListings(source, &writer, counter);
+}
+
+void ExportDelimitedAscii(benchmark::State& state, ExportPass pass) {
     Screen screen;
     vx::Format2Database database(databaseBase);
     const vx::ListingRecord query = vx::buildQuery(vx::SearchFormTexts{});
@@ -129,7 +141,7 @@ void ExportDelimitedAscii(benchmark::State& state) {
         vx::ListingWriter writer(*output, vx::OutputLayout::DelimitedAscii, 0);
         vx::RunningCount counter(*screen.window, 20, 2, vx::RunningCount::Align::Left, 0);
         database.start(&query, vx::SearchKind::Search);
-        vx::PassOutcome outcome = vx::passListings(database, &writer, counter);
+        vx::PassOutcome outcome = pass(database, writer, counter);
         if (!writer.flush() || !output->finish() || outcome.listings != listingCount) {
             state.SkipWithError("the export did not write every listing");
             return;
@@ -140,7 +152,11 @@ void ExportDelimitedAscii(benchmark::State& state) {
     std::error_code ignored;
     fs::remove(outFolder / "vorlaxen-output-bench.txt", ignored);
 }
-BENCHMARK(ExportDelimitedAscii)->Unit(benchmark::kMillisecond);
+// Real time: the export's threads work while this one writes.
+BENCHMARK_CAPTURE(ExportDelimitedAscii, run, vx::passToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ExportDelimitedAscii, oneThread, passOnOneThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void CountResidential(benchmark::State& state) {
     Screen screen;

@@ -42,14 +42,6 @@ std::string placeText(const ListingRecord& record, std::string_view afterCity,
     return text;
 }
 
-std::optional<unsigned> publicationYear(const ListingRecord& record) {
-    char code = record.pubYearCode[0];
-    if (!isDigit(code)) return std::nullopt;
-    // '8' and '9' are the last years of the eighties; '0' to '7' follow.
-    unsigned digit = static_cast<unsigned>(code - '0');
-    return digit >= 8 ? 1980 + digit : 1990 + digit;
-}
-
 std::string_view employeeSizeText(const ListingRecord& record) {
     static constexpr std::string_view kSizes[10] = {
         "",        "1000+  ", "500-999", "100-499", "50-99  ",

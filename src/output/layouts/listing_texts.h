@@ -31,8 +31,15 @@ std::string placeText(const ListingRecord& record, std::string_view afterCity,
                       std::string_view afterState);
 
 // 1988 to 1997 for the publication codes '8', '9', '0' ... '7'; nullopt
-// when the code does not begin with a digit.
-std::optional<unsigned> publicationYear(const ListingRecord& record);
+// when the code does not begin with a digit. Inline: an optional handed back
+// from a call is a store and a wider load, which stall an export's line.
+inline std::optional<unsigned> publicationYear(const ListingRecord& record) {
+    const char code = record.pubYearCode[0];
+    if (code < '0' || code > '9') return std::nullopt;
+    // '8' and '9' are the last years of the eighties; '0' to '7' follow.
+    const unsigned digit = static_cast<unsigned>(code - '0');
+    return digit >= 8 ? 1980 + digit : 1990 + digit;
+}
 
 // The seven-character size class ("500-999", "1-5    ", "Unknown");
 // empty for code '0' (no size) and for a code that is not a digit.

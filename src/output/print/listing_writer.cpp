@@ -33,6 +33,16 @@ bool ListingWriter::write(const ListingRecord& listing) {
     return buffer_.size() < kBufferBytes || flush();
 }
 
+bool ListingWriter::writeMade(std::string_view text, std::span<const std::uint32_t> ends) {
+    if (!flush()) return false;
+    const std::size_t taken = text.empty() ? 0 : file_.write(text.data(), text.size());
+    for (std::uint32_t end : ends) {
+        if (end > taken) break;
+        ++written_;
+    }
+    return !file_.failed();
+}
+
 bool ListingWriter::flush() {
     const std::size_t taken = buffer_.empty() ? 0 : file_.write(buffer_.data(), buffer_.size());
     for (std::uint32_t end : listingEnds_) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "base/memory.h"
 #include "base/platform/output_file.h"
@@ -24,10 +26,16 @@ public:
 
     // False once the file has failed; nothing more is written then.
     bool write(const ListingRecord& listing);
+    // Writes the text of several listings made elsewhere in the layout,
+    // after what is gathered: listing i ends at ends[i] in text. False once
+    // the file has failed.
+    bool writeMade(std::string_view text, std::span<const std::uint32_t> ends);
     // Writes out what is gathered; false when the file failed.
     bool flush();
     // Listings whose every byte the file took.
     std::uint32_t listingsWritten() const { return written_; }
+    OutputLayout layout() const { return layout_; }
+    std::uint32_t spacing() const { return spacing_; }
 
 private:
     static constexpr std::size_t kBufferBytes = 64 * 1024;

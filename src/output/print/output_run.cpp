@@ -9,6 +9,7 @@
 #include "output/print/outcome_notice.h"
 #include "output/print/output_choices.h"
 #include "output/print/output_pass.h"
+#include "output/print/parallel_export.h"
 #include "output/print/running_count.h"
 #include "ui/dialog.h"
 
@@ -83,7 +84,7 @@ void runOutput(Surface& screen, const OutputSettings& settings, const ListingRec
         outcome = writeHighlighted(highlightedListing, writer.get());
     } else if (RecordSource* source = startInput(input, sources, currentQuery, countOnly)) {
         RunningCount counter(window, 20, 2, RunningCount::Align::Left, 0);
-        outcome = passListings(*source, writer.get(), counter);
+        outcome = writer != nullptr ? passToFile(*source, *writer, counter) : passListings(*source, nullptr, counter);
     }
 
     if (destination.file == nullptr) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/logical_names.h"
+#include "search/records/block_listing_decoder.h"
 #include "search/records/block_name_filter.h"
 #include "search/records/parallel_scan.h"
 
@@ -180,6 +181,11 @@ int ListingDatabase::seek(ListingRecord& record, bool decodeIt) {
     return match(main.record(), record) == Outcome::Match ? 1 : 0;
 }
 
+std::optional<std::string> ListingDatabase::mainFileHostPath() const {
+    std::optional<std::string> name = files_->logicalName(kMainFile.extension);
+    return name ? hostPathOf(*name) : std::nullopt;
+}
+
 std::optional<std::uint64_t> ListingDatabase::countInParallel(unsigned threads, std::int32_t minimumListings) {
     if (threads < 2) return std::nullopt;
     return countByNameScan(threads, minimumListings);
@@ -194,8 +200,7 @@ std::optional<std::uint64_t> ListingDatabase::countOnThisThread(std::int32_t min
 std::optional<std::uint64_t> ListingDatabase::countByNameScan(unsigned threads, std::int32_t minimumListings) {
     if (kind_ != SearchKind::Search && kind_ != SearchKind::SearchNamesOnly) return std::nullopt;
     if (!substringDecidesFirst() || count_ < minimumListings) return std::nullopt;
-    std::optional<std::string> name = files_->logicalName(kMainFile.extension);
-    std::optional<std::string> host = name ? hostPathOf(*name) : std::nullopt;
+    std::optional<std::string> host = mainFileHostPath();
     if (!host) return std::nullopt;
     unsigned char marked[sizeof plan_.substring];
     const std::size_t length = markedSubstring(marked);
@@ -205,7 +210,6 @@ std::optional<std::uint64_t> ListingDatabase::countByNameScan(unsigned threads, 
         return std::make_unique<BlockNameFilter>(layout.nibbleCoding, static_cast<std::uint32_t>(layout.blockSize),
                                                  std::span<const unsigned char>(marked, length));
     });
-    if (!scan.started()) return std::nullopt;
     position_ = count_;
     ListingRecord out;
     out.clear();
@@ -235,6 +239,58 @@ std::optional<std::uint64_t> ListingDatabase::countByNameScan(unsigned threads, 
         }
     }
     return counted;
+}
+
+bool ListingDatabase::deliversEveryListing() const {
+    const ScanPlan& p = plan_;
+    const bool criterion = p.nameGiven || p.cityGiven || p.stateGiven || p.zipGiven || p.areaGiven || p.numberGiven ||
+                           p.streetGiven || p.suffixGiven || p.houseNumberGiven || p.publicationGiven ||
+                           p.listingKindGiven || p.sicGiven || p.hasSubstring() || p.impossible;
+    return kind_ == SearchKind::Search && !criterion && p.activeIndex == ActiveIndex::None && query_.name[0] == 0;
+}
+
+// With no criterion a match is the whole decode, which the threads make
+// with a codec of their own over tables that any thread may read.
+bool ListingDatabase::decodeEveryListingInParallel(unsigned threads, std::int32_t minimumListings,
+                                                   std::int32_t chunksPerRun, const ParallelDecoding& work) {
+    if (threads < 2 || !deliversEveryListing() || count_ < minimumListings) return false;
+    const std::optional<std::string> host = mainFileHostPath();
+    std::optional<ListingCodec> codec = host ? codec_.sharedForReading() : std::nullopt;
+    if (!codec) return false;
+    KeyedRecordFile& main = files_->mainFile();
+    const std::size_t runs = ParallelScan::runCountFor(main, threads, chunksPerRun);
+    if (runs == 0) return false;
+    // Made before the scan, so that its threads have ended before these go.
+    const std::unique_ptr<bool[]> metDamage = std::make_unique<bool[]>(runs);
+    work.prepare(runs);
+    const KeyedRecordFile::Parameters& layout = main.parameters();
+    ParallelScan scan(
+        main, *host, threads,
+        [&] {
+            return std::make_unique<BlockListingDecoder>(layout.nibbleCoding,
+                                                         static_cast<std::uint32_t>(layout.blockSize), *codec,
+                                                         work.decoded, std::span<bool>(metDamage.get(), runs));
+        },
+        chunksPerRun);
+    if (!scan.started()) return false;
+    position_ = count_;
+    for (std::size_t r = 0; r < scan.runCount(); ++r) {
+        while (!scan.waitForRun(r)) {
+            if (escapePressed()) {
+                end_ = ScanEnd::Aborted;
+                return true;
+            }
+        }
+        if (metDamage[r]) damaged_ = true;
+        if (!work.done(r)) return true;
+        if (scan.endedEarly(r)) {
+            damaged_ = true;
+            break;
+        }
+        scan.release(r);
+    }
+    end_ = damaged_ ? ScanEnd::Damaged : ScanEnd::EndOfResults;
+    return true;
 }
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,6 +55,33 @@ public:
     // block at a time instead of reading listing after listing; Escape is
     // polled after every chunk of the file.
     std::optional<std::uint64_t> countOnThisThread(std::int32_t minimumListings = 100000);
+
+    // What a decoding on several threads does with the listings.
+    struct ParallelDecoding {
+        // On the caller, before the threads start: how many runs the main
+        // file is cut into (numbered from 0 in file order).
+        std::function<void(std::size_t runs)> prepare;
+        // On a thread: a listing of the run that decoded, a run's listings
+        // in file order. It must neither allocate from the memory budget
+        // nor touch state another thread may touch.
+        std::function<void(std::size_t run, const ListingRecord& listing)> decoded;
+        // On the caller, the runs in file order: every listing of the run
+        // has been decoded. False ends the search there.
+        std::function<bool(std::size_t run)> done;
+    };
+
+    // The listings of a started search that delivers every listing in file
+    // order (a Search with an empty query), decoded on `threads` threads
+    // over disjoint runs of the main file of at most chunksPerRun chunks
+    // each. As on one thread, a listing that does not decode is passed over
+    // as damage, and one that cannot be read ends the search after the
+    // listings before it. Escape, polled while a run is still being
+    // decoded, ends the search (endReason Aborted). False, with no
+    // listing handed over, when the search is another, the file has fewer
+    // than minimumListings listings, a table is read from a file, or
+    // threads (two at the least) are not to be had.
+    bool decodeEveryListingInParallel(unsigned threads, std::int32_t minimumListings, std::int32_t chunksPerRun,
+                                      const ParallelDecoding& work);
 
     std::int32_t listingCount() const { return count_; }
     // Why the files opened so far are not a whole database (see
@@ -110,6 +138,11 @@ protected:
     // so that the scan in name order may test the stored name alone and
     // test only the candidates that hold it.
     virtual bool substringDecidesFirst() const { return false; }
+    // True when the started search delivers every listing that decodes,
+    // in file order: a Search that gives no criterion at all.
+    bool deliversEveryListing() const;
+    // The host path of the main record file, for readers of their own.
+    std::optional<std::string> mainFileHostPath() const;
 
     // The scan in name order from the first name not below the stored name.
     bool firstByName(ListingRecord& out);

@@ -265,6 +265,17 @@ ListingCodec::ListingCodec(DatabaseFormat format, const ListingTables& tables)
     }
 }
 
+std::optional<ListingCodec> ListingCodec::sharedForReading() const {
+    ListingCodec shared = *this;
+    for (StringTable** table : {&shared.tables_.addresses, &shared.tables_.towns, &shared.tables_.streets,
+                                &shared.tables_.streetTypes, &shared.tables_.publications, &shared.tables_.employees}) {
+        if (*table == nullptr) continue;
+        *table = (*table)->sharedForReading();
+        if (*table == nullptr) return std::nullopt;
+    }
+    return shared;
+}
+
 void ListingCodec::decodeName(const StoredListing& stored, ListingRecord& out) {
     // Copied whole, then the top bits cleared over the fixed-size field: the
     // padding is zero either way, and fixed sizes let the compiler use wide

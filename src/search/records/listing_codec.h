@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -159,6 +160,11 @@ public:
 
     DatabaseFormat format() const { return format_; }
     const ListingLayout& layout() const { return layout_; }
+
+    // A codec over the same tables that several threads may use at once
+    // (see StringTable::sharedForReading); none when a table is read from
+    // a file.
+    std::optional<ListingCodec> sharedForReading() const;
 
     // The whole listing into every field from name to houseNumber; false
     // (out partly written) when the record does not decode.

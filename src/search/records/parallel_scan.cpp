@@ -9,9 +9,6 @@ namespace vx {
 
 namespace {
 
-// Chunks per run on threads: short runs keep what waits for the caller
-// small, and each costs the threads and the caller only a lock.
-constexpr std::int32_t kChunksPerRun = 4;
 // Runs per thread at the least, so that a small file still keeps every
 // thread busy.
 constexpr unsigned kRunsPerThread = 8;
@@ -20,19 +17,25 @@ constexpr std::size_t kRunsAheadPerThread = 2;
 
 }  // namespace
 
+// The caller polls for Escape between runs, so on its own it takes them a
+// chunk at a time.
+std::size_t ParallelScan::runCountFor(const KeyedRecordFile& file, unsigned threads, std::int32_t chunksPerRun) {
+    const std::int32_t chunks = file.directory().chunkCount();
+    if (threads == 0 || chunks < std::int32_t(threads) || file.count() == 0) return 0;
+    if (threads == 1) return std::size_t(chunks);
+    std::size_t runs = std::size_t(threads) * kRunsPerThread;
+    if (chunksPerRun > 0) runs = std::max(runs, std::size_t((chunks + chunksPerRun - 1) / chunksPerRun));
+    return std::min(runs, std::size_t(chunks));
+}
+
 ParallelScan::ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads,
-                           const MakeTest& makeTest)
+                           const MakeTest& makeTest, std::int32_t chunksPerRun)
     : parameters_(file.parameters()), directory_(file.directory()), recordCount_(file.count()) {
-    const std::int32_t chunks = directory_.chunkCount();
-    if (threads == 0 || chunks < std::int32_t(threads) || recordCount_ == 0) return;
+    const std::size_t runs = runCountFor(file, threads, chunksPerRun);
+    if (runs == 0) return;
     onCaller_ = threads == 1;
     if (!openWorkers(hostPath, threads, makeTest)) return;
-    // The caller polls for Escape between runs, so on its own it takes
-    // them a chunk at a time.
-    const std::size_t shortRuns = std::size_t((chunks + kChunksPerRun - 1) / kChunksPerRun);
-    cutRuns(chunks, onCaller_ ? std::size_t(chunks)
-                              : std::max(shortRuns, std::min<std::size_t>(std::size_t(threads) * kRunsPerThread,
-                                                                           std::size_t(chunks))));
+    cutRuns(directory_.chunkCount(), runs);
     if (onCaller_) return;
     for (auto& worker : workers_) worker->thread = std::thread([this, w = worker.get()] { work(*w); });
 }
@@ -89,7 +92,7 @@ void ParallelScan::work(Worker& worker) {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] { return r < released_ + ahead || stopping_; });
         }
-        scan(worker, *runs_[r]);
+        scan(worker, r);
         {
             std::lock_guard lock(mutex_);
             runs_[r]->done = true;
@@ -110,7 +113,7 @@ void ParallelScan::release(std::size_t r) {
 bool ParallelScan::waitForRun(std::size_t r) {
     Run& run = *runs_[r];
     if (onCaller_) {
-        if (!run.done) scan(*workers_.front(), run);
+        if (!run.done) scan(*workers_.front(), r);
         run.done = true;
         return true;
     }
@@ -120,7 +123,9 @@ bool ParallelScan::waitForRun(std::size_t r) {
 
 // Block record numbers as the reader counts them: from the chunk's first
 // record, each block adding its count, never beyond the file's records.
-void ParallelScan::scan(Worker& worker, Run& run) {
+void ParallelScan::scan(Worker& worker, std::size_t r) {
+    Run& run = *runs_[r];
+    worker.test->startRun(r);
     const std::uint32_t blockSize = static_cast<std::uint32_t>(parameters_.blockSize);
     std::vector<unsigned char>& chunk = worker.chunk;
     for (std::int32_t c = run.firstChunk; c < run.endChunk && !stopping_; ++c) {

@@ -8,7 +8,9 @@
 // of the caller, so what passed and waits for the caller stays small even
 // when most records pass. The threads neither allocate from the memory
 // budget nor touch any other shared state. On one thread the runs, a chunk
-// each, are read by the caller itself when it asks for them.
+// each, are read by the caller itself when it asks for them. A test may
+// instead keep what it makes of each run on its own side, room for which
+// it can make before the scan starts: it is told the run of every block.
 #pragma once
 
 #include <atomic>
@@ -38,19 +40,34 @@ public:
         // run there.
         virtual bool test(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
                           PassedRecords& passed) = 0;
+        // The blocks that follow are of run `run`, up to the next call: for
+        // a test that keeps something of its own for each run.
+        virtual void startRun(std::size_t /*run*/) {}
     };
     // Called on the caller's thread, once for each thread.
     using MakeTest = std::function<std::unique_ptr<BlockTest>()>;
 
+    // Chunks per run on threads: short runs keep what waits for the caller
+    // small, and each costs the threads and the caller only a lock.
+    static constexpr std::int32_t kChunksPerRun = 4;
+
     // Starts `threads` threads (1: none, the caller reads) over the file at
-    // hostPath, whose layout and directory the open file gives. Nothing
-    // starts when the file cannot be opened once per thread (started() is
-    // then false).
-    ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads, const MakeTest& makeTest);
+    // hostPath, whose layout and directory the open file gives, in runs of
+    // at most chunksPerRun chunks (0: as few runs as keep every thread
+    // busy). Nothing starts when the file cannot be opened once per thread
+    // (started() is then false).
+    ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads, const MakeTest& makeTest,
+                 std::int32_t chunksPerRun = kChunksPerRun);
     // Stops the threads that still run and waits for them.
     ~ParallelScan();
     ParallelScan(const ParallelScan&) = delete;
     ParallelScan& operator=(const ParallelScan&) = delete;
+
+    // The runs such a scan cuts the file into, known before it starts: for
+    // a test that keeps something for each run. 0 when the file has no
+    // records or fewer chunks than threads, where nothing starts.
+    static std::size_t runCountFor(const KeyedRecordFile& file, unsigned threads,
+                                   std::int32_t chunksPerRun = kChunksPerRun);
 
     bool started() const { return !runs_.empty(); }
     std::size_t runCount() const { return runs_.size(); }
@@ -88,7 +105,7 @@ private:
     bool openWorkers(const std::string& hostPath, std::size_t count, const MakeTest& makeTest);
     void cutRuns(std::int32_t chunks, std::size_t runs);
     void work(Worker& worker);
-    void scan(Worker& worker, Run& run);
+    void scan(Worker& worker, std::size_t r);
 
     const KeyedRecordFile::Parameters parameters_;
     const ChunkDirectory& directory_;

@@ -19,6 +19,14 @@ StringTable& DeferredStringTable::current() {
     return *onDisk_;
 }
 
+StringTable* DeferredStringTable::sharedForReading() {
+    if (!whole_ && loader_) {
+        whole_ = loader_();
+        loader_ = nullptr;
+    }
+    return whole_ ? whole_->sharedForReading() : nullptr;
+}
+
 std::int32_t DeferredStringTable::find(std::string_view key, std::int32_t& first, std::int32_t& last) {
     return current().find(key, first, last);
 }

@@ -28,6 +28,8 @@ public:
     const char* get(std::int32_t index) override;
     std::span<const unsigned char> entry(std::int32_t index) override;
     std::int32_t lastIndex() const override { return onDisk_->lastIndex(); }
+    // The whole table, loaded now when it has not been yet and still fits.
+    StringTable* sharedForReading() override;
 
     // Whether the table is held whole by now.
     bool loaded() const { return whole_ != nullptr; }

@@ -27,6 +27,9 @@ public:
     // The information file's figure until the file is opened, the file's
     // own after.
     std::int32_t lastIndex() const override { return opened_ ? opened_->lastIndex() : lastIndex_; }
+    // What the table opened now offers: threads that decode read every
+    // table, so there is nothing left to save by waiting.
+    StringTable* sharedForReading() override { return open().sharedForReading(); }
 
     // Opens the file now, if it is not open yet.
     StringTable& open();

@@ -35,6 +35,8 @@ public:
     const char* get(std::int32_t index) override;
     std::span<const unsigned char> entry(std::int32_t index) override;
     std::int32_t lastIndex() const override;
+    // Held whole and never changed once made: any thread may read it.
+    StringTable* sharedForReading() override { return this; }
 
 private:
     struct Slot {

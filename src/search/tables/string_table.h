@@ -32,6 +32,12 @@ public:
     // The number of entries minus one (-1 for an empty table). The bit width
     // of a listing's index into the table follows from it.
     virtual std::int32_t lastIndex() const = 0;
+
+    // The table as several threads may read it at once: this one, or the
+    // whole table it stands for, loaded now if it was still to be. Null
+    // when its entries come from a file (the file table serves one thread)
+    // or it is loaded as it is read.
+    virtual StringTable* sharedForReading() { return nullptr; }
 };
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,40 @@ TEST(DelimitedAscii, EmptyAndUnknownValues) {
                                "\"VT\",\"05776\",\"8027660124\",\"B\",\"" + c.yearField + "\",\"" + c.sizeField +
                                "\",\"6531\"\r\n";
         EXPECT_EQ(line, expected) << c.pub << c.employee;
+    }
+}
+
+// Each text field ends at its first NUL, whatever follows it, or runs to
+// its whole width when it has none (a damaged record): every length of
+// every field, with high characters in the text (a table may hold them)
+// and bytes behind the NUL that look like text, like the NUL's neighbours
+// in a word, and like high characters.
+TEST(DelimitedAscii, EachFieldEndsAtItsFirstNulOrItsWidth) {
+    const char kText[] = {'A', '\xC9', 'B', '\x81', '\x01', '\xFF', '7', ' '};
+    const char kAfterNul[] = {'\x01', '\x80', 'Z', '\0', '\x01', '\xFF', 'Q', '\x01'};
+    auto fill = [&](auto& field, std::size_t length) {
+        const std::size_t width = sizeof field;
+        for (std::size_t i = 0; i < width; ++i) {
+            field[i] = i < length ? kText[i % 8] : i == length ? '\0' : kAfterNul[i % 8];
+        }
+        return std::string(field, std::min(length, width));
+    };
+    auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+    for (std::size_t length = 0; length <= sizeof(ListingRecord::name); ++length) {
+        ListingRecord r = business();
+        const std::string name = fill(r.name, length);
+        const std::string street = fill(r.street, length);
+        const std::string suffix = fill(r.suffix, length);
+        const std::string city = fill(r.city, length);
+        const std::string state = fill(r.state, length);
+        const std::string zip = fill(r.zip, length);
+        const std::string phone = fill(r.phone, length);
+        const std::string code = fill(r.listingCode, length);
+        const std::string sic = fill(r.sicCodes, length);
+        const std::string expected = quoted(name) + ",\"735703\"," + quoted(street) + "," + quoted(suffix) + "," +
+                                     quoted(city) + "," + quoted(state) + "," + quoted(zip) + "," + quoted(phone) +
+                                     "," + quoted(code) + ",\"1995\",\"Unknown\"," + quoted(sic) + "\r\n";
+        EXPECT_EQ(std::string(formatDelimitedAscii(r)), expected) << length;
     }
 }
 

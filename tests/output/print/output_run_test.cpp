@@ -22,6 +22,7 @@ namespace {
 
 using testing_support::FakeSource;
 using testing_support::FakeSourceLog;
+using testing_support::FileSizeLimit;
 using testing_support::sampleListings;
 using testing_support::ScopedVariable;
 
@@ -221,26 +222,6 @@ TEST_F(OutputRunTest, FullDeviceFailsTheRun) {
     EXPECT_EQ(message(), "Output Failed: 0");
     EXPECT_EQ(reason(), "No space left on device");
 }
-
-// A file size limit makes the disk "full" part of the way through.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int);
-};
 
 TEST_F(OutputRunTest, FailedCreateLeavesTheOldFileWholeAndAppendKeepsWhatWasWritten) {
     // Galley lines are 81 bytes; the writer hands over 64 KiB at a time.

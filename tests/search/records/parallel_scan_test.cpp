@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -90,6 +91,64 @@ TEST_F(ScannedFile, StopsHalfWay) {
         scan.release(r);
     }
     scan.stop();
+}
+
+// Notes the numbers of the records of every block under the run the scan
+// said they belong to, and lets none through.
+class RunKeeper : public ParallelScan::BlockTest {
+public:
+    RunKeeper(bool nibble, std::uint32_t blockSize, std::vector<std::vector<std::int32_t>>& byRun)
+        : cursor_(nibble, blockSize), byRun_(byRun) {}
+    void startRun(std::size_t run) override { run_ = run; }
+    bool test(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
+              PassedRecords&) override {
+        cursor_.start(block, firstRecord, endRecord);
+        while (cursor_.next()) byRun_[run_].push_back(cursor_.number());
+        return cursor_.number() + 1 >= endRecord;
+    }
+
+private:
+    BlockCursor cursor_;
+    std::vector<std::vector<std::int32_t>>& byRun_;
+    std::size_t run_ = 0;
+};
+
+// A test that keeps its own results for each run is told the runs before
+// the threads start and the run of every block, so that what it keeps of a
+// run is that run's records, in order.
+TEST_F(ScannedFile, TellsATestTheRunOfEveryBlock) {
+    const std::int32_t chunks = file_.directory().chunkCount();
+    struct Cut {
+        unsigned threads;
+        std::int32_t chunksPerRun;
+        std::size_t runs;
+    };
+    const Cut cuts[] = {{1, 4, std::size_t(chunks)}, {2, 1, std::size_t(chunks)}, {3, 0, 24},
+                        {7, 4, std::max<std::size_t>(56, std::size_t((chunks + 3) / 4))}, {2, 1000, 16}};
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(std::to_string(cut.threads) + " threads, " + std::to_string(cut.chunksPerRun) + " chunks");
+        const std::size_t runs = ParallelScan::runCountFor(file_, cut.threads, cut.chunksPerRun);
+        ASSERT_EQ(runs, cut.runs);
+        std::vector<std::vector<std::int32_t>> byRun(runs);
+        ParallelScan scan(
+            file_, folder_.file("MAIN"), cut.threads,
+            [&] { return std::make_unique<RunKeeper>(true, std::uint32_t(built_.parameters.blockSize), byRun); },
+            cut.chunksPerRun);
+        ASSERT_TRUE(scan.started());
+        ASSERT_EQ(scan.runCount(), runs);
+        std::int32_t next = 0;
+        for (std::size_t r = 0; r < runs; ++r) {
+            while (!scan.waitForRun(r)) {
+            }
+            ASSERT_FALSE(scan.endedEarly(r));
+            EXPECT_EQ(scan.passed(r).size(), 0u);
+            ASSERT_FALSE(byRun[r].empty()) << "run " << r;
+            for (std::int32_t number : byRun[r]) ASSERT_EQ(number, next++) << "run " << r;
+            scan.release(r);
+        }
+        EXPECT_EQ(next, std::int32_t(records_.size()));
+    }
+    EXPECT_EQ(ParallelScan::runCountFor(file_, unsigned(chunks) + 1), 0u) << "more threads than chunks";
 }
 
 TEST_F(ScannedFile, DoesNotStartWithoutItsFile) {

@@ -9,6 +9,7 @@
 #include "search/keyed_file_builder.h"
 #include "search/tables/deferred_string_table.h"
 #include "search/tables/disk_string_table.h"
+#include "search/tables/lazy_string_table.h"
 #include "search/tables/memory_string_table.h"
 
 namespace vx {
@@ -172,6 +173,60 @@ TEST(DeferredStringTable, LoadsWholeAfterTheFirstLookUpsWhenThereIsRoom) {
         EXPECT_EQ(table.find("TOWN105", first, last), 59);
         EXPECT_EQ(first, 50);
         EXPECT_EQ(loads, 1) << "the loader is asked once";
+    }
+}
+
+// Several threads may read a table held whole, never one read from its
+// file: a deferred table is loaded for them at once when it still fits,
+// and asked only once.
+TEST(StringTable, SharedForReadingIsTheTableHeldWhole) {
+    KeyedFileBuilder towns({withNul("ALBANY"), withNul("BOSTON"), withNul("CAMDEN")}, 64, 3, 2);
+    auto memory = kHolders[0].make(towns);
+    EXPECT_EQ(memory->sharedForReading(), memory.get());
+    EXPECT_EQ(kHolders[1].make(towns)->sharedForReading(), nullptr);
+    for (bool room : {true, false}) {
+        SCOPED_TRACE(room ? "room" : "no room");
+        int loads = 0;
+        DeferredStringTable table(std::make_unique<DiskStringTable>(towns.open()), [&] {
+            ++loads;
+            auto file = towns.open();
+            return room ? std::unique_ptr<StringTable>(MemoryStringTable::fromRecords(*file)) : nullptr;
+        });
+        StringTable* shared = table.sharedForReading();
+        EXPECT_EQ(shared == nullptr, !room);
+        EXPECT_EQ(table.loaded(), room);
+        if (shared != nullptr) {
+            EXPECT_NE(shared, &table);
+            EXPECT_EQ(std::string(shared->get(1)), "BOSTON");
+            EXPECT_EQ(shared->sharedForReading(), shared);
+        }
+        EXPECT_EQ(table.sharedForReading(), shared);
+        EXPECT_EQ(std::string(table.get(2)), "CAMDEN");
+        EXPECT_EQ(loads, 1);
+    }
+}
+
+// A table still to be opened is opened for the threads, once, and offers
+// what the table it opens offers.
+TEST(StringTable, SharedForReadingOpensATableStillToBeOpened) {
+    KeyedFileBuilder towns({withNul("ALBANY"), withNul("BOSTON"), withNul("CAMDEN")}, 64, 3, 2);
+    for (const Holder* holder : {&kHolders[0], &kHolders[1]}) {
+        const bool whole = holder == &kHolders[0];
+        SCOPED_TRACE(holder->name);
+        int opens = 0;
+        StringTable* opened = nullptr;
+        LazyStringTable table(2, [&] {
+            ++opens;
+            auto made = holder->make(towns);
+            opened = made.get();
+            return made;
+        });
+        StringTable* shared = table.sharedForReading();
+        ASSERT_TRUE(table.isOpen());
+        EXPECT_EQ(shared, whole ? opened : nullptr);
+        EXPECT_EQ(table.sharedForReading(), whole ? opened : nullptr);
+        EXPECT_EQ(std::string(table.get(1)), "BOSTON");
+        EXPECT_EQ(opens, 1);
     }
 }
 
