@@ -108,10 +108,12 @@ run_rounds() {
     for ((round = 0; round < runs; round++)); do
         for key in "${keys[@]}"; do
             local -n command="command_$key"
-            start=$(date +%s%N)
+            # bash's own clock: a date process per reading would cost as
+            # much as a look-up.
+            start=${EPOCHREALTIME/./}
             "${command[@]}" > "$data/out.tmp"
-            end=$(date +%s%N)
-            times[$key]+="$(((end - start) / 1000)) "
+            end=${EPOCHREALTIME/./}
+            times[$key]+="$((10#$end - 10#$start)) "
             unset -n command
         done
     done
@@ -156,6 +158,16 @@ found_city=$("${find_cmd[@]}" --city RICHMOND --count)
 # ---- build and size ----
 read -r _ vx_build_s vx_build_kib < <(grep '^vorlaxen ' "$data/build-times.txt")
 read -r _ sqlite_build_s sqlite_build_kib < <(grep '^sqlite ' "$data/build-times.txt")
+# The builder's memory budget in MiB: its default, or what MKDB_FLAGS gives.
+budget_mib=256
+if [[ " ${MKDB_FLAGS:-} " =~ --memory[=\ ]([0-9]+)([KMG]?) ]]; then
+    case ${BASH_REMATCH[2]} in
+        G) budget_mib=$((BASH_REMATCH[1] * 1024)) ;;
+        M) budget_mib=${BASH_REMATCH[1]} ;;
+        *) budget_mib=$(awk -v n="${BASH_REMATCH[1]}" -v u="${BASH_REMATCH[2]}" \
+            'BEGIN { printf "%.2f", (u == "K" ? n / 1024 : n / 1048576) }') ;;
+    esac
+fi
 vx_bytes=$(du -cb "$data"/vx/BENCH.* | tail -n 1 | cut -f 1)
 if [ ! -s "$data/csv.gz.bytes" ]; then
     echo "measuring gzip -6 of the CSV ..." >&2
@@ -234,7 +246,8 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
     echo "| | vorlaxen | peer | ratio | goal |"
     echo "|---|---|---|---|---|"
     row "build, seconds" "$vx_build_s" "$sqlite_build_s" "sqlite3 import + name and phone indexes" 0.5
-    echo "| build, peak MiB | $(awk -v k="$vx_build_kib" 'BEGIN { printf "%.0f", k / 1024 }') | $(awk -v k="$sqlite_build_kib" 'BEGIN { printf "%.0f", k / 1024 }') | | within the --memory budget |"
+    vx_peak_mib=$(awk -v k="$vx_build_kib" 'BEGIN { printf "%.0f", k / 1024 }')
+    echo "| build, peak MiB | $vx_peak_mib | $(awk -v k="$sqlite_build_kib" 'BEGIN { printf "%.0f", k / 1024 }') | | within --memory ($budget_mib MiB): $(holds "$vx_peak_mib" "$budget_mib") |"
     row "size of all files, bytes" "$vx_bytes" "$gzip_bytes" "gzip -6 of the CSV" 0.85
     echo "| | | $sqlite_bytes the sqlite3 file (with the city index) | $(ratio "$vx_bytes" "$sqlite_bytes") | |"
     echo
