@@ -48,5 +48,21 @@ for case in TERM:writing HUP:writing TERM:reading TERM:sorting; do
     fi
     rm -rf "$work/out"/DB.[A-Z]* "$work/out"/.DB.mkdb-*
 done
+
+# A file grown past the file size limit (ulimit -f, in KiB) is a failed
+# write like a full disk: reported, and nothing left, rather than the build
+# ended by SIGXFSZ with its work directory behind.
+(ulimit -f 64; exec "$bin_dir/vorlaxen-mkdb" --format 2 --title New "$work/in.csv" "$work/out/DB") \
+    > /dev/null 2> "$work/limit.err"
+status=$?
+listing=$(ls -A "$work/out" | tr '\n' ' ')
+if [ "$status" != 1 ] || ! grep -q "File too large" "$work/limit.err"; then
+    echo "over the file size limit: status $status, said: $(cat "$work/limit.err")"
+    failures=$((failures + 1))
+elif [ "$listing" != "DB.zkt " ] || [ "$(cat "$work/out/DB.zkt")" != "$(printf 'Old database\r\n2\r\n')" ]; then
+    echo "over the file size limit: left in the output directory: $listing"
+    failures=$((failures + 1))
+fi
+
 [ "$failures" = 0 ] && echo "a stopped build leaves nothing behind"
 [ "$failures" = 0 ]

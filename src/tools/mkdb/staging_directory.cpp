@@ -94,6 +94,11 @@ void catchStopSignals() {
         sigemptyset(&action.sa_mask);
         ::sigaction(signal, &action, nullptr);
     }
+    // A file grown past the size limit (ulimit -f) would end the build by
+    // SIGXFSZ, leaving its work directory behind; ignored, the write fails
+    // with EFBIG and the build reports it and cleans up like any other
+    // failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void copyPath(char* to, const std::string& from) {
