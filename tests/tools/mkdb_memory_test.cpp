@@ -97,6 +97,30 @@ TEST(MkdbMemory, AFailedBuildLeavesNoRunFile) {
     }
 }
 
+TEST(MkdbMemory, TheAdviceOfATooSmallBudgetLeadsToABuild) {
+    // Each refusal names a larger budget than the one given; giving what it
+    // names either builds or is refused by a later sort with a larger one.
+    testing_support::TempDir dir;
+    generate(dir, 2, 300);
+    for (const char* start : {"0", "1", "40"}) {
+        SCOPED_TRACE(start);
+        std::string memory = start;
+        ShellResult result;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            result = run(mkdb(dir, 2, "--memory " + memory, "."));
+            const std::size_t at = result.out.find("give at least ");
+            if (result.status == 0 || at == std::string::npos) break;
+            const std::string advice = result.out.substr(at + 14, result.out.find(' ', at + 14) - at - 14);
+            ASSERT_GT(std::stoull(advice), std::stoull(memory)) << result.out;
+            memory = advice;
+        }
+        EXPECT_EQ(result.status, 0) << result.out;
+        for (const std::string& name : filesIn(dir.path())) {
+            if (name != "in.csv") fs::remove(dir.file(name));
+        }
+    }
+}
+
 TEST(MkdbMemory, AWriteFailingWhileSortsSpillLeavesNothingBehind) {
     // At a tiny budget the main file's records and the postings of every
     // index go through runs on disk, some written on threads of their own;

@@ -23,9 +23,12 @@ constexpr std::size_t kSmallestSlice = 1 << 16;
 constexpr std::size_t kMaxSlices = 8;
 
 std::string budgetTooSmall(SortBudget budget, std::size_t recordBytes) {
-    // The sort has its share of the budget; the advice scales it up.
+    // The sort has its share of the budget; the advice scales it up. A sort
+    // never has more than the whole budget, so the advice is never less
+    // than one record (a budget of 0 would scale to 0).
     const std::uint64_t share = std::max<std::uint64_t>(budget.bytes, 1);
-    const std::uint64_t needed = ((recordBytes + kBookkeeping) * budget.memoryOption + share - 1) / share;
+    const std::uint64_t record = recordBytes + kBookkeeping;
+    const std::uint64_t needed = std::max(record, (record * budget.memoryOption + share - 1) / share);
     return "--memory " + std::to_string(budget.memoryOption) + " bytes cannot hold a listing of " +
            std::to_string(recordBytes) + " bytes while sorting; give at least " + std::to_string(needed) +
            " (such as --memory 1M)";
