@@ -166,12 +166,13 @@ std::string StagingDirectory::scratchPath() {
 void StagingDirectory::removeScratchFile(const std::string& path) { ::unlink(path.c_str()); }
 
 void StagingDirectory::removeScratchFiles() {
+    // The names stay counted: a thread that was handed one may make its
+    // file only after this, and a failed build empties the directory again
+    // until it is gone.
     const std::lock_guard<std::mutex> lock(scratchLock_);
     for (int i = 0; i < scratchFiles_; ++i) {
         ::unlink((staging_ + "/run-" + std::to_string(i)).c_str());
     }
-    scratchFiles_ = 0;
-    scratchFileCount = 0;
 }
 
 void StagingDirectory::commit() {
