@@ -68,6 +68,25 @@ TEST(MkdbMemory, ASpillingBuildWritesTheSameBytesAsAnInMemoryOne) {
     }
 }
 
+TEST(MkdbMemory, RunsBeyondWhatAMergeHoldsAreMergedInGroups) {
+    // Hundreds of runs, with the open files limited to fewer: the runs are
+    // merged a group at a time, and the bytes are those of an in-memory
+    // build.
+    testing_support::TempDir dir;
+    generate(dir, 2, 4000);
+    fs::create_directories(dir.file("memory"));
+    fs::create_directories(dir.file("spilled"));
+    ASSERT_EQ(run(mkdb(dir, 2, "", "memory")).status, 0);
+    const ShellResult spilled = run("ulimit -n 96 && " + mkdb(dir, 2, "--memory 4K", "spilled"));
+    ASSERT_EQ(spilled.status, 0) << spilled.out;
+    EXPECT_NE(spilled.out.find("sorted in 1"), std::string::npos) << spilled.out;  // over 100 runs
+    const auto names = filesIn(dir.file("memory"));
+    ASSERT_EQ(names, filesIn(dir.file("spilled")));
+    for (const std::string& name : names) {
+        EXPECT_EQ(dir.read("memory/" + name), dir.read("spilled/" + name)) << name;
+    }
+}
+
 struct FailingBuild {
     const char* label;
     std::string options;

@@ -21,6 +21,12 @@ constexpr std::size_t kHeadBytes = 12;
 // Slices of fewer records are not worth a thread.
 constexpr std::size_t kSmallestSlice = 1 << 16;
 constexpr std::size_t kMaxSlices = 8;
+// Each run being merged holds a read buffer and an open file. A merge takes
+// as many runs as its budget has room for such buffers, within these
+// bounds; more runs are first merged in groups into longer runs.
+constexpr std::uint64_t kRunReadBuffer = 64 << 10;
+constexpr std::size_t kFewestMergedRuns = 16;
+constexpr std::size_t kMostMergedRuns = 256;
 
 std::string budgetTooSmall(SortBudget budget, std::size_t recordBytes) {
     // The sort has its share of the budget; the advice scales it up. A sort
@@ -206,6 +212,7 @@ void RecordSorter::spill() {
     for (std::size_t s = 0; s < sliceEnds_.size(); ++s) {
         runs_.push_back(staging_.scratchPath());
     }
+    runsSpilled_ += sliceEnds_.size();
     forEachSlice([this, firstRun](std::size_t s) {
         const std::size_t begin = s == 0 ? 0 : sliceEnds_[s - 1];
         sortSlice(begin, sliceEnds_[s]);
@@ -221,13 +228,15 @@ void RecordSorter::spill() {
     order_.clear();
 }
 
-void RecordSorter::merge(const Delivery& deliver) {
+template <class Take>
+void RecordSorter::mergeRuns(const std::vector<std::string>& paths, Take take) {
     std::vector<std::unique_ptr<SortRunReader>> readers;
-    for (const std::string& path : runs_) {
+    for (const std::string& path : paths) {
         readers.push_back(std::make_unique<SortRunReader>(path));
     }
     // The smallest record first; numbers are distinct, so the order is
-    // total and every merge gives the same sequence as one in-memory sort.
+    // total and every merge, of all runs or of any group of them, gives the
+    // same sequence as one in-memory sort.
     auto key = [&](std::size_t r) {
         const std::string_view s = readers[r]->record;
         return s.substr(0, s.size() - payloadBytes_);
@@ -237,23 +246,45 @@ void RecordSorter::merge(const Delivery& deliver) {
         return order != 0 ? order > 0 : readers[a]->number > readers[b]->number;
     };
     std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heads(later);
-    for (std::size_t r = 0; r < readers.size(); ++r) {
-        if (readers[r]->next()) {
-            heads.push(r);
+    auto advance = [&](std::size_t r) {
+        if (!readers[r]->next()) {
+            return;
         }
+        if (readers[r]->record.size() < payloadBytes_) {
+            fail("internal error: a sort run holds a record shorter than its payload");
+        }
+        heads.push(r);
+    };
+    for (std::size_t r = 0; r < readers.size(); ++r) {
+        advance(r);
     }
     while (!heads.empty()) {
         const std::size_t r = heads.top();
         heads.pop();
-        const std::string_view s = readers[r]->record;
-        if (s.size() < payloadBytes_) {
-            fail("internal error: a sort run holds a record shorter than its payload");
-        }
-        deliver(key(r), readers[r]->number, s.substr(s.size() - payloadBytes_));
-        if (readers[r]->next()) {
-            heads.push(r);
-        }
+        take(readers[r]->record, readers[r]->number);
+        advance(r);
     }
+}
+
+void RecordSorter::merge(const Delivery& deliver) {
+    const std::size_t mostRuns = static_cast<std::size_t>(
+        std::clamp<std::uint64_t>(budget_ / kRunReadBuffer, kFewestMergedRuns, kMostMergedRuns));
+    while (runs_.size() > mostRuns) {
+        const std::vector<std::string> group(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(mostRuns));
+        const std::string merged = staging_.scratchPath();
+        runs_.push_back(merged);
+        SortRunWriter out(merged);
+        mergeRuns(group, [&out](std::string_view stored, std::uint32_t number) { out.add(stored, number); });
+        out.finish();
+        for (const std::string& path : group) {
+            StagingDirectory::removeScratchFile(path);
+        }
+        runs_.erase(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(mostRuns));
+    }
+    mergeRuns(runs_, [&](std::string_view stored, std::uint32_t number) {
+        const std::size_t keyBytes = stored.size() - payloadBytes_;
+        deliver(stored.substr(0, keyBytes), number, stored.substr(keyBytes));
+    });
 }
 
 std::uint64_t RecordSorter::heldWhileDelivering() const {

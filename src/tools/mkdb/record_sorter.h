@@ -42,7 +42,7 @@ public:
     using Delivery = std::function<void(std::string_view record, std::uint32_t number, std::string_view payload)>;
     void finish(const Delivery& deliver);
 
-    std::size_t runCount() const { return runs_.size(); }
+    std::size_t runCount() const { return runsSpilled_; }
     // What the sorter holds while finish() delivers: its buffer when
     // nothing was spilled, next to nothing when the runs are merged.
     std::uint64_t heldWhileDelivering() const;
@@ -66,6 +66,10 @@ private:
     void deliverBuffer(const Delivery& deliver) const;
     void spill();
     void merge(const Delivery& deliver);
+    // Merges the runs at paths, handing each stored record (record and
+    // payload) with its number to take, in order.
+    template <class Take>
+    void mergeRuns(const std::vector<std::string>& paths, Take take);
     void releaseBuffer();
     std::string_view stored(std::uint32_t i) const;  // record and payload
     std::string_view record(std::uint32_t i) const;
@@ -91,6 +95,7 @@ private:
     std::vector<SortItem> order_;          // the buffered records, sorted slice by slice
     std::vector<std::size_t> sliceEnds_;   // where each sorted slice of order_ ends
     std::vector<std::string> runs_;        // scratch files, each sorted
+    std::size_t runsSpilled_ = 0;          // runs written from the buffer, before any merge
 };
 
 }  // namespace vx::mkdb
