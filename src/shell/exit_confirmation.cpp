@@ -11,6 +11,20 @@ namespace vx {
 namespace {
 
 constexpr std::uint32_t kPasswordLength = 120;
+// How long "Wrong password" stays before the dialog closes, unless a key
+// ends it sooner.
+constexpr std::uint32_t kWrongPasswordPause = 150;  // hundredths
+
+// Said in place of the prompt, so the user knows why the program goes on;
+// the next F10 asks again. The key that ends the pause is used up.
+void sayWrongPassword(DialogWindow& dialog) {
+    dialog.window().fillRow(' ', 1, 2, dialog.window().width() - 2, attr::kFocusFrame);
+    dialog.window().drawText("Wrong password", 9, 2, attr::kNotice);
+    const std::uint32_t start = elapsedHundredths();
+    while (elapsedHundredths() - start < kWrongPasswordPause) {
+        if (readKey(false) != key::kNone) break;
+    }
+}
 
 bool askYesNo(DialogWindow& dialog) {
     dialog.drawPrompt("Exit software (Y/N)?", 6, 2);
@@ -40,6 +54,7 @@ bool askPassword(DialogWindow& dialog, std::string_view exitPassword) {
     std::string_view expected = exitPassword.substr(0, exitPassword.find_last_not_of(' ') + 1);
     const bool answer = key == key::kEnter && field.getText() == expected;
     field.display();
+    if (key == key::kEnter && !answer) sayWrongPassword(dialog);
     return answer;
 }
 
