@@ -13,16 +13,17 @@ namespace {
 constexpr std::uint32_t kPasswordLength = 120;
 // How long "Wrong password" stays before the dialog closes, unless a key
 // ends it sooner.
-constexpr std::uint32_t kWrongPasswordPause = 150;  // hundredths
+constexpr std::uint32_t kWrongPasswordPause = 120;  // hundredths
 
 // Said in place of the prompt, so the user knows why the program goes on;
-// the next F10 asks again. The key that ends the pause is used up.
+// the next F10 asks again. A key ends the pause and is then read as usual
+// (an F10 typed at once asks again).
 void sayWrongPassword(DialogWindow& dialog) {
     dialog.window().fillRow(' ', 1, 2, dialog.window().width() - 2, attr::kFocusFrame);
     dialog.window().drawText("Wrong password", 9, 2, attr::kNotice);
     const std::uint32_t start = elapsedHundredths();
     while (elapsedHundredths() - start < kWrongPasswordPause) {
-        if (readKey(false) != key::kNone) break;
+        if (keyWaiting()) break;
     }
 }
 

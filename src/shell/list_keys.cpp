@@ -106,6 +106,9 @@ std::uint32_t lastListing(SearchScreen& s) {
         }
         if (s.listSource->endReason() == ScanEnd::Aborted || escapePressed()) break;
     }
+    // A short last page is moved back so that the page is full and ends
+    // with the last listing.
+    if (ring.shownLines() < ring.listLines()) ring.scrollUp(*s.listSource, ring.listLines() - ring.shownLines(), false);
     ring.setHighlightLine(ring.shownLines() > 0 ? ring.shownLines() - 1 : 0);
     return RedrawListPage;
 }
