@@ -9,18 +9,28 @@
 
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/build_run.h"
+#include "tools/mkdb/column_map.h"
+#include "tools/mkdb/text_encoding.h"
 
 namespace {
 
 void usage(std::FILE* out) {
     std::fputs(
         "usage: vorlaxen-mkdb --format 1|2|3 --title TITLE [options] INPUT.csv OUTPUT_BASE\n"
-        "  INPUT.csv                 listings, with the header line\n"
-        "                            name,house_number,street,street_type,suffix,city,state,zip,\n"
-        "                            area_code,phone,kind,employee_code,pub_year_code,sic_codes\n"
-        "                            (- reads standard input)\n"
+        "  INPUT.csv                 listings, with a header line naming the columns in any order:\n"
+        "                            name (or first_name and last_name), address (or house_number,\n"
+        "                            street, street_type, suffix), city, state, zip, phone (with\n"
+        "                            area_code or without), kind, employee_code, pub_year_code,\n"
+        "                            sic_codes, or their common names (Company, Telephone, ...);\n"
+        "                            - reads standard input\n"
         "  OUTPUT_BASE               writes OUTPUT_BASE.zkt, .BIF, .MF and the tables and indexes\n"
+        "  --columns FIELD=HEADER[,FIELD=HEADER...]\n"
+        "                            the column that gives a field, whatever its header says\n"
+        "  --delimiter C             the separator: , ; | or tab (default: found from the header)\n"
+        "  --encoding NAME           utf8 (the default), latin1 or cp1252\n"
         "  --skip-bad                build from the good rows, skipping the rejected ones\n"
+        "  --report FILE             write a line for each row changed or rejected to FILE\n"
+        "  --quiet                   no summary of the columns and rows read\n"
         "  --memory SIZE             memory for the build (default 256M); what does not fit\n"
         "                            is sorted in runs on disk beside the output. SIZE is\n"
         "                            bytes, or a number with K, M or G\n"
@@ -61,6 +71,18 @@ bool parseSize(const char* text, std::uint64_t& bytes) {
     return true;
 }
 
+// ",", ";", "|", "tab" (or a tab character).
+char delimiterNamed(const char* text) {
+    const std::string_view name = text == nullptr ? "" : text;
+    if (name == "," || name == ";" || name == "|" || name == "\t") {
+        return name[0];
+    }
+    if (name == "tab" || name == "TAB" || name == "\\t") {
+        return '\t';
+    }
+    vx::mkdb::fail("--delimiter must be , ; | or tab");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +116,30 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--skip-bad") {
             options.skipBad = true;
+        } else if (arg == "--quiet") {
+            options.quiet = true;
+        } else if (arg == "--report") {
+            if (value == nullptr || *value == '\0') {
+                vx::mkdb::fail("--report needs a file name");
+            }
+            options.reportPath = value;
+            ++i;
+        } else if (arg == "--delimiter") {
+            options.inputOptions.delimiter = delimiterNamed(value);
+            ++i;
+        } else if (arg == "--encoding") {
+            options.inputOptions.encoding = vx::mkdb::encodingNamed(value == nullptr ? "" : value);
+            if (!options.inputOptions.encoding) {
+                vx::mkdb::fail("--encoding must be utf8, latin1 or cp1252");
+            }
+            ++i;
+        } else if (arg == "--columns") {
+            const std::string reason =
+                vx::mkdb::parseColumnsOption(value == nullptr ? "" : value, options.inputOptions.columns);
+            if (value == nullptr || !reason.empty()) {
+                vx::mkdb::fail(value == nullptr ? "--columns needs FIELD=HEADER[,FIELD=HEADER...]" : reason);
+            }
+            ++i;
         } else if (arg == "--memory") {
             if (!parseSize(value, options.memoryBudget)) {
                 vx::mkdb::fail("--memory needs a size: bytes, or a number with K, M or G (such as 256M)");

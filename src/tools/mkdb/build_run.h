@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/mkdb/input_layout.h"
 #include "tools/mkdb/keyed_file_writer.h"
 
 namespace vx::mkdb {
@@ -15,6 +16,11 @@ struct BuildOptions {
     std::string input;       // "-" for standard input
     std::string outputBase;  // the database's files are this plus ".MF", ...
     bool skipBad = false;
+    // The input's delimiter, character set and columns, where the command
+    // line names them.
+    InputOptions inputOptions;
+    bool quiet = false;      // no summary of what was read
+    std::string reportPath;  // --report: one line per changed or rejected row
     // Bytes for sorting the main file's records; more are sorted in runs
     // on disk.
     std::uint64_t memoryBudget = 256ull << 20;
