@@ -11,7 +11,7 @@
 namespace {
 
 void usage() {
-    std::fputs("usage: vorlaxen-gen --count N --seed S [--format 1|2|3]\n", stderr);
+    std::fputs("usage: vorlaxen-gen --count N --seed S [--format 1|2|3] [--vocabulary census|small]\n", stderr);
 }
 
 bool parseNumber(const char* text, std::uint64_t& value) {
@@ -23,12 +23,25 @@ bool parseNumber(const char* text, std::uint64_t& value) {
     return *end == '\0' && text[0] != '-';
 }
 
+bool parseVocabulary(const char* text, vx::gen::VocabularyKind& kind) {
+    const std::string_view name = text == nullptr ? "" : text;
+    if (name == "census") {
+        kind = vx::gen::VocabularyKind::census;
+    } else if (name == "small") {
+        kind = vx::gen::VocabularyKind::small;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::uint64_t count = 0;
     std::uint64_t seed = 0;
     std::uint64_t format = 2;
+    vx::gen::VocabularyKind vocabulary = vx::gen::VocabularyKind::census;
     bool haveCount = false;
     bool haveSeed = false;
     for (int i = 1; i < argc; ++i) {
@@ -41,6 +54,8 @@ int main(int argc, char** argv) {
             ok = haveSeed = parseNumber(value, seed);
         } else if (arg == "--format") {
             ok = parseNumber(value, format) && format >= 1 && format <= 3;
+        } else if (arg == "--vocabulary") {
+            ok = parseVocabulary(value, vocabulary);
         } else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;
@@ -57,7 +72,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    vx::gen::ListingGenerator generator(count, seed, static_cast<int>(format));
+    vx::gen::ListingGenerator generator(count, seed, static_cast<int>(format), vocabulary);
     std::string buffer = vx::gen::ListingGenerator::header();
     constexpr std::size_t kFlushAt = 1 << 20;
     buffer.reserve(kFlushAt + 512);
