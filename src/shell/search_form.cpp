@@ -22,6 +22,11 @@ constexpr RowLayout kLayout[SearchForm::kRows] = {
     {"Limit:", 11, LookupKind::None},    {"SIC Code:", 5, LookupKind::Sic},
 };
 
+// The SIC Code row takes a code or the start of one, as typed: digits only,
+// since a letter begins no code (choosing by description is the pick
+// list's job, on F6).
+constexpr const char* kSicDigits = "0123456789";
+
 constexpr Attribute kPlainLabel = 0x03;
 constexpr Attribute kLockedLabel = 0x04;
 constexpr Attribute kCurrentLabel = 0x0B;
@@ -41,7 +46,7 @@ std::unique_ptr<Field> makeField(Surface& form, std::uint32_t row) {
     options.normalAttr = attr::kLabel;
     options.editAttr = attr::kEditing;
     options.maxLength = rule.maxLength;
-    options.allowed = rule.allowed;
+    options.allowed = which == FormRow::Sic ? kSicDigits : rule.allowed;
     options.upperCase = true;
     return std::make_unique<TextField>(std::move(window), options);
 }

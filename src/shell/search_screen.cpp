@@ -6,7 +6,6 @@
 #include "output/record_view.h"
 #include "shell/database_selection.h"
 #include "shell/main_screen.h"
-#include "shell/sic_completion.h"
 #include "shell/update_notice.h"
 #include "ui/keyboard.h"
 
@@ -144,23 +143,8 @@ KeyCode SearchScreen::readFormKey() {
     form().drawCurrentLabel();
     bool textChanged = false;
     const KeyCode key = form().editCurrent(textChanged);
-    if (textChanged) {
-        formChanged = true;
-        if (form().row(form().current()).table == LookupKind::Sic) pickSicCodeAfterTyping();
-    }
+    if (textChanged) formChanged = true;
     return key;
-}
-
-void SearchScreen::pickSicCodeAfterTyping() {
-    SearchForm& rows = form();
-    Field& field = rows.field(rows.current());
-    const std::string typed = field.getText();
-    field.setText("");
-    rows.drawRowPlain(rows.currentRow());
-    formWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
-    const std::string chosen = services.pickFromTable(screen(), LookupKind::Sic, typed);
-    if (!chosen.empty()) field.setText(chosen);
-    redrawFrames();
 }
 
 KeyCode SearchScreen::readListKey() {
@@ -238,14 +222,6 @@ void SearchScreen::runFormSearch() {
     listSource->start(&queryRecord, SearchKind::Search);
     ring().fillFromStart(*listSource);
     ring().setHighlightLine(0);
-    completeTypedSicCode();
-}
-
-void SearchScreen::completeTypedSicCode() {
-    const std::string_view typed = fieldText(queryRecord.sicCodes);
-    if (typed.empty() || ring().heldCount() == 0) return;
-    if (std::optional<std::string> code = completeSicCode(typed, fieldText(ring().line(0).sicCodes)))
-        form().setRowText(FormRow::Sic, *code);
 }
 
 void SearchScreen::redraw(std::uint32_t what) {

@@ -98,13 +98,10 @@ private:
     bool chooseDatabase();
     KeyCode readFormKey();
     KeyCode readListKey();
-    // Typing on the SIC Code row opens its pick list at once.
-    void pickSicCodeAfterTyping();
     std::uint32_t dispatch(KeyCode key);
     std::uint32_t runPendingActions();
     void runFormSearch();
     void runBrowse();
-    void completeTypedSicCode();
     void redraw(std::uint32_t what);
     void drawTitle();
 };

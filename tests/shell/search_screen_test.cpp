@@ -6,7 +6,6 @@
 #include "output/tag_set.h"
 #include "shell/hidden_screen.h"
 #include "shell/search_fixture.h"
-#include "shell/sic_completion.h"
 #include "shell/update_notice.h"
 
 namespace vx::test {
@@ -82,10 +81,8 @@ TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsButAllEightGoIntoTheQuery) {
     databases->add("B", "Residential database", FakeDatabase{10, 1});
     start({key::kEnter});
     ASSERT_EQ(session.form->activeRows(), 8u);
-    log.pickAnswer = "5812";
     press({key::kUp});
-    type("5");
-    EXPECT_EQ(lastCall(), "pick 5 '5'") << "typing on the SIC row opens its pick list";
+    type("5812");
     EXPECT_EQ(session.form->rowText(FormRow::Sic), "5812");
 
     press({key::kF9});
@@ -139,33 +136,24 @@ TEST_F(SearchScreenPaths, ProvincesAndPostCodesOnAType5Source) {
     EXPECT_EQ(console->cell(40 - static_cast<int>(title.size()) / 2, 0).attribute, 0x0F);
 }
 
-TEST_F(SearchScreenPaths, SicCodeIsCompletedFromTheFirstListing) {
+// The listings' codes are 5812,58,1581: a completion from them would turn
+// 58 into 5812 and the next search would find fewer.
+TEST_F(SearchScreenPaths, ATypedSicPrefixStaysAsTypedAndSearchesTheSameEveryTime) {
     startOn(3);
-    log.pickAnswer = "";
     for (int i = 0; i < 7; ++i) press({key::kDown});
-    type("1");  // the pick list gives nothing: the field stays empty
-    EXPECT_EQ(session.form->rowText(FormRow::Sic), "");
-    log.pickAnswer = "158";
-    type("1");
-    press({key::kEnter});
-    EXPECT_EQ(session.form->rowText(FormRow::Sic), "1581") << "from 5812,58,1581";
-}
-
-TEST(SicCompletion, OnlyAtTheStartOfACode) {
-    struct Case {
-        const char* typed;
-        const char* codes;
-        std::optional<std::string> completed;
-    };
-    const Case cases[] = {
-        {"58", "5812,58,1581", "5812"},
-        {"81", "5812,8100", "8100"},  // inside the first code, then at the start of the second
-        {"81", "5812,1581", std::nullopt},
-        {"1581", "5812,58,1581", "1581"},
-        {"", "5812", std::nullopt},
-        {"7", "", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(completeSicCode(c.typed, c.codes), c.completed) << c.typed << " in " << c.codes;
+    type("5a8");
+    EXPECT_EQ(session.form->rowText(FormRow::Sic), "58") << "digits only; the letter is refused";
+    EXPECT_TRUE(log.calls.empty()) << "typing opens no pick list";
+    for (int search = 1; search <= 2; ++search) {
+        SCOPED_TRACE(search);
+        press({key::kEnter});
+        EXPECT_EQ(std::string(source().lastStart.sicCodes), "58");
+        EXPECT_EQ(session.form->rowText(FormRow::Sic), "58");
+    }
+    log.pickAnswer = "5813";
+    press({key::kF6});
+    EXPECT_EQ(lastCall(), "pick 5 ''") << "F6 opens the SIC pick list";
+    EXPECT_EQ(session.form->rowText(FormRow::Sic), "5813");
 }
 
 TEST_F(SearchScreenPaths, AnEmptyResultSaysSo) {

@@ -197,7 +197,7 @@ TEST(VorlaxenGen, AnUnknownVocabularyIsRefusedAndNothingWritten) {
          }) {
         SCOPED_TRACE(arguments.back());
         const auto result = testing_support::runTool(program("vorlaxen-gen"), arguments);
-        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.status, 2);  // a usage error
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("--vocabulary"), std::string::npos) << result.err;
     }
