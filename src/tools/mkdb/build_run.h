@@ -19,7 +19,8 @@ struct BuildOptions {
     // The input's delimiter, character set and columns, where the command
     // line names them.
     InputOptions inputOptions;
-    bool quiet = false;      // no summary of what was read
+    // No progress bar and no summaries; errors are still told.
+    bool quiet = false;
     std::string reportPath;  // --report: one line per changed or rejected row
     // Bytes for sorting the main file's records; more are sorted in runs
     // on disk.
