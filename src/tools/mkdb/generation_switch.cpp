@@ -32,7 +32,7 @@ void flushFile(const std::string& path) {
     if (descriptor < 0 || ::fsync(descriptor) != 0) {
         const std::string reason = errorText();
         if (descriptor >= 0) ::close(descriptor);
-        fail("cannot write " + path + ": " + reason);
+        fail("cannot write " + path + ": " + reason + kNothingChanged);
     }
     ::close(descriptor);
 }
