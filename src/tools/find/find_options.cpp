@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/strings.h"
+#include "search/sounds/sounds_like_name.h"
 
 namespace vx::find {
 
@@ -19,7 +20,12 @@ const char kUsage[] =
     "                    title contains TEXT (case ignored)\n"
     "\n"
     "Search form rows (letters are upper-cased as typed into the form):\n"
-    "  --name TEXT       leading part of the name; a leading blank searches anywhere\n"
+    "  --name TEXT       leading part of the name; a leading blank searches anywhere,\n"
+    "                    a leading ~ by sound and spelling (as --sounds-like)\n"
+    "  --sounds-like TEXT\n"
+    "                    names whose first word sounds like or is spelt close to\n"
+    "                    TEXT's first word (SMYTHE finds SMITH, SMIHT finds SMITH);\n"
+    "                    the rest of TEXT begins the rest of the name\n"
     "  --city TEXT       leading part of the city\n"
     "  --state CODE      state or province code\n"
     "  --address TEXT    [HOUSE NUMBER] STREET[,SUFFIX]\n"
@@ -127,7 +133,7 @@ const RowOption* rowOption(std::string_view option) {
 bool takesValue(std::string_view option) {
     if (rowOption(option)) return true;
     for (const char* other :
-         {"--db", "--title", "--limit", "--browse", "--from", "--format", "--max", "--threads", "--dump"}) {
+         {"--db", "--title", "--sounds-like", "--limit", "--browse", "--from", "--format", "--max", "--threads", "--dump"}) {
         if (option == other) return true;
     }
     return false;
@@ -143,6 +149,13 @@ std::string takeValue(std::string_view option, std::string_view value, FindOptio
                    "' holds a character the form does not take";
         }
         options.form.*row->text = *typed;
+    } else if (option == "--sounds-like") {
+        std::optional<std::string> typed = typedFormText(FormRow::Name, value);
+        if (!typed) {
+            return std::string(option) + ": '" + std::string(value) + "' holds a character the form does not take";
+        }
+        if (typed->find_first_not_of(' ') == std::string::npos) return "--sounds-like needs a name";
+        options.form.name = kSoundsLikeMark + *typed;
     } else if (option == "--dump") {
         options.dump = std::string(value);
     } else if (option == "--db") {
@@ -194,6 +207,7 @@ const char* usageText() { return kUsage; }
 ParsedCommandLine parseFindOptions(std::span<const char* const> arguments) {
     FindOptions options;
     bool fromGiven = false;
+    bool nameRowGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view option = arguments[i];
         if (option == "--help" || option == "-h") {
@@ -209,6 +223,9 @@ ParsedCommandLine parseFindOptions(std::span<const char* const> arguments) {
             std::string refused = takeValue(option, arguments[++i], options);
             if (!refused.empty()) return failure(refused);
             fromGiven = fromGiven || option == "--from";
+            const bool nameRow = option == "--name" || option == "--sounds-like";
+            if (nameRow && nameRowGiven) return failure("--name and --sounds-like both fill the Name row: give one");
+            nameRowGiven = nameRowGiven || nameRow;
         }
     }
     std::string conflict = checkCombination(options, fromGiven);
