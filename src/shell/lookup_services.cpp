@@ -21,6 +21,18 @@ std::array<Field*, kFormRowCount> fieldsOf(SearchForm& form) {
 
 }  // namespace
 
+const char* lookupTitleFor(LookupKind kind) {
+    switch (kind) {
+    case LookupKind::State: return "States";
+    case LookupKind::Province: return "Provinces";
+    case LookupKind::AreaCode: return "Area Codes";
+    case LookupKind::CanadianAreaCode: return "Canadian Area Codes";
+    case LookupKind::Sic: return "SIC Codes";
+    case LookupKind::None: break;
+    }
+    return "";
+}
+
 LookupTable* lookupTableFor(LookupTables& tables, LookupKind kind) {
     switch (kind) {
     case LookupKind::State: return tables.state.get();
@@ -36,7 +48,7 @@ LookupTable* lookupTableFor(LookupTables& tables, LookupKind kind) {
 void installLookupServices(ScreenServices& services, LookupTables& tables, std::string programDirectory) {
     services.pickFromTable = [&tables](Surface& screen, LookupKind kind, std::string_view filter) {
         LookupTable* table = lookupTableFor(tables, kind);
-        return table == nullptr ? std::string() : pickFromTable(screen, *table, filter);
+        return table == nullptr ? std::string() : pickFromTable(screen, *table, lookupTitleFor(kind), filter);
     };
     services.addQuery = [](const ListingRecord& query) { searchHistory().addQuery(query); };
     services.recallLine = [](SearchForm& form, bool older) {

@@ -9,6 +9,8 @@
 
 namespace vx {
 
+// The title of a row's pick list: which table it offers.
+const char* lookupTitleFor(LookupKind kind);
 // The table a form row offers; null for a row without one.
 LookupTable* lookupTableFor(LookupTables& tables, LookupKind kind);
 

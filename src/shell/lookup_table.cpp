@@ -20,6 +20,10 @@ BudgetString quotedField(std::string_view line, std::size_t& from) {
     return BudgetString(field);
 }
 
+bool beginsWithNoCase(std::string_view text, std::string_view pattern) {
+    return pattern.size() <= text.size() && compareNoCase(text.data(), pattern.data(), pattern.size()) == 0;
+}
+
 }  // namespace
 
 std::optional<LookupEntry> parseLookupLine(std::string_view line) {
@@ -53,12 +57,17 @@ std::unique_ptr<LookupTable> LookupTable::read(ByteStream& stream) {
     return table;
 }
 
+// Two passes over the table: a typed code (or its start) then puts that code
+// at the top, above the entries that only mention the text somewhere.
 std::uint32_t LookupTable::filter(std::string_view pattern) {
     filtered_.clear();
+    for (std::uint32_t i = 0; i < entries_.size(); ++i)
+        if (beginsWithNoCase(entries_[i].code, pattern)) filtered_.push_back(i);
+    if (pattern.empty()) return filteredCount();
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         const LookupEntry& entry = entries_[i];
-        if (pattern.empty() || findNoCase(entry.code, pattern) || findNoCase(entry.text, pattern))
-            filtered_.push_back(i);
+        if (beginsWithNoCase(entry.code, pattern)) continue;  // listed already
+        if (findNoCase(entry.code, pattern) || findNoCase(entry.text, pattern)) filtered_.push_back(i);
     }
     return filteredCount();
 }

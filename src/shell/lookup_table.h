@@ -46,7 +46,7 @@ public:
     std::string_view codeAt(std::uint32_t i) const override;
     std::string_view textAt(std::uint32_t i) const override;
 
-    std::uint32_t entryCount() const { return static_cast<std::uint32_t>(entries_.size()); }
+    std::uint32_t entryCount() const override { return static_cast<std::uint32_t>(entries_.size()); }
     std::uint32_t filteredCount() const { return static_cast<std::uint32_t>(filtered_.size()); }
 
 private:

@@ -6,7 +6,6 @@
 #include "output/record_view.h"
 #include "shell/database_selection.h"
 #include "shell/main_screen.h"
-#include "shell/sic_completion.h"
 #include "shell/update_notice.h"
 #include "ui/keyboard.h"
 
@@ -106,7 +105,36 @@ void SearchScreen::leaveListForForm() {
     drawListFrame(attr::kFrame);
 }
 
-void SearchScreen::drawTitle() { screen().drawText(kTitleLine, 0, 0, attr::kTitle); }
+void SearchScreen::drawSourceName() {
+    const std::string shown = sourceName.substr(0, screen().width());
+    screen().drawText(shown.c_str(), static_cast<std::int32_t>((screen().width() - shown.size()) / 2), 0,
+                      kSourceName);
+}
+
+void SearchScreen::followWindowSize() {
+    if (!session.screen->fitToWindow()) return;
+    layOutWindows(session);
+    const std::uint32_t listHeight = listWindow().height();
+    ring().setListLines(listHeight > 2 ? listHeight - 2 : 0);
+    if (listSource != nullptr) ring().fillPage(*listSource);
+    redrawWholeScreen();
+}
+
+void SearchScreen::redrawWholeScreen() {
+    drawTitle();
+    if (!currentSource()) return;  // the selection that comes next draws the rest
+    drawSourceName();
+    formWindow().drawBox(formFrameAttribute(), 0, 0, kFullSize, kFullSize);
+    form().drawAllRows();
+    panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    if (listSource != nullptr) {
+        drawListPage();
+    } else {
+        listWindow().drawBox(listFrameAttribute(), 0, 0, kFullSize, kFullSize);
+    }
+}
+
+void SearchScreen::drawTitle() { screen().drawText(titleLine(screen().width()).c_str(), 0, 0, attr::kTitle); }
 
 bool SearchScreen::chooseDatabase() {
     drawTitle();
@@ -128,9 +156,7 @@ bool SearchScreen::chooseDatabase() {
     sourceName = std::move(choice.name);
 
     form().adaptTo(currentSource()->type());
-    const std::string shown = sourceName.substr(0, screen().width());
-    screen().drawText(shown.c_str(), static_cast<std::int32_t>((screen().width() - shown.size()) / 2), 0,
-                      kSourceName);
+    drawSourceName();
     formWindow().drawBox(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
     listWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
     form().setCurrentRow(0);
@@ -144,23 +170,8 @@ KeyCode SearchScreen::readFormKey() {
     form().drawCurrentLabel();
     bool textChanged = false;
     const KeyCode key = form().editCurrent(textChanged);
-    if (textChanged) {
-        formChanged = true;
-        if (form().row(form().current()).table == LookupKind::Sic) pickSicCodeAfterTyping();
-    }
+    if (textChanged) formChanged = true;
     return key;
-}
-
-void SearchScreen::pickSicCodeAfterTyping() {
-    SearchForm& rows = form();
-    Field& field = rows.field(rows.current());
-    const std::string typed = field.getText();
-    field.setText("");
-    rows.drawRowPlain(rows.currentRow());
-    formWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
-    const std::string chosen = services.pickFromTable(screen(), LookupKind::Sic, typed);
-    if (!chosen.empty()) field.setText(chosen);
-    redrawFrames();
 }
 
 KeyCode SearchScreen::readListKey() {
@@ -169,6 +180,7 @@ KeyCode SearchScreen::readListKey() {
 }
 
 bool SearchScreen::runPass() {
+    followWindowSize();
     if (!currentSource() && !chooseDatabase()) return false;
 
     const KeyCode key = focus == Focus::Form ? readFormKey() : readListKey();
@@ -238,14 +250,6 @@ void SearchScreen::runFormSearch() {
     listSource->start(&queryRecord, SearchKind::Search);
     ring().fillFromStart(*listSource);
     ring().setHighlightLine(0);
-    completeTypedSicCode();
-}
-
-void SearchScreen::completeTypedSicCode() {
-    const std::string_view typed = fieldText(queryRecord.sicCodes);
-    if (typed.empty() || ring().heldCount() == 0) return;
-    if (std::optional<std::string> code = completeSicCode(typed, fieldText(ring().line(0).sicCodes)))
-        form().setRowText(FormRow::Sic, *code);
 }
 
 void SearchScreen::redraw(std::uint32_t what) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/number_text.h"
 #include "ui/dialog.h"
 #include "ui/text_field.h"
 
@@ -23,6 +24,11 @@ constexpr std::size_t kLineWidth = 70;
 constexpr std::size_t kTextColumn = 7;
 constexpr std::size_t kTextLength = kLineWidth - kTextColumn;
 constexpr std::uint32_t kFilterLength = 40;
+
+// The title sits at the left of the top frame line, the count of listed
+// entries at the right of the bottom one; both keep clear of the corners.
+constexpr std::int32_t kTitleColumn = 2;
+constexpr std::size_t kFrameTextRoom = kWidth - 4;
 
 struct ListPosition {
     std::uint32_t shown = 0;       // entries that passed the filter
@@ -50,6 +56,21 @@ void drawList(WindowSurface& window, const PickEntries& table, const ListPositio
         else
             window.fillRow(' ', 1, row, kWidth - 2, attr::kHeading);
     }
+}
+
+void drawTitle(WindowSurface& window, std::string_view title) {
+    const std::string shown = " " + std::string(title.substr(0, kFrameTextRoom - 2)) + " ";
+    window.drawText(shown.c_str(), kTitleColumn, 0, attr::kHeading);
+}
+
+// "12 of 1,088" on the bottom frame line, after the frame is drawn again
+// under the last count (a shorter count leaves no digits behind).
+void drawShownCount(WindowSurface& window, const PickEntries& table, std::uint32_t shown) {
+    const std::int32_t bottom = static_cast<std::int32_t>(kHeight) - 1;
+    window.drawFrame(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
+    const std::string count = " " + groupedNumber(shown) + " of " + groupedNumber(table.entryCount()) + " ";
+    const auto column = static_cast<std::int32_t>(kWidth - 2 - count.size());
+    window.drawText(count.c_str(), column, bottom, attr::kHeading);
 }
 
 void move(KeyCode key, ListPosition& at) {
@@ -96,26 +117,28 @@ std::unique_ptr<TextField> makeFilterField(DialogWindow& dialog, std::string_vie
 
 }  // namespace
 
-std::string pickFromTable(Surface& screen, PickEntries& table, std::string_view startFilter) {
+std::string pickFromTable(Surface& screen, PickEntries& table, std::string_view title, std::string_view startFilter) {
     DialogWindow dialog(screen, kLeft, kTop, kWidth, kHeight);
     dialog.drawSeparator(2);
     std::unique_ptr<TextField> filterField = makeFilterField(dialog, startFilter);
 
     std::optional<std::string> lastFilter;  // none yet: the first pass always filters
     ListPosition at;
-    KeyCode key = key::kNone;
     for (;;) {
         std::string filterText = filterField->getText();
         if (filterText != lastFilter) {
             at.shown = table.filter(filterText);
             at.selection = at.firstShown = 0;
             lastFilter = std::move(filterText);
-        } else if (key == key::kEnter) {
-            return std::string(table.codeAt(at.selection));
+            drawShownCount(dialog.window(), table, at.shown);
+            drawTitle(dialog.window(), title);
         }
         drawList(dialog.window(), table, at);
-        key = filterField->edit(true);
+        // One key at a time, so the list narrows (or widens again) with
+        // every character typed or rubbed out.
+        const KeyCode key = filterField->editOneKey();
         if (key == key::kEscape) return {};
+        if (key == key::kEnter) return std::string(table.codeAt(at.selection));
         move(key, at);
     }
 }

@@ -49,17 +49,26 @@ void TextField::drawVisible(Attribute attribute) {
     window_->writeCells(hidden.data(), count, 0, 0, attribute);
 }
 
+KeyCode TextField::showAndReadKey(bool wait) {
+    if (cursor_ < scroll_) scroll_ = cursor_;
+    if (cursor_ - scroll_ >= windowWidth_) scroll_ = cursor_ - windowWidth_ + 1;
+    drawVisible(editAttr_);
+    window_->setCursorShape(insertMode ? CursorShape::Underline : CursorShape::Block);
+    window_->setCursorPos(static_cast<std::int32_t>(cursor_ - scroll_), 0);
+    return readKey(wait);
+}
+
 KeyCode TextField::edit(bool loop) {
     for (;;) {
-        if (cursor_ < scroll_) scroll_ = cursor_;
-        if (cursor_ - scroll_ >= windowWidth_) scroll_ = cursor_ - windowWidth_ + 1;
-        drawVisible(editAttr_);
-        window_->setCursorShape(insertMode ? CursorShape::Underline : CursorShape::Block);
-        window_->setCursorPos(static_cast<std::int32_t>(cursor_ - scroll_), 0);
-
-        KeyCode key = readKey(loop);
+        KeyCode key = showAndReadKey(loop);
         if (!handleKey(key) || !loop) return key;
     }
+}
+
+KeyCode TextField::editOneKey() {
+    KeyCode key = showAndReadKey(true);
+    handleKey(key);
+    return key;
 }
 
 bool TextField::handleKey(KeyCode& key) {

@@ -26,6 +26,10 @@ public:
     TextField(std::unique_ptr<WindowSurface> window, const Options& options);
 
     KeyCode edit(bool loop) override;
+    // Waits for one key and handles it when it is an editing key; gives the
+    // key back either way, so that a caller can react to every change of
+    // the text as it is typed.
+    KeyCode editOneKey();
     // The text without its trailing spaces.
     std::string getText() const override;
     void setText(std::string_view text) override;
@@ -48,6 +52,9 @@ private:
     bool upperCase_;
     bool masked_;
 
+    // Draws the text and the cursor as they are being edited, then reads a
+    // key (waiting or not).
+    KeyCode showAndReadKey(bool wait);
     // Returns false when the key is not an editing key (it goes back to the
     // caller).
     bool handleKey(KeyCode& key);

@@ -61,7 +61,7 @@ TEST_F(LookupServicesTest, F6OnTheStateRowPicksTheCodeWithoutChangingTheForm) {
     startOn();
     press({key::kEnter});  // a search: the form no longer counts as changed
     toRow(FormRow::State);
-    pressInto(key::kF6, {'y', 'o', 'r', 'k', key::kEnter, key::kEnter});
+    pressInto(key::kF6, {'y', 'o', 'r', 'k', key::kEnter});
     EXPECT_EQ(fieldText(FormRow::State), "NY");
     EXPECT_EQ(text(11, 4, 2), "NY");  // the State row is on screen row 4
     EXPECT_FALSE(screen->formChanged);
@@ -95,29 +95,28 @@ TEST_F(LookupServicesTest, EachRowOffersItsTableAndProvincesAndCanadianCodesOnTy
     }
 }
 
-TEST_F(LookupServicesTest, TypingOnTheSicRowOpensItsListWithTheTypedText) {
+TEST_F(LookupServicesTest, TheSicRowKeepsTypedDigitsAndF6NarrowsItsListAsYouType) {
     startOn();
     toRow(FormRow::Sic);
-    std::string filter, firstLine;
-    console->pushKey('5');
-    console->pushKeys({'8', '1', '3', key::kEnter});
-    console->whenWaiting([&](platform::HeadlessConsole& c) {
-        filter = text(5, 6, 5);
-        firstLine = text(5, 8, 30);
-        c.pushKey(key::kEnter);
-    });
-    screen->runPass();
-    console->whenWaiting(nullptr);
-    EXPECT_EQ(filter, "5813 ");
-    EXPECT_EQ(firstLine, "5813   DRINKING PLACES        ");
-    EXPECT_EQ(fieldText(FormRow::Sic), "5813");
+    type("58");
+    EXPECT_EQ(fieldText(FormRow::Sic), "58");
+    EXPECT_FALSE(shows("EATING")) << "typing opens no pick list";
     EXPECT_TRUE(screen->formChanged);
 
-    // Esc leaves the row empty: the typed character went to the list.
-    console->pushKey('5');
-    console->pushKey(key::kEscape);
-    screen->runPass();
-    EXPECT_EQ(fieldText(FormRow::Sic), "");
+    std::string title, count, firstLine;
+    pressInto(key::kF6, {'5', '8', '1'}, [&] {
+        title = text(5, 5, 11);
+        count = text(67, 19, 10);
+        firstLine = text(5, 8, 30);
+    });
+    EXPECT_EQ(title, " SIC Codes ");
+    EXPECT_EQ(count, " 2 of 3 \xDC\xBA");
+    EXPECT_EQ(firstLine, "5812   EATING PLACES          ") << "narrowed before any Enter";
+    EXPECT_EQ(fieldText(FormRow::Sic), "58") << "Esc leaves the row as it was";
+
+    // Description words find a code; Enter takes it at once.
+    pressInto(key::kF6, {'d', 'r', 'i', 'n', 'k', key::kDown, key::kEnter});
+    EXPECT_EQ(fieldText(FormRow::Sic), "5813");
 }
 
 TEST_F(LookupServicesTest, HelpKeysShowTheirTopicsAndEscPutsTheScreenBack) {

@@ -146,7 +146,7 @@ TEST_F(LookupFilter, NothingIsFilteredUntilTheFirstFilter) {
     EXPECT_EQ(table->textAt(0), "");
 }
 
-TEST_F(LookupFilter, KeepsEntriesWhoseCodeOrTextHoldsThePatternEachOnce) {
+TEST_F(LookupFilter, CodesBeginningWithThePatternComeFirstThenEntriesHoldingItEachOnce) {
     struct Case {
         const char* pattern;
         std::vector<std::string> codes;
@@ -156,9 +156,14 @@ TEST_F(LookupFilter, KeepsEntriesWhoseCodeOrTextHoldsThePatternEachOnce) {
         {"york", {"NY"}},           // through the text, case ignored
         {"YORK", {"NY"}},
         {"ny", {"NY"}},             // through the code
-        {"N", {"NY", "NJ", "CA", "ON"}},  // NY and ON match by code and by text: listed once
+        // NY and NJ begin with N; CALIFORNIA and ON hold it; NY and ON
+        // match by code and by text but are listed once.
+        {"N", {"NY", "NJ", "CA", "ON"}},
+        {"O", {"ON", "NY", "CA"}},  // ON begins with O: before the table's earlier NEW YORK
+        {"x", {"TX"}},              // TX holds X only inside its code
+        {"A", {"CA", "ON", "TX"}},  // no code begins with A: every entry holding it, in table order
+        {"T", {"TX", "ON"}},        // the last entry first
         {"NEW ", {"NY", "NJ"}},
-        {"X", {"TX"}},
         {"ZZ", {}},
         {"NEW YORK CITY", {}},      // longer than the text
     };
@@ -168,10 +173,19 @@ TEST_F(LookupFilter, KeepsEntriesWhoseCodeOrTextHoldsThePatternEachOnce) {
     }
 }
 
+TEST_F(LookupFilter, BackspaceWidensAgain) {
+    // As a pick list filters while the user types and rubs out.
+    EXPECT_EQ(codesFor("NEW J").size(), 1u);
+    EXPECT_EQ(codesFor("NEW ").size(), 2u);
+    EXPECT_EQ(codesFor("N").size(), 4u);
+    EXPECT_EQ(codesFor("").size(), 5u);
+}
+
 TEST_F(LookupFilter, CodesAndTextsAreCountedInTheFilteredList) {
-    ASSERT_EQ(table->filter("o"), 3u);  // NEW YORK, CALIFORNIA, ONTARIO
-    EXPECT_EQ(table->codeAt(1), "CA");
-    EXPECT_EQ(table->textAt(1), "CALIFORNIA");
+    ASSERT_EQ(table->filter("o"), 3u);  // ONTARIO, NEW YORK, CALIFORNIA
+    EXPECT_EQ(table->codeAt(0), "ON");
+    EXPECT_EQ(table->codeAt(2), "CA");
+    EXPECT_EQ(table->textAt(2), "CALIFORNIA");
     EXPECT_EQ(table->codeAt(3), "");  // the index equal to filteredCount
     EXPECT_EQ(table->textAt(3), "");
     EXPECT_EQ(table->codeAt(0xFFFFFFFFu), "");

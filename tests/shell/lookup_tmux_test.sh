@@ -5,9 +5,10 @@
 #
 #   bash lookup_tmux_test.sh BIN_DIR SHARED_DIR
 #
-# Covers: the State row's pick list (F6, typing a filter, Enter to show the
-# narrowed list, Enter to take the code), the SIC Code row's pick list
-# opened by typing, help (F1, its stand-in Alt-/ and Alt-F10, a key's
+# Covers: the State row's pick list (F6, its title and count, the list
+# narrowing with every key typed and widening with Backspace, Enter taking
+# the code), the SIC Code row keeping typed digits and its pick list on F6,
+# help (F1, its stand-in Alt-/ and Alt-F10, a key's
 # topic, Esc), line and whole-query recall from the search history, leaving
 # with F10 and with its stand-in Alt-Q, and data files missing from beside
 # the program named once on the terminal after the program has given it
@@ -74,16 +75,25 @@ wait_for "Name:"
 
 keys Down Down F6
 wait_for "$(printf '─%.0s' $(seq 72))"
-first_state=$(sed -n 's/^"\([^"]*\)".*/\1/p' "$prog/state.asc" | head -n 1)
+wait_for " States "
+states=$(grep -c '"' "$prog/state.asc")
+wait_for " $states of $states "
+# NEW narrows the list before any Enter: no code begins with it, so the
+# states whose names hold it are listed, in the table's order.
+keys -l "NEW"
+new_states=$(grep -c '"[^"]*","[^"]*NEW' "$prog/state.asc")
+wait_for " $new_states of $states "
+shows "NEW YORK" || fail "NEW YORK is not in the narrowed list"
+first_new=$(grep '"[^"]*","[^"]*NEW' "$prog/state.asc" | head -n 1 | sed 's/^"\([^"]*\)","\([^"]*\)".*/\1     \2/')
+screen | sed -n 9p | grep -qF "$first_new" || fail "the first state holding NEW is not on the first line"
+hides "CALIFORNIA" || fail "the list was not narrowed as NEW was typed"
+keys BSpace BSpace BSpace
+wait_for " $states of $states "
 keys -l "york"
-wait_for "YORK"
-shows "NEW YORK" && [ "$first_state" != NY ] && fail "the list was filtered before Enter"
-keys Enter
-# Enter after typing shows the narrowed list and keeps it open.
-wait_for "NEW YORK"
+wait_for " 1 of $states "
 hides "NEW JERSEY" || fail "the narrowed list still shows NEW JERSEY"
 keys Enter
-wait_gone "NEW YORK"
+wait_gone " of $states "
 wait_for "State:    NY"
 
 # --- Help -------------------------------------------------------------------
@@ -115,20 +125,19 @@ keys Escape
 wait_gone "For detailed help press"
 shows "State:    NY" || fail "the form is not back after help"
 
-# --- The SIC Code row: typing opens its pick list ---------------------------
+# --- The SIC Code row: typed digits stay, F6 opens its pick list -----------
 
 keys Up Up Up
-keys -l "5"
-# The typed character is the list's starting filter, already applied.
-wait_for "$(printf '─%.0s' $(seq 72))"
-screen | sed -n 7p | grep -q "^║..║ 5  " || fail "the SIC pick list's filter does not hold the typed 5"
-shows "SIC Code: 5" && fail "the typed character stayed in the SIC Code row"
-keys -l "812"
+keys -l "5812"
+wait_for "SIC Code: 5812"
+hides "EATING PLACES" || fail "typing on the SIC Code row opened its pick list"
+keys BSpace BSpace BSpace BSpace F6
+wait_for " SIC Codes "
+keys -l "581"
+wait_for "5813   DRINKING PLACES"
+screen | sed -n 9p | grep -qF "5812   EATING PLACES" || fail "the codes beginning with 581 do not come first"
 keys Enter
-wait_for "5812   EATING PLACES"
-hides "EATING AND DRINKING PLACES" || fail "the list was not narrowed to 5812"
-keys Enter
-wait_gone "5812   EATING PLACES"
+wait_gone " SIC Codes "
 wait_for "SIC Code: 5812"
 
 # --- The search history -----------------------------------------------------

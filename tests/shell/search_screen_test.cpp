@@ -6,7 +6,6 @@
 #include "output/tag_set.h"
 #include "shell/hidden_screen.h"
 #include "shell/search_fixture.h"
-#include "shell/sic_completion.h"
 #include "shell/update_notice.h"
 
 namespace vx::test {
@@ -77,15 +76,15 @@ TEST_F(SearchScreenPaths, BrowseFromTheEighthLineKeepsTheHighlightOnIt) {
     EXPECT_FALSE(screen->formChanged);
 }
 
-TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsButAllEightGoIntoTheQuery) {
+// The Limit and SIC Code rows a format-1 database does not have take no
+// part in its searches, and Esc empties them as it empties the others.
+TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsAndSearchesOnlyThose) {
     databases->add("A", "Business database", FakeDatabase{10, 2});
     databases->add("B", "Residential database", FakeDatabase{10, 1});
     start({key::kEnter});
     ASSERT_EQ(session.form->activeRows(), 8u);
-    log.pickAnswer = "5812";
     press({key::kUp});
-    type("5");
-    EXPECT_EQ(lastCall(), "pick 5 '5'") << "typing on the SIC row opens its pick list";
+    type("5812");
     EXPECT_EQ(session.form->rowText(FormRow::Sic), "5812");
 
     press({key::kF9});
@@ -98,8 +97,47 @@ TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsButAllEightGoIntoTheQuery) {
     EXPECT_EQ(text(12, 9, 5), "     ") << "its field not shown";
     press({key::kUp});
     EXPECT_EQ(session.form->currentRow(), 5u);
+    session.form->setLimit(LimitChoice::Business);
     press({key::kDown, key::kEnter});
-    EXPECT_EQ(std::string(source().lastStart.sicCodes), "5812");
+    EXPECT_EQ(std::string(source().lastStart.sicCodes), "") << "the hidden SIC row";
+    EXPECT_EQ(source().lastStart.listingCode[0], 0) << "the hidden Limit row";
+    EXPECT_EQ(session.form->rowText(FormRow::Sic), "5812") << "kept for a database that has the row";
+
+    press({key::kEscape});
+    EXPECT_EQ(session.form->rowText(FormRow::Sic), "");
+    EXPECT_EQ(session.form->limit(), LimitChoice::All);
+    EXPECT_EQ(text(12, 9, 5), "     ") << "the emptied hidden fields stay out of sight";
+    EXPECT_EQ(text(12, 8, 3), "   ");
+}
+
+// A resized window: the screen takes its size at the next pass, the list
+// shows its height less 13 lines (filled from the source when it grew) and
+// the title and panel span the width.
+TEST_F(SearchScreenPaths, AResizedWindowIsLaidOutAgain) {
+    startOn(100);
+    toList();
+    console->resizeWindow(120, 40);
+    idlePass();
+    EXPECT_EQ(session.ring->listLines(), 27u);
+    EXPECT_EQ(listLine(27), "NAME0026");
+    EXPECT_EQ(text(113, 0, 7), "F1=Help");
+    EXPECT_EQ(text(119, 1, 1), "\xBA") << "the panel reaches the right edge";
+    EXPECT_EQ(text(0, 39, 3), "\xBA\xDC\xDC");
+    EXPECT_EQ(text(42, 2, 8), "NAME0000") << "the record view drawn again";
+    console->resizeWindow(80, 24);
+    idlePass();
+    EXPECT_EQ(session.ring->listLines(), 11u);
+    EXPECT_EQ(listLine(11), "NAME0010");
+    EXPECT_EQ(text(0, 23, 3), "\xBA\xDC\xDC");
+    console->resizeWindow(60, 20);  // too small: kept as it is
+    idlePass();
+    EXPECT_EQ(console->rows(), 24);
+
+    // Where the height cannot switch, Alt-F9 says so and keeps the list.
+    console->setToggleable(false);
+    press({key::kAltF9});
+    EXPECT_TRUE(shows("The window sets the screen's height:"));
+    EXPECT_EQ(listLine(11), "NAME0010");
 }
 
 // A search that met damage lists what it found and says so on the list
@@ -139,33 +177,24 @@ TEST_F(SearchScreenPaths, ProvincesAndPostCodesOnAType5Source) {
     EXPECT_EQ(console->cell(40 - static_cast<int>(title.size()) / 2, 0).attribute, 0x0F);
 }
 
-TEST_F(SearchScreenPaths, SicCodeIsCompletedFromTheFirstListing) {
+// The listings' codes are 5812,58,1581: a completion from them would turn
+// 58 into 5812 and the next search would find fewer.
+TEST_F(SearchScreenPaths, ATypedSicPrefixStaysAsTypedAndSearchesTheSameEveryTime) {
     startOn(3);
-    log.pickAnswer = "";
     for (int i = 0; i < 7; ++i) press({key::kDown});
-    type("1");  // the pick list gives nothing: the field stays empty
-    EXPECT_EQ(session.form->rowText(FormRow::Sic), "");
-    log.pickAnswer = "158";
-    type("1");
-    press({key::kEnter});
-    EXPECT_EQ(session.form->rowText(FormRow::Sic), "1581") << "from 5812,58,1581";
-}
-
-TEST(SicCompletion, OnlyAtTheStartOfACode) {
-    struct Case {
-        const char* typed;
-        const char* codes;
-        std::optional<std::string> completed;
-    };
-    const Case cases[] = {
-        {"58", "5812,58,1581", "5812"},
-        {"81", "5812,8100", "8100"},  // inside the first code, then at the start of the second
-        {"81", "5812,1581", std::nullopt},
-        {"1581", "5812,58,1581", "1581"},
-        {"", "5812", std::nullopt},
-        {"7", "", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(completeSicCode(c.typed, c.codes), c.completed) << c.typed << " in " << c.codes;
+    type("5a8");
+    EXPECT_EQ(session.form->rowText(FormRow::Sic), "58") << "digits only; the letter is refused";
+    EXPECT_TRUE(log.calls.empty()) << "typing opens no pick list";
+    for (int search = 1; search <= 2; ++search) {
+        SCOPED_TRACE(search);
+        press({key::kEnter});
+        EXPECT_EQ(std::string(source().lastStart.sicCodes), "58");
+        EXPECT_EQ(session.form->rowText(FormRow::Sic), "58");
+    }
+    log.pickAnswer = "5813";
+    press({key::kF6});
+    EXPECT_EQ(lastCall(), "pick 5 ''") << "F6 opens the SIC pick list";
+    EXPECT_EQ(session.form->rowText(FormRow::Sic), "5813");
 }
 
 TEST_F(SearchScreenPaths, AnEmptyResultSaysSo) {

@@ -16,6 +16,8 @@ class FakeTable : public PickEntries {
 public:
     explicit FakeTable(std::vector<std::pair<std::string, std::string>> entries) : entries_(std::move(entries)) {}
 
+    // The order of the table's entries is kept; how the look-up tables put
+    // codes that begin with the pattern first is tested with them.
     std::uint32_t filter(std::string_view pattern) override {
         ++filterCalls;
         passed_.clear();
@@ -25,6 +27,7 @@ public:
         lastPattern = pattern;
         return static_cast<std::uint32_t>(passed_.size());
     }
+    std::uint32_t entryCount() const override { return static_cast<std::uint32_t>(entries_.size()); }
     std::string_view codeAt(std::uint32_t i) const override {
         return i < passed_.size() ? std::string_view(entries_[passed_[i]].first) : std::string_view();
     }
@@ -103,7 +106,7 @@ protected:
             ASSERT_LT(next, steps.size()) << "the pick list waited once more than expected";
             steps[next++]();
         });
-        std::string chosen = pickFromTable(*screen, table, startFilter);
+        std::string chosen = pickFromTable(*screen, table, "States", startFilter);
         EXPECT_EQ(next, steps.size()) << "the pick list closed early";
         console->whenWaiting(nullptr);
         return chosen;
@@ -118,10 +121,11 @@ TEST_F(PickListTest, DrawsTheWindowTheFilterAndTheListAndPutsTheScreenBack) {
     }();
     FakeTable table = states();
     std::string chosen = run(table, "", {[&] {
-        // Frame of 74 x 15 at (3, 5), separator on its third row.
-        EXPECT_EQ(text(3, 5, 74), "\xBA" + std::string(72, '\xDF') + "\xBA");
+        // Frame of 74 x 15 at (3, 5) with the title on its top line and
+        // the count on its bottom one, separator on its third row.
+        EXPECT_EQ(text(3, 5, 74), "\xBA\xDF States " + std::string(63, '\xDF') + "\xBA");
         EXPECT_EQ(attributeAt(3, 5), 0x09u);
-        EXPECT_EQ(text(3, 19, 74), "\xBA" + std::string(72, '\xDC') + "\xBA");
+        EXPECT_EQ(text(3, 19, 74), "\xBA" + std::string(63, '\xDC') + " 4 of 4 \xDC\xBA");
         EXPECT_EQ(text(4, 7, 72), std::string(72, '\xC4'));
         EXPECT_EQ(attributeAt(4, 7), 0x0Bu);
         // The empty filter field is being edited: 40 cells of 0x70.
@@ -149,26 +153,64 @@ TEST_F(PickListTest, DrawsTheWindowTheFilterAndTheListAndPutsTheScreenBack) {
     EXPECT_EQ(attributeAt(10, 10), 0x1Eu);
 }
 
-TEST_F(PickListTest, EnterAfterTypingShowsTheNewListFirstAndASecondEnterChooses) {
+TEST_F(PickListTest, NarrowsWithEveryKeyWidensWithBackspaceAndEnterChoosesAtOnce) {
     FakeTable table = states();
     std::string chosen = run(table, "", {
         [&] {
+            EXPECT_EQ(shownCodes().size(), 4u);
             console->pushKeys({key::kDown, key::kDown});
-            console->typeText("jersey");
-            console->pushKey(key::kEnter);
+            console->typeText("n");
         },
         [&] {
-            // Typed letters are upper-cased; the list was filtered again
-            // and the highlight went back to its first line, and the window
-            // stays open.
-            EXPECT_EQ(text(5, 6, 6), "JERSEY");
-            EXPECT_EQ(table.lastPattern, "JERSEY");
-            EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NJ"}));
+            // Letters are upper-cased; the list is narrowed before Enter
+            // and the highlight goes back to its first line.
+            EXPECT_EQ(text(5, 6, 1), "N");
+            EXPECT_EQ(table.lastPattern, "N");
+            EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NY", "NJ", "CA"}));
             EXPECT_EQ(highlightedRow(), 0);
-            console->pushKey(key::kEnter);
+            console->typeText("ew j");
+        },
+        [&] {
+            EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NJ"}));
+            console->typeText("x");
+        },
+        [&] {
+            EXPECT_TRUE(shownCodes().empty()) << "NEW JX matches nothing";
+            console->pushKeys({key::kBackspace, key::kBackspace, key::kBackspace});
+        },
+        [&] {
+            EXPECT_EQ(text(5, 6, 4), "NEW ");
+            EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NY", "NJ"})) << "widened again";
+            console->pushKeys({key::kDown, key::kEnter});
         },
     });
     EXPECT_EQ(chosen, "NJ");
+    // Once at the start, then for each key that changed the text: not for
+    // the typed blank nor the last Backspace, which only took trailing
+    // blanks away.
+    EXPECT_EQ(table.filterCalls, 8);
+}
+
+TEST_F(PickListTest, FrameShowsTheTitleAndHowManyEntriesAreListed) {
+    FakeTable table = numbered(1234);
+    std::string chosen = run(table, "", {
+        [&] {
+            EXPECT_EQ(text(5, 5, 8), " States ");
+            EXPECT_EQ(attributeAt(6, 5), 0x0Bu);
+            const std::string all = " 1,234 of 1,234 ";
+            EXPECT_EQ(text(75 - static_cast<int>(all.size()), 19, static_cast<int>(all.size())), all);
+            EXPECT_EQ(text(75, 19, 2), "\xDC\xBA") << "the corner stays clear";
+            console->typeText("ENTRY 123");
+        },
+        [&] {
+            // ENTRY 123 and ENTRY 1230 to 1234; the longer count's cells
+            // are frame again.
+            EXPECT_EQ(text(55, 19, 20), std::string(8, '\xDC') + " 6 of 1,234 ");
+            EXPECT_EQ(text(5, 5, 8), " States ");
+            console->pushKey(key::kEscape);
+        },
+    });
+    EXPECT_EQ(chosen, "");
 }
 
 TEST_F(PickListTest, AStartingFilterIsAppliedBeforeTheFirstKey) {
@@ -310,7 +352,7 @@ TEST_F(PickListTest, EditingKeysStayInTheFilter) {
     std::string chosen = run(table, "TEXAS", {[&] {
         // Backspace four times, then home and delete: "T" then "".
         console->pushKeys({key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace, key::kHome,
-                           key::kDelete, key::kEnter});
+                           key::kDelete});
     },
     [&] {
         EXPECT_EQ(shownCodes().size(), 4u);
