@@ -18,18 +18,19 @@ const NameCase kNames[] = {
     {"SMYTHE", "SMITH JOHN", true},
     {"SMYTHE", "SCHMIDT ANNA", true},
     {"MEYER", "MAIER KARL", true},
-    {"KATHERINE", "CATHERINE'S BAKERY", false},  // the apostrophe makes another word, and code
     {"KATHERINE", "CATHERINE", true},
+    {"KATHERINE", "CATHERINE'S BAKERY", true},  // punctuation is silent
+    {"SMYTHE", "SMOOT ANNA", true},             // SMOOT's alternate code is SMYTHE's too
     // By spelling: 1 edit for 4 to 7 letters, 2 from 8, none up to 3.
     {"SMIHT", "SMITH JOHN", true},
     {"JONHSON", "JOHNSON MARY", true},
     {"ABBOT", "ABBOTT", true},
     {"WILIAMSON", "WILLIAMSON", true},
-    {"WILAMSONN", "WILLIAMSON", true},        // 2 edits, 9 letters
+    {"WILIAMSONN", "WILLIAMSON", true},       // 2 edits, 10 letters
     {"WLAMSONN", "WILLIAMSON", false},        // 3 edits
-    {"BOX", "BOXX", false},                   // 3 letters: spelling must be exact...
+    {"BOX", "BOB", false},                    // 3 letters: spelling must be exact...
+    {"DOT", "DOTS", false},
     {"LEE", "LEE", true},
-    {"NG", "NGO", false},
     {"TAX", "TACKS", true},                   // ...but the sound still counts
     // The first word runs to the first blank: punctuation is part of it.
     {"SMYTH-JONES", "SMYTH-JONES PAUL", true},
@@ -56,6 +57,27 @@ TEST(SoundsLikeName, MatchesTheFirstWordBySoundOrSpellingAndTheRestByItsStart) {
     }
 }
 
+struct SpellingCase {
+    const char* typed;
+    const char* listing;
+    bool matches;
+};
+
+// The spelling part alone (the listing's codes left out): 1 edit from 4
+// letters, 2 from 8, and only the word itself up to 3.
+TEST(SoundsLikeName, SpellingAloneFollowsTheBound) {
+    const SpellingCase cases[] = {
+        {"SMIHT", "SMITH", true},       {"SMIT", "SMITH", true},        {"SMITHS", "SMITH", true},
+        {"SMIHTE", "SMITH", false},     {"WILIAMSONN", "WILLIAMSON", true}, {"WILAMSONN", "WILLIAMSON", false},
+        {"WILLIAMSO", "WILLIAMSON", true}, {"BOX", "BOX", true},        {"BOX", "BOB", false},
+        {"BOX", "BO", false},           {"ABCD", "BACD", true},         {"ABCD", "BADC", false},
+    };
+    for (const SpellingCase& c : cases) {
+        const SoundsLikeName name = *SoundsLikeName::fromTyped(c.typed);
+        EXPECT_EQ(name.wordMatches(c.listing, PhoneticCodes{}), c.matches) << c.typed << " / " << c.listing;
+    }
+}
+
 TEST(SoundsLikeName, NoWordTypedIsNoSearch) {
     EXPECT_FALSE(SoundsLikeName::fromTyped(""));
     EXPECT_FALSE(SoundsLikeName::fromTyped("   "));
@@ -68,7 +90,7 @@ TEST(SoundsLikeName, KeptVerdictFollowsTheWord) {
     EXPECT_TRUE(matcher.matches("SMITH JOHN"));
     EXPECT_FALSE(matcher.matches("SMITH MARY"));
     EXPECT_TRUE(matcher.matches("SMITH JANE"));
-    EXPECT_FALSE(matcher.matches("SMOOT JANE"));
+    EXPECT_FALSE(matcher.matches("JONES JANE"));
     EXPECT_TRUE(matcher.matches("SMYTH JIM"));
 }
 
