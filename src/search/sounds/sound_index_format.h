@@ -26,9 +26,10 @@
 #include <optional>
 #include <string>
 
+#include "search/records/file_format.h"
+
 namespace vx {
 
-inline constexpr const char* kSoundIndexExtension = ".SLX";
 inline constexpr char kSoundIndexMagic[8] = {'V', 'X', 'S', 'O', 'U', 'N', 'D', 'S'};
 inline constexpr std::uint32_t kSoundIndexVersion = 1;
 inline constexpr std::size_t kSoundIndexHeaderBytes = 8 + 4 + 4 + 8 + 6 * 4;
