@@ -143,8 +143,9 @@ TEST(MkdbCommand, OutputBaseWithoutDirectoryPartBuildsInTheCurrentDirectory) {
         result = run(inDir + "in.csv " + base);
         EXPECT_EQ(result.status, 0) << result.out;
         EXPECT_EQ(filesIn(dir.path()),
-                  (std::vector<std::string>{"DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX", "DB.PIX", "DB.PUB",
-                                            "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt", "bad.csv", "in.csv"}));
+                  (std::vector<std::string>{".DB.current", ".DB.gen-1", "DB.ARE", "DB.BIF", "DB.EMP", "DB.MF",
+                                            "DB.NIX", "DB.PIX", "DB.PUB", "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN",
+                                            "DB.zkt", "bad.csv", "in.csv"}));
     }
 }
 
@@ -216,8 +217,9 @@ TEST(MkdbCommand, SkipBadBuildsFromTheGoodRowsAndSaysHowManyItSkipped) {
     EXPECT_NE(result.out.find("vorlaxen-mkdb: 2 listings, 12 files, "), std::string::npos) << result.out;
     EXPECT_NE(result.out.find(", 1 bad rows skipped"), std::string::npos) << result.out;
     EXPECT_EQ(filesIn(dir.path()),
-              (std::vector<std::string>{"DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX", "DB.PIX", "DB.PUB",
-                                        "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt", "in.csv"}));
+              (std::vector<std::string>{".DB.current", ".DB.gen-1", "DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX",
+                                        "DB.PIX", "DB.PUB", "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt",
+                                        "in.csv"}));
     EXPECT_EQ(dir.read("DB.zkt"), "Test\r\n2\r\n");
 }
 
@@ -254,6 +256,8 @@ TEST(MkdbCommand, SameInputAndOptionsGiveTheSameBytes) {
         const auto names = filesIn(dir.file("a"));
         ASSERT_EQ(names, filesIn(dir.file("b")));
         for (const std::string& name : names) {
+            // The generation's directory is read through the plain names.
+            if (fs::is_directory(dir.file("a/" + name))) continue;
             EXPECT_EQ(dir.read("a/" + name), dir.read("b/" + name)) << name;
         }
         fs::remove_all(dir.file("a"));
