@@ -62,8 +62,9 @@ TEST(MkdbCommand, BadInputNamesTheLineAndWritesNothing) {
          "line 4: business listing, but a format-1 database holds residential listings only"},
         {"bad phone", 3,
          std::string(kHeader) + "TREMBLAY LUC,5,YONGE,RUE,,TORONTO,ON,M5V2T6,416,55512,R,0,4,\n",
-         "line 2: phone must be a 7-digit number from 2000000 to 9999999"},
-        {"wrong header", 2, std::string("name,house,street\n") + kGoodRow, "line 1: the header must be exactly"},
+         "line 2: phone \"55512\" does not have ten digits (or seven with an area code)"},
+        {"wrong header", 2, std::string("name,house,street\n") + kGoodRow,
+         "line 1: no column gives the city, state, zip, phone; the header has: name, house, street"},
         {"no input", 2, "", "line 1: the input is empty"},
         {"only a header", 2, kHeader, "no listings to build a database from"},
     };
