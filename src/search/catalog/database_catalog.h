@@ -24,7 +24,13 @@ public:
     // A new catalog has no entries until the first scan.
     explicit DatabaseCatalog(Opener opener = nullptr);
 
-    // Forgets the entries and searches the drives again; gives the count.
+    // From now on scan reads the catalog file, or the catalog files of the
+    // folder, at this host path (vorlaxen --db) instead of the drives.
+    void useOnly(std::string hostPath) { place_ = std::move(hostPath); }
+    const std::string& place() const { return place_; }
+
+    // Forgets the entries and searches the drives (or the place) again;
+    // gives the count.
     int scan();
     int count() const { return static_cast<int>(entries_.size()); }
 
@@ -44,8 +50,10 @@ public:
 private:
     const CatalogFile* find(int entry) const;
     void scanDrive(char drive);
+    void add(const std::string& catalogPath);
 
     Opener opener_;
+    std::string place_;
     BudgetVector<CatalogFile> entries_;
 };
 
