@@ -2,9 +2,16 @@
 // 10 host descriptors. When an eleventh file must really be opened, the one
 // that was really opened longest ago is closed; its handle reopens it by its
 // remembered path when it is used again.
+//
+// The table is shared by every thread that reads files through it (the
+// search screen's count reads its own copy of the database on a thread of
+// its own), so each operation holds the table's lock, the read or write
+// included: another thread's eviction must not close a descriptor while it
+// is in use.
 #include "base/file_table.h"
 
 #include <array>
+#include <mutex>
 
 #include "base/logical_names.h"
 #include "base/platform/files.h"
@@ -24,6 +31,7 @@ std::array<FileSlot, FileHandle::kSlots> fileTable;
 std::int32_t openStampCounter = 0;
 int openFileCount = 0;
 std::uint32_t openingCount = 0;
+std::mutex tableLock;
 
 int takeFreeSlot() {
     for (int i = 0; i < FileHandle::kSlots; ++i) {
@@ -62,6 +70,7 @@ platform::FileAccess accessFor(OpenMode mode) {
 }  // namespace
 
 FileHandle::FileHandle(const std::string& logicalName, OpenMode mode) {
+    std::lock_guard<std::mutex> hold(tableLock);
     slot_ = takeFreeSlot();
     if (slot_ < 0) {
         failed_ = true;
@@ -82,6 +91,7 @@ FileHandle::FileHandle(const std::string& logicalName, OpenMode mode) {
 
 FileHandle::~FileHandle() {
     if (slot_ < 0) return;
+    std::lock_guard<std::mutex> hold(tableLock);
     FileSlot& slot = fileTable[slot_];
     if (slot.state == SlotState::Open) closeSlot(slot);
     slot.state = SlotState::Free;
@@ -106,22 +116,33 @@ bool FileHandle::ensureOpen() {
 }
 
 std::uint32_t FileHandle::readAt(void* destination, std::uint32_t at, std::uint32_t count) {
-    if (count == 0 || !ensureOpen()) return 0;
+    if (count == 0) return 0;
+    std::lock_guard<std::mutex> hold(tableLock);
+    if (!ensureOpen()) return 0;
     return platform::readFileAt(fileTable[slot_].descriptor, destination, at, count);
 }
 
 std::uint32_t FileHandle::writeAt(const void* source, std::uint32_t at, std::uint32_t count) {
-    if (count == 0 || !ensureOpen()) return 0;
+    if (count == 0) return 0;
+    std::lock_guard<std::mutex> hold(tableLock);
+    if (!ensureOpen()) return 0;
     return platform::writeFileAt(fileTable[slot_].descriptor, source, at, count);
 }
 
 std::uint32_t FileHandle::fileLength() {
+    std::lock_guard<std::mutex> hold(tableLock);
     if (!ensureOpen()) return 0;
     return platform::fileLength(fileTable[slot_].descriptor);
 }
 
-int reallyOpenFileCount() { return openFileCount; }
+int reallyOpenFileCount() {
+    std::lock_guard<std::mutex> hold(tableLock);
+    return openFileCount;
+}
 
-std::uint32_t fileOpeningCount() { return openingCount; }
+std::uint32_t fileOpeningCount() {
+    std::lock_guard<std::mutex> hold(tableLock);
+    return openingCount;
+}
 
 }  // namespace vx

@@ -2,6 +2,10 @@
 // 4-byte header word, and the charges of the live blocks plus the available
 // figure always add up to the budget.
 //
+// The figures are shared by every thread that allocates (the search
+// screen's count runs on a thread of its own), so they change under a
+// lock; the heap calls themselves stay outside it.
+//
 // The header really kept in front of a block is wider than that word, so
 // that the caller's bytes keep the heap's alignment (objects with 8- or
 // 16-byte members live in these blocks); the accounting still uses 4.
@@ -10,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "base/fatal.h"
 
@@ -24,6 +29,7 @@ constexpr std::uint32_t kHeldBack = 262144;
 std::uint32_t memoryTotal = 0;
 std::uint32_t memoryAvailable = 0;
 std::uint32_t blockCount = 0;
+std::mutex figuresLock;
 
 struct BlockHeader {
     std::uint32_t charge;
@@ -49,6 +55,22 @@ void* userBytes(void* raw) { return static_cast<unsigned char*>(raw) + kHeaderBy
 
 // The charge of a request, kept wide so that a huge size cannot wrap.
 std::uint64_t chargeFor(std::uint64_t size) { return size + kHeaderCharge; }
+
+// Takes a charge off the available figure; false, changing nothing, when
+// it does not fit.
+bool reserve(std::uint64_t charge, std::uint32_t blocks) {
+    std::lock_guard<std::mutex> hold(figuresLock);
+    if (charge > memoryAvailable) return false;
+    memoryAvailable -= static_cast<std::uint32_t>(charge);
+    blockCount += blocks;
+    return true;
+}
+
+void giveBack(std::uint32_t charge, std::uint32_t blocks) {
+    std::lock_guard<std::mutex> hold(figuresLock);
+    memoryAvailable += charge;
+    blockCount -= blocks;
+}
 
 }  // namespace
 
@@ -76,13 +98,14 @@ void initMemory(std::uint32_t wishedBudget) {
 
 void* allocate(std::uint32_t size) {
     std::uint64_t charge = chargeFor(size);
-    if (charge > memoryAvailable) outOfMemory(charge);
+    if (!reserve(charge, 1)) outOfMemory(charge);
     void* raw = std::malloc(size + kHeaderBytes);
-    if (raw == nullptr) outOfMemory(charge);
+    if (raw == nullptr) {
+        giveBack(static_cast<std::uint32_t>(charge), 1);
+        outOfMemory(charge);
+    }
     auto* header = static_cast<BlockHeader*>(raw);
     header->charge = static_cast<std::uint32_t>(charge);
-    ++blockCount;
-    memoryAvailable -= header->charge;
     return userBytes(raw);
 }
 
@@ -94,31 +117,37 @@ void* reallocate(void* block, std::uint32_t size) {
     }
     std::uint64_t charge = chargeFor(size);
     // The whole new charge must fit, not only the growth.
-    if (charge > memoryAvailable) outOfMemory(charge);
+    if (!reserve(charge, 0)) outOfMemory(charge);
     std::uint32_t oldCharge = headerOf(block)->charge;
     void* raw = std::realloc(headerOf(block), size + kHeaderBytes);
-    if (raw == nullptr) outOfMemory(charge);
+    if (raw == nullptr) {
+        giveBack(static_cast<std::uint32_t>(charge), 0);
+        outOfMemory(charge);
+    }
     auto* header = static_cast<BlockHeader*>(raw);
     header->charge = static_cast<std::uint32_t>(charge);
-    memoryAvailable = memoryAvailable + oldCharge - header->charge;
+    giveBack(oldCharge, 0);
     return userBytes(raw);
 }
 
 void release(void* block) {
     if (block == nullptr) return;
     BlockHeader* header = headerOf(block);
-    --blockCount;
-    memoryAvailable += header->charge;
+    giveBack(header->charge, 1);
     std::free(header);
 }
 
 std::uint32_t blockSize(const void* block) { return headerOf(block)->charge - kHeaderCharge; }
 
 MemoryFigures memoryStatistics() {
+    std::lock_guard<std::mutex> hold(figuresLock);
     return MemoryFigures{memoryTotal, memoryAvailable, memoryTotal - memoryAvailable};
 }
 
-std::uint32_t liveBlockCount() { return blockCount; }
+std::uint32_t liveBlockCount() {
+    std::lock_guard<std::mutex> hold(figuresLock);
+    return blockCount;
+}
 
 void memoryReport() {
     const long used = static_cast<long>(memoryTotal - memoryAvailable);

@@ -2,6 +2,7 @@
 // formats, the merged search and the tagged entry set.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -74,5 +75,20 @@ void setEscapeCheck(EscapeCheck check);
 // Made by the scans before every candidate; a source whose scan it ends
 // answers Aborted for its end reason.
 bool escapePressed();
+
+// Only the screen's thread reads the keyboard. A scan on another thread is
+// stopped by a flag of its own instead: while a StopFlagScope lives on a
+// thread, escapePressed there answers whether its flag is raised and never
+// looks at the keyboard.
+class StopFlagScope {
+public:
+    explicit StopFlagScope(const std::atomic<bool>& stop);
+    ~StopFlagScope();
+    StopFlagScope(const StopFlagScope&) = delete;
+    StopFlagScope& operator=(const StopFlagScope&) = delete;
+
+private:
+    const std::atomic<bool>* outer_;
+};
 
 }  // namespace vx

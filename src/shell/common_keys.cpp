@@ -73,6 +73,8 @@ std::uint32_t nextDisplayMode(SearchScreen& s) {
 
 // The next pass runs the database selection.
 std::uint32_t changeDatabase(SearchScreen& s) {
+    s.stopCount();
+    s.reopenSource = nullptr;
     if (s.listSource == s.currentSource()) s.listSource = nullptr;
     s.session.currentSource.reset();
     return RedrawNothing;
@@ -81,6 +83,7 @@ std::uint32_t changeDatabase(SearchScreen& s) {
 std::uint32_t leave(SearchScreen& s) {
     s.unhighlight();
     s.exitRequested = confirmExit(s.screen(), s.session.exitPassword);
+    if (s.exitRequested) s.stopCount();
     return RedrawFrames;
 }
 

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "search/catalog/database_catalog.h"
 #include "search/listing_record.h"
+#include "shell/background_count.h"
 #include "shell/key_table.h"
+#include "shell/list_footer.h"
 #include "shell/pending_actions.h"
 #include "shell/screen_services.h"
 #include "shell/shell_session.h"
@@ -49,6 +52,12 @@ public:
     std::string sourceName;
     // Why the loop ended: the selection found no database at all.
     bool noDatabaseFound = false;
+    // What the list shows, for its bottom line.
+    ListKind listKind = ListKind::Search;
+    // The count of the listed search, made beside the screen over a reading
+    // of the database of its own, which reopenSource opens.
+    BackgroundCount resultCount;
+    DatabaseCatalog::Reopener reopenSource;
 
     // --- Parts and helpers the commands use --------------------------------
 
@@ -78,9 +87,16 @@ public:
     // The list box with the page's lines; the empty-result message when
     // the page is empty.
     void drawListPage();
-    // On the list box's bottom line, while the listed search has met
-    // damaged data: what it shows may be missing listings.
-    void drawDamageNotice();
+    // The list box's bottom line: what the list is at the left, where the
+    // page is at the right, and in the middle, while the listed search has
+    // met damaged data, the notice that listings may be missing.
+    void drawBottomLine();
+    // Where the page is, and what is known of the list's end.
+    PagePosition pagePosition();
+    // The bottom line is drawn again when the count has moved on since.
+    void followCount();
+    // Stops the count of the listed search; what it knew stays shown.
+    void stopCount() { resultCount.stop(); }
     void drawSearchingBanner();
     // Tab, Shift-Tab or Esc in the list: the focus goes back to the form.
     void leaveListForForm();
@@ -102,8 +118,14 @@ private:
     std::uint32_t runPendingActions();
     void runFormSearch();
     void runBrowse();
+    // After the first page of a search is drawn: its count on its thread.
+    void startCount();
+    void drawDamageNotice();
     void redraw(std::uint32_t what);
     void drawTitle();
+
+    bool countAfterDrawing_ = false;
+    std::string drawnPosition_;  // the position text on the bottom line now
 };
 
 // The whole search screen on the session: the loop until the user leaves.

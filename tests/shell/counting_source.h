@@ -4,9 +4,11 @@
 // in listing order; every search delivers all of them.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "search/record_source.h"
 
@@ -105,6 +107,26 @@ private:
     std::uint8_t type_;
     std::int32_t stamp_;
     int position_ = -1;
+};
+
+// A source that delivers until its scan is stopped (escapePressed), as a
+// count over a database far too big to finish would, a little slowly so
+// that a test sees it running.
+class EndlessSource : public CountingSource {
+public:
+    EndlessSource() : CountingSource(1) {}
+    bool first(ListingRecord& out) override { return next(out); }
+    bool next(ListingRecord& out) override {
+        if (escapePressed()) {
+            stopped = true;
+            return false;
+        }
+        out = numberedListing(0);
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        return true;
+    }
+    ScanEnd endReason() const override { return stopped ? ScanEnd::Aborted : ScanEnd::EndOfResults; }
+    bool stopped = false;
 };
 
 }  // namespace vx::test
