@@ -98,6 +98,8 @@ public:
     // Stops the count of the listed search; what it knew stays shown.
     void stopCount() { resultCount.stop(); }
     void drawSearchingBanner();
+    // Everything on the screen drawn again from the screen's state.
+    void redrawWholeScreen();
     // Tab, Shift-Tab or Esc in the list: the focus goes back to the form.
     void leaveListForForm();
     // The listing commands act on: the one highlighted last.
@@ -123,6 +125,10 @@ private:
     void drawDamageNotice();
     void redraw(std::uint32_t what);
     void drawTitle();
+    void drawSourceName();
+    // After the window was resized: the windows laid out for the new size
+    // and everything on them drawn again.
+    void followWindowSize();
 
     bool countAfterDrawing_ = false;
     std::string drawnPosition_;  // the position text on the bottom line now

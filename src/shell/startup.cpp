@@ -17,7 +17,7 @@
 namespace vx {
 namespace {
 
-std::string password;
+ProgramOptions options;
 std::string directory;
 std::FILE* nullOutput = nullptr;
 
@@ -33,21 +33,35 @@ std::string ownPath(const char* argumentZero) {
 
 }  // namespace
 
-const std::string& exitPassword() { return password; }
+const std::string& exitPassword() { return options.password; }
+const ProgramOptions& programOptions() { return options; }
 const std::string& programDirectory() { return directory; }
 
 void openNullOutput() { nullOutput = platform::redirectStandardOutputToNull(); }
+
+std::optional<int> answerCommandLine(int argc, char** argv) {
+    if (argc < 1) return std::nullopt;  // parseCommandLine tells that one
+    ProgramOptions ignored;
+    return programCommandLine(ignored).parse(argc, argv);
+}
 
 void parseCommandLine(int argc, char** argv) {
     if (argc < 1) {
         std::fputs("Syntax:  VORLAXEN [password to exit]\n", stdout);
         exitProgram(1);
     }
-    password.clear();
-    if (argc >= 2 && argv[1] != nullptr) {
-        for (const char* c = argv[1]; *c != '\0'; ++c) password += upperAscii(*c);
-        // The process list shows the argument memory; blank the password there.
-        std::memset(argv[1], 0, std::strlen(argv[1]));
+    ProgramOptions read;
+    const CommandLine commandLine = programCommandLine(read);
+    const CommandLine::Outcome outcome = commandLine.read(argc, argv);
+    if (outcome.action == CommandLine::Action::UsageError) {
+        commandLine.usageError(outcome.error);
+        exitProgram(kUsageErrorStatus);
+    }
+    options = read;
+    if (!options.passwordArgument.empty()) {
+        // The process list shows the argument memory; blank the password
+        // there. The view points into argv, which is the process's to change.
+        std::memset(const_cast<char*>(options.passwordArgument.data()), 0, options.passwordArgument.size());
     }
     directory = directoryPrefix(ownPath(argv[0]));
 }

@@ -2,13 +2,18 @@
 // the banner and its pause; and exitProgram, the single way out.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "shell/program_command_line.h"
 
 namespace vx {
 
 // Upper-cased exit password from the command line; empty when none was given.
 const std::string& exitPassword();
+// Everything the command line set.
+const ProgramOptions& programOptions();
 // The program's own directory as a DOS path with its trailing backslash
 // ("C:\opt\vorlaxen\"); data files beside the program are named from it.
 const std::string& programDirectory();
@@ -17,10 +22,16 @@ const std::string& programDirectory();
 // exitProgram closes it.
 void openNullOutput();
 
-// Reads the exit password (the first argument; later ones are ignored) and
-// the program directory. The password's bytes in argv are then overwritten,
-// so it no longer shows in the process list. Fewer than one argument writes
-// the usage line and ends the program with status 1.
+// Answers --help and --version on standard output and a usage error on
+// standard error, before anything else is set up; gives the status to end
+// with then, or nothing when the program is to run.
+std::optional<int> answerCommandLine(int argc, char** argv);
+
+// Reads the options (the exit password among them: --password WORD or the
+// first word; later words are ignored) and the program directory. The
+// password's bytes in argv are then overwritten, so it no longer shows in
+// the process list. Fewer than one argument writes the usage line and ends
+// the program with status 1; a usage error ends it with status 2.
 void parseCommandLine(int argc, char** argv);
 
 // The part of a DOS path up to and including its last backslash; empty when

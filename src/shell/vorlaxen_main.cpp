@@ -1,4 +1,4 @@
-// vorlaxen [password to exit]
+// vorlaxen [OPTION]... [password to exit]
 #include "base/logical_names.h"
 #include "base/memory.h"
 #include "shell/lookup_services.h"
@@ -11,6 +11,9 @@
 int main(int argc, char** argv) {
     using namespace vx;
 
+    // --help and --version, and a usage error, are told before standard
+    // output goes to the null device.
+    if (std::optional<int> status = answerCommandLine(argc, argv)) return *status;
     openNullOutput();
     initMemory(16000000);
     initFiles();

@@ -1,130 +1,18 @@
 // vorlaxen-mkdb: builds a listing database of format 1, 2 or 3 from a CSV
 // file of listings.
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/build_run.h"
-
-namespace {
-
-void usage(std::FILE* out) {
-    std::fputs(
-        "usage: vorlaxen-mkdb --format 1|2|3 --title TITLE [options] INPUT.csv OUTPUT_BASE\n"
-        "  INPUT.csv                 listings, with the header line\n"
-        "                            name,house_number,street,street_type,suffix,city,state,zip,\n"
-        "                            area_code,phone,kind,employee_code,pub_year_code,sic_codes\n"
-        "                            (- reads standard input)\n"
-        "  OUTPUT_BASE               writes OUTPUT_BASE.zkt, .BIF, .MF and the tables and indexes\n"
-        "  --skip-bad                build from the good rows, skipping the rejected ones\n"
-        "  --memory SIZE             memory for the build (default 256M); what does not fit\n"
-        "                            is sorted in runs on disk beside the output. SIZE is\n"
-        "                            bytes, or a number with K, M or G\n"
-        "  --block-size N            bytes per block of the keyed files (default 8192)\n"
-        "  --blocks-per-chunk N      blocks read from disk at a time (default 8)\n"
-        "  --directory-entry-size N  bytes per directory entry (default 1024)\n"
-        "  --nibble                  nibble key coding in every keyed file (the default)\n"
-        "  --byte-coding             byte key coding in every keyed file\n",
-        out);
-}
-
-bool parseNumber(const char* text, std::uint32_t& value) {
-    if (text == nullptr || *text < '0' || *text > '9') {
-        return false;
-    }
-    char* end = nullptr;
-    const unsigned long long number = std::strtoull(text, &end, 10);
-    if (*end != '\0' || number > 0xFFFFFFFFull) {
-        return false;
-    }
-    value = static_cast<std::uint32_t>(number);
-    return true;
-}
-
-// "300K", "64M", "1G" or plain bytes.
-bool parseSize(const char* text, std::uint64_t& bytes) {
-    if (text == nullptr || *text < '0' || *text > '9') {
-        return false;
-    }
-    char* end = nullptr;
-    const unsigned long long number = std::strtoull(text, &end, 10);
-    const std::string_view unit = end;
-    const int shift = unit.empty() ? 0 : unit == "K" ? 10 : unit == "M" ? 20 : unit == "G" ? 30 : -1;
-    if (shift < 0 || number > (~0ull >> 34)) {
-        return false;
-    }
-    bytes = static_cast<std::uint64_t>(number) << shift;
-    return true;
-}
-
-}  // namespace
+#include "tools/mkdb/mkdb_command_line.h"
 
 int main(int argc, char** argv) {
     vx::mkdb::BuildOptions options;
-    bool haveFormat = false;
-    bool haveTitle = false;
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        auto number = [&](std::uint32_t& target) {
-            if (!parseNumber(value, target)) {
-                vx::mkdb::fail(std::string(arg) + " needs a number");
-            }
-            ++i;
-        };
-        if (arg == "--format") {
-            std::uint32_t format = 0;
-            number(format);
-            if (format < 1 || format > 3) {
-                vx::mkdb::fail("--format must be 1, 2 or 3");
-            }
-            options.format = static_cast<int>(format);
-            haveFormat = true;
-        } else if (arg == "--title") {
-            if (value == nullptr) {
-                vx::mkdb::fail("--title needs a text");
-            }
-            options.title = value;
-            haveTitle = true;
-            ++i;
-        } else if (arg == "--skip-bad") {
-            options.skipBad = true;
-        } else if (arg == "--memory") {
-            if (!parseSize(value, options.memoryBudget)) {
-                vx::mkdb::fail("--memory needs a size: bytes, or a number with K, M or G (such as 256M)");
-            }
-            ++i;
-        } else if (arg == "--block-size") {
-            number(options.layout.blockSize);
-        } else if (arg == "--blocks-per-chunk") {
-            number(options.layout.blocksPerChunk);
-        } else if (arg == "--directory-entry-size") {
-            number(options.layout.directoryEntrySize);
-        } else if (arg == "--nibble") {
-            options.layout.nibble = true;
-        } else if (arg == "--byte-coding") {
-            options.layout.nibble = false;
-        } else if (arg == "--help" || arg == "-h") {
-            usage(stdout);
-            return 0;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            usage(stderr);
-            vx::mkdb::fail("unknown option " + std::string(arg));
-        } else {
-            positional.emplace_back(arg);
-        }
-    }
-    if (!haveFormat || !haveTitle || positional.size() != 2) {
-        usage(stderr);
-        return 1;
-    }
-    options.input = positional[0];
-    options.outputBase = positional[1];
+    const vx::CommandLine commandLine = vx::mkdb::mkdbCommandLine(options);
+    if (std::optional<int> status = commandLine.parse(argc, argv)) return *status;
     // Running out of memory (or any other surprise) still removes the
     // half-written files.
     try {

@@ -65,6 +65,9 @@ for page in "$source_dir"/man/*.1; do
     name=$(basename "$page")
     installed="$prefix/share/man/man1/$name"
     [ -f "$installed" ] || { fail "manual page $name is not installed"; continue; }
+    # The header names the version every program tells with --version.
+    version=$("$program_dir/vorlaxen-find" --version | sed -n '1s/.* //p')
+    grep -q "^\.TH .* \"Vorlaxen $version\"" "$installed" || fail "manual page $name does not name version $version"
     if command -v man >/dev/null 2>&1; then
         warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$installed" 2>&1 >/dev/null)
         [ -z "$warnings" ] || fail "manual page $name: $warnings"
@@ -75,7 +78,7 @@ done
 
 # Each option a tool's --help names has its entry on the tool's manual page,
 # so a page does not fall behind when an option is added.
-for tool in vorlaxen-find vorlaxen-mkdb vorlaxen-gen; do
+for tool in vorlaxen vorlaxen-find vorlaxen-mkdb vorlaxen-gen; do
     page="$source_dir/man/$tool.1"
     for option in $("$program_dir/$tool" --help 2>&1 | grep -o -- '--[a-z][a-z-]*' | sort -u); do
         sed 's/\\//g' "$page" | grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" ||

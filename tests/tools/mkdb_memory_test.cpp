@@ -168,7 +168,7 @@ TEST(MkdbMemory, BudgetSizesAreCheckedAndDocumented) {
     for (const char* size : {"12X", "K", "-5", "99999999999G"}) {
         SCOPED_TRACE(size);
         const ShellResult result = run(mkdb(dir, 2, std::string("--memory ") + size, "."));
-        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.status, 2);  // a usage error
         EXPECT_NE(result.out.find("--memory needs a size"), std::string::npos) << result.out;
     }
     for (const char* size : {"1048576", "1024K", "1M", "1G"}) {

@@ -76,7 +76,7 @@ TEST(VorlaxenFindDump, ErrorsGoToStandardErrorWithStatus2) {
         {"--dump '" + scratch.file("missing") + "'", "no such database"},
         {"--dump '" + scratch.file("odd.zkt") + "'", "unknown database format 7"},
         {"--dump '" + scratch.file("none") + "'", "unknown database format 0"},
-        {"--dump", "--dump needs a DATABASE"},
+        {"--dump", "--dump needs a value"},
         {"--frobnicate", "unknown argument"},
         {"", "no action given"},
     };

@@ -2,26 +2,26 @@
 
 #include <string>
 
-#include "output/layouts/delimited_ascii.h"
 #include "tools/find/database_argument.h"
+#include "tools/find/listing_output.h"
 #include "tools/find/output_check.h"
 
 namespace vx::find {
 
-long dumpListings(DatabaseFiles& files, std::FILE* out) {
+long dumpListings(DatabaseFiles& files, OutputFormat format, std::FILE* out) {
     ListingRecord listing;
     long written = 0;
+    writeHeader(format, out);
     for (std::int32_t n = 0; n < files.count(); ++n) {
         listing.clear();
         if (!files.decode(n, listing)) continue;  // a damaged record is left out
-        BudgetString line = formatDelimitedAscii(listing);
-        std::fwrite(line.data(), 1, line.size(), out);
+        writeListing(format, listing, out);
         ++written;
     }
     return written;
 }
 
-int runDump(std::string_view database, std::FILE* out, std::FILE* errors) {
+int runDump(std::string_view database, OutputFormat format, std::FILE* out, std::FILE* errors) {
     std::optional<CatalogFile> catalog = findDatabase(database);
     if (!catalog) {
         std::fprintf(errors, "vorlaxen-find: no such database: %.*s\n", static_cast<int>(database.size()),
@@ -41,7 +41,7 @@ int runDump(std::string_view database, std::FILE* out, std::FILE* errors) {
                      database.data(), files->problem().c_str());
         return 2;
     }
-    long written = dumpListings(*files, out);
+    long written = dumpListings(*files, format, out);
     if (!outputWritten(out, errors)) return 2;
     // As grep: nothing printed is status 1.
     return written > 0 ? 0 : 1;

@@ -1,51 +1,13 @@
 #include "tools/find/find_options.h"
 
 #include <charconv>
+#include <memory>
 
 #include "base/strings.h"
 
 namespace vx::find {
 
 namespace {
-
-const char kUsage[] =
-    "Usage: vorlaxen-find [options] [--db DATABASE]...\n"
-    "Searches listing databases from the command line, the way the search form does.\n"
-    "\n"
-    "Databases:\n"
-    "  --db DATABASE     a catalog file (NAME.zkt) or its path without the extension;\n"
-    "                    up to five, searched together as one merged search\n"
-    "  --title TEXT      without --db: the first database found on the drives whose\n"
-    "                    title contains TEXT (case ignored)\n"
-    "\n"
-    "Search form rows (letters are upper-cased as typed into the form):\n"
-    "  --name TEXT       leading part of the name; a leading blank searches anywhere\n"
-    "  --city TEXT       leading part of the city\n"
-    "  --state CODE      state or province code\n"
-    "  --address TEXT    [HOUSE NUMBER] STREET[,SUFFIX]\n"
-    "  --zip TEXT        leading part of the zip or postal code\n"
-    "  --phone DIGITS    area code, then leading digits of the number\n"
-    "  --limit all|business|residential\n"
-    "  --sic CODE        SIC code (9999: none)\n"
-    "\n"
-    "Browsing:\n"
-    "  --browse street|phone|name\n"
-    "                    start a street, telephone-number or name browse from one\n"
-    "                    listing of the search\n"
-    "  --from N          that listing's number in the search results (default 1)\n"
-    "\n"
-    "Output:\n"
-    "  --format delimited|galley|label|card|fixed|csv|json   (default delimited)\n"
-    "  --count           print only the number of listings found\n"
-    "  --max N           stop after N listings\n"
-    "  --threads N       threads a count may use to test names (default: the\n"
-    "                    processors, at most 4; 1 counts on one thread)\n"
-    "  --dump DATABASE   print every listing of the database in record order, as\n"
-    "                    Delimited ASCII lines\n"
-    "  --help            print this text\n"
-    "\n"
-    "Exit status: 0 when listings were found, 1 when none were, 2 on a usage or\n"
-    "database error.\n";
 
 std::optional<std::uint64_t> number(std::string_view text) {
     std::uint64_t value = 0;
@@ -54,20 +16,26 @@ std::optional<std::uint64_t> number(std::string_view text) {
     return value;
 }
 
+// The form rows that take typed text, as --NAME VALUE.
 struct RowOption {
-    const char* option;
+    const char* name;
+    char shortName;
+    const char* valueName;
+    const char* help;
     FormRow row;
     std::string SearchFormTexts::*text;
 };
 
 constexpr RowOption kRowOptions[] = {
-    {"--name", FormRow::Name, &SearchFormTexts::name},
-    {"--city", FormRow::City, &SearchFormTexts::city},
-    {"--state", FormRow::State, &SearchFormTexts::state},
-    {"--address", FormRow::Address, &SearchFormTexts::address},
-    {"--zip", FormRow::Zip, &SearchFormTexts::zip},
-    {"--phone", FormRow::Phone, &SearchFormTexts::phone},
-    {"--sic", FormRow::Sic, &SearchFormTexts::sic},
+    {"name", 'n', "TEXT", "leading part of the name; a leading blank searches anywhere", FormRow::Name,
+     &SearchFormTexts::name},
+    {"city", 0, "TEXT", "leading part of the city", FormRow::City, &SearchFormTexts::city},
+    {"state", 0, "CODE", "state or province code", FormRow::State, &SearchFormTexts::state},
+    {"address", 0, "TEXT", "[HOUSE NUMBER] STREET[,SUFFIX]", FormRow::Address, &SearchFormTexts::address},
+    {"zip", 0, "TEXT", "leading part of the zip or postal code", FormRow::Zip, &SearchFormTexts::zip},
+    {"phone", 0, "DIGITS", "area code, then leading digits of the number", FormRow::Phone,
+     &SearchFormTexts::phone},
+    {"sic", 0, "CODE", "SIC code (9999: none)", FormRow::Sic, &SearchFormTexts::sic},
 };
 
 template <class T>
@@ -117,103 +85,134 @@ std::string takeChoice(std::string_view option, const Choice<T> (&choices)[N], s
     return message;
 }
 
-const RowOption* rowOption(std::string_view option) {
-    for (const RowOption& row : kRowOptions) {
-        if (option == row.option) return &row;
-    }
-    return nullptr;
+// The search's own options met so far, by name, for the checks that
+// follow the reading: --dump refuses them, --from needs --browse.
+struct GivenOptions {
+    std::vector<std::string> search;
+    bool from = false;
+};
+
+// Handlers that note their option among the search's before taking it.
+CommandLine::ValueHandler searchValue(std::shared_ptr<GivenOptions> given, const char* name,
+                                      CommandLine::ValueHandler take) {
+    return [given, name, take](std::string_view value) {
+        given->search.push_back(std::string("--") + name);
+        return take(value);
+    };
 }
 
-bool takesValue(std::string_view option) {
-    if (rowOption(option)) return true;
-    for (const char* other :
-         {"--db", "--title", "--limit", "--browse", "--from", "--format", "--max", "--threads", "--dump"}) {
-        if (option == other) return true;
+std::string checkCombination(const FindOptions& options, const GivenOptions& given) {
+    if (options.dump) {
+        if (!given.search.empty()) return "--dump cannot go with " + given.search.front();
+        return {};
     }
-    return false;
-}
-
-// Takes the value of one option into the options; gives the message for a
-// value it refuses, or an empty text.
-std::string takeValue(std::string_view option, std::string_view value, FindOptions& options) {
-    if (const RowOption* row = rowOption(option)) {
-        std::optional<std::string> typed = typedFormText(row->row, value);
-        if (!typed) {
-            return std::string(option) + ": '" + std::string(value) +
-                   "' holds a character the form does not take";
-        }
-        options.form.*row->text = *typed;
-    } else if (option == "--dump") {
-        options.dump = std::string(value);
-    } else if (option == "--db") {
-        if (options.databases.size() == FindOptions::kMaxDatabases) {
-            return "at most five databases can be searched together";
-        }
-        options.databases.emplace_back(value);
-    } else if (option == "--title") {
-        options.title = std::string(value);
-    } else if (option == "--limit") {
-        return takeChoice(option, kLimits, value, options.form.limit);
-    } else if (option == "--browse") {
-        return takeChoice(option, kBrowses, value, options.browse);
-    } else if (option == "--from") {
-        std::optional<std::uint64_t> from = number(value);
-        if (!from || *from == 0 || *from > 0xFFFFFFFFu) return "--from takes a number from 1 on";
-        options.browseFrom = static_cast<std::uint32_t>(*from);
-    } else if (option == "--format") {
-        return takeChoice(option, kFormats, value, options.format);
-    } else if (option == "--max") {
-        std::optional<std::uint64_t> max = number(value);
-        if (!max) return "--max takes a number";
-        options.max = *max;
-    } else if (option == "--threads") {
-        std::optional<std::uint64_t> threads = number(value);
-        if (!threads || *threads == 0 || *threads > 64) return "--threads takes a number from 1 to 64";
-        options.threads = static_cast<unsigned>(*threads);
-    }
-    return {};
-}
-
-// The options that only make sense together, or apart.
-std::string checkCombination(const FindOptions& options, bool fromGiven) {
-    if (options.help || options.dump) return {};
     if (!options.databases.empty() && options.title) return "--title is for use without --db";
-    if (fromGiven && options.browse == BrowseMode::None) return "--from goes with --browse";
+    if (given.from && options.browse == BrowseMode::None) return "--from goes with --browse";
     if (options.databases.empty() && !options.title) {
         return "no action given: name a database with --db DATABASE or --title TEXT";
     }
     return {};
 }
 
-ParsedCommandLine failure(std::string message) { return {std::nullopt, std::move(message)}; }
-
 }  // namespace
 
-const char* usageText() { return kUsage; }
+CommandLine findCommandLine(FindOptions& options) {
+    auto given = std::make_shared<GivenOptions>();
+    CommandLine line("vorlaxen-find", "[OPTION]... --db DATABASE...",
+                     "Searches listing databases from the command line, the way the search form does.");
+    line.section("Databases:")
+        .option("db", 'd', "DATABASE",
+                "a catalog file (NAME.zkt) or its path without the extension;\n"
+                "up to five, searched together as one merged search",
+                searchValue(given, "db", [&options](std::string_view value) -> std::string {
+                    if (options.databases.size() == FindOptions::kMaxDatabases) {
+                        return "at most five databases can be searched together";
+                    }
+                    options.databases.emplace_back(value);
+                    return {};
+                }))
+        .option("title", 't', "TEXT",
+                "without --db: the first database found on the drives whose\n"
+                "title contains TEXT (case ignored)",
+                searchValue(given, "title", [&options](std::string_view value) -> std::string {
+                    options.title = std::string(value);
+                    return {};
+                }));
 
-ParsedCommandLine parseFindOptions(std::span<const char* const> arguments) {
-    FindOptions options;
-    bool fromGiven = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string_view option = arguments[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-        } else if (option == "--count") {
-            options.count = true;
-        } else if (!takesValue(option)) {
-            return failure("unknown argument: " + std::string(option));
-        } else if (i + 1 == arguments.size()) {
-            const char* what = option == "--dump" ? " needs a DATABASE" : " needs a value";
-            return failure(std::string(option) + what);
-        } else {
-            std::string refused = takeValue(option, arguments[++i], options);
-            if (!refused.empty()) return failure(refused);
-            fromGiven = fromGiven || option == "--from";
-        }
+    line.section("Search form rows (letters are upper-cased as typed into the form):");
+    for (const RowOption& row : kRowOptions) {
+        line.option(row.name, row.shortName, row.valueName, row.help,
+                    searchValue(given, row.name, [&options, &row](std::string_view value) -> std::string {
+                        std::optional<std::string> typed = typedFormText(row.row, value);
+                        if (!typed) {
+                            return std::string("--") + row.name + ": '" + std::string(value) +
+                                   "' holds a character the form does not take";
+                        }
+                        options.form.*row.text = *typed;
+                        return {};
+                    }));
     }
-    std::string conflict = checkCombination(options, fromGiven);
-    if (!conflict.empty()) return failure(conflict);
-    return {options, ""};
+    line.option("limit", 0, "all|business|residential", "business or residential listings only (default all)",
+                searchValue(given, "limit", [&options](std::string_view value) {
+                    return takeChoice("--limit", kLimits, value, options.form.limit);
+                }));
+
+    line.section("Browsing:")
+        .option("browse", 0, "street|phone|name",
+                "start a street, telephone-number or name browse from one\n"
+                "listing of the search",
+                searchValue(given, "browse", [&options](std::string_view value) {
+                    return takeChoice("--browse", kBrowses, value, options.browse);
+                }))
+        .option("from", 0, "N", "that listing's number in the search results (default 1)",
+                searchValue(given, "from", [&options, given](std::string_view value) -> std::string {
+                    std::optional<std::uint64_t> from = number(value);
+                    if (!from || *from == 0 || *from > 0xFFFFFFFFu) return "--from takes a number from 1 on";
+                    options.browseFrom = static_cast<std::uint32_t>(*from);
+                    given->from = true;
+                    return {};
+                }));
+
+    line.section("Output:")
+        .option("format", 'f', "FORMAT",
+                "delimited, galley, label, card, fixed, csv or json\n"
+                "(default delimited); also the layout of --dump",
+                [&options](std::string_view value) {
+                    return takeChoice("--format", kFormats, value, options.format);
+                })
+        .flag("count", 'c', "print only the number of listings found",
+              [&options, given] {
+                  given->search.push_back("--count");
+                  options.count = true;
+              })
+        .option("max", 'm', "N", "stop after N listings",
+                searchValue(given, "max", [&options](std::string_view value) -> std::string {
+                    std::optional<std::uint64_t> max = number(value);
+                    if (!max) return "--max takes a number";
+                    options.max = *max;
+                    return {};
+                }))
+        .option("threads", 0, "N",
+                "threads a count may use to test names (default: the\n"
+                "processors, at most 4; 1 counts on one thread)",
+                searchValue(given, "threads", [&options](std::string_view value) -> std::string {
+                    std::optional<std::uint64_t> threads = number(value);
+                    if (!threads || *threads == 0 || *threads > 64) return "--threads takes a number from 1 to 64";
+                    options.threads = static_cast<unsigned>(*threads);
+                    return {};
+                }))
+        .option("dump", 0, "DATABASE",
+                "print every listing of the database in record order, in the\n"
+                "layout of --format; no search options go with it",
+                [&options](std::string_view value) -> std::string {
+                    options.dump = std::string(value);
+                    return {};
+                });
+
+    line.check([&options, given] { return checkCombination(options, *given); })
+        .epilogue("Exit status: 0 when listings were found, 1 when none were, 2 on a usage or\n"
+                  "database error.\n");
+    return line;
 }
 
 }  // namespace vx::find

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/command_line.h"
 #include "search/query/search_form.h"
 
 namespace vx::find {
@@ -32,18 +33,11 @@ struct FindOptions {
     unsigned threads = 0;
     // --dump DATABASE: every listing of one database in record order.
     std::optional<std::string> dump;
-    bool help = false;
 };
 
-struct ParsedCommandLine {
-    std::optional<FindOptions> options;  // nullopt: see error
-    std::string error;                   // a one-line message for standard error
-};
-
-// Reads the arguments after the program name.
-ParsedCommandLine parseFindOptions(std::span<const char* const> arguments);
-
-// The text --help prints.
-const char* usageText();
+// vorlaxen-find's options, each filling its part of options as it is read;
+// options must outlive the command line. The check after reading refuses
+// options that cannot go together.
+CommandLine findCommandLine(FindOptions& options);
 
 }  // namespace vx::find

@@ -317,6 +317,17 @@ std::string checkTitle(const std::string& title) {
     return {};
 }
 
+// The closing line of a build, on standard error beside the progress bar
+// and the rejected rows, so that standard output stays free for a pipe.
+void writeSummary(std::uint32_t listings, const Totals& totals, std::uint64_t rejected, double seconds) {
+    std::fprintf(stderr, "vorlaxen-mkdb: %u listings, %u files, %llu bytes, %.2f seconds", listings, totals.files,
+                 static_cast<unsigned long long>(totals.bytes), seconds);
+    if (totals.sortRuns != 0) std::fprintf(stderr, ", sorted in %zu runs on disk", totals.sortRuns);
+    if (totals.indexRuns != 0) std::fprintf(stderr, ", indexes sorted in %zu runs on disk", totals.indexRuns);
+    if (rejected != 0) std::fprintf(stderr, ", %llu bad rows skipped", static_cast<unsigned long long>(rejected));
+    std::fputs("\n", stderr);
+}
+
 }  // namespace
 
 int runBuild(const BuildOptions& options) {
@@ -341,7 +352,7 @@ int runBuild(const BuildOptions& options) {
         ~ForgetCleanup() { setFailureCleanup(nullptr); }
     } forgetCleanup;
 
-    ProgressBar progress;
+    ProgressBar progress(!options.quiet);
     ListingStore store(options.format, staging->scratchPath());
     const std::uint64_t rejected = readListings(options, store, progress);
     progress.clear();
@@ -358,20 +369,11 @@ int runBuild(const BuildOptions& options) {
     staging->commit();
     progress.clear();
 
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("vorlaxen-mkdb: %u listings, %u files, %llu bytes, %.2f seconds", store.count(),
-                writer.totals().files, static_cast<unsigned long long>(writer.totals().bytes), seconds);
-    if (writer.totals().sortRuns != 0) {
-        std::printf(", sorted in %zu runs on disk", writer.totals().sortRuns);
+    if (!options.quiet) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        writeSummary(store.count(), writer.totals(), rejected, seconds);
     }
-    if (writer.totals().indexRuns != 0) {
-        std::printf(", indexes sorted in %zu runs on disk", writer.totals().indexRuns);
-    }
-    if (rejected != 0) {
-        std::printf(", %llu bad rows skipped", static_cast<unsigned long long>(rejected));
-    }
-    std::printf("\n");
     return 0;
 }
 

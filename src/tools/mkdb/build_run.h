@@ -15,6 +15,8 @@ struct BuildOptions {
     std::string input;       // "-" for standard input
     std::string outputBase;  // the database's files are this plus ".MF", ...
     bool skipBad = false;
+    // No progress bar and no closing summary; errors are still told.
+    bool quiet = false;
     // Bytes for sorting the main file's records; more are sorted in runs
     // on disk.
     std::uint64_t memoryBudget = 256ull << 20;

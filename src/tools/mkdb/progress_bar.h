@@ -10,7 +10,8 @@ namespace vx::mkdb {
 
 class ProgressBar {
 public:
-    ProgressBar();
+    // wanted false (--quiet) draws nothing, terminal or not.
+    explicit ProgressBar(bool wanted = true);
     ~ProgressBar() { clear(); }
 
     // total 0: unknown, only the count is shown (or, with done 0 too, only
