@@ -2,12 +2,6 @@
 // 10 host descriptors. When an eleventh file must really be opened, the one
 // that was really opened longest ago is closed; its handle reopens it by its
 // remembered path when it is used again.
-//
-// The table is shared by every thread that reads files through it (the
-// search screen's count reads its own copy of the database on a thread of
-// its own), so each operation holds the table's lock, the read or write
-// included: another thread's eviction must not close a descriptor while it
-// is in use.
 #include "base/file_table.h"
 
 #include <array>
@@ -27,11 +21,16 @@ struct FileSlot {
     std::int32_t openStamp = 0;
 };
 
+// A count may read its own copies of the databases on threads of its own
+// beside the screen's reading: the table, and every read through it (an
+// eviction closes a descriptor another handle may be reading), is used
+// under this lock.
+std::mutex tableLock;
+
 std::array<FileSlot, FileHandle::kSlots> fileTable;
 std::int32_t openStampCounter = 0;
 int openFileCount = 0;
 std::uint32_t openingCount = 0;
-std::mutex tableLock;
 
 int takeFreeSlot() {
     for (int i = 0; i < FileHandle::kSlots; ++i) {
@@ -70,7 +69,7 @@ platform::FileAccess accessFor(OpenMode mode) {
 }  // namespace
 
 FileHandle::FileHandle(const std::string& logicalName, OpenMode mode) {
-    std::lock_guard<std::mutex> hold(tableLock);
+    const std::lock_guard<std::mutex> lock(tableLock);
     slot_ = takeFreeSlot();
     if (slot_ < 0) {
         failed_ = true;
@@ -91,7 +90,7 @@ FileHandle::FileHandle(const std::string& logicalName, OpenMode mode) {
 
 FileHandle::~FileHandle() {
     if (slot_ < 0) return;
-    std::lock_guard<std::mutex> hold(tableLock);
+    const std::lock_guard<std::mutex> lock(tableLock);
     FileSlot& slot = fileTable[slot_];
     if (slot.state == SlotState::Open) closeSlot(slot);
     slot.state = SlotState::Free;
@@ -116,32 +115,30 @@ bool FileHandle::ensureOpen() {
 }
 
 std::uint32_t FileHandle::readAt(void* destination, std::uint32_t at, std::uint32_t count) {
-    if (count == 0) return 0;
-    std::lock_guard<std::mutex> hold(tableLock);
-    if (!ensureOpen()) return 0;
+    const std::lock_guard<std::mutex> lock(tableLock);
+    if (count == 0 || !ensureOpen()) return 0;
     return platform::readFileAt(fileTable[slot_].descriptor, destination, at, count);
 }
 
 std::uint32_t FileHandle::writeAt(const void* source, std::uint32_t at, std::uint32_t count) {
-    if (count == 0) return 0;
-    std::lock_guard<std::mutex> hold(tableLock);
-    if (!ensureOpen()) return 0;
+    const std::lock_guard<std::mutex> lock(tableLock);
+    if (count == 0 || !ensureOpen()) return 0;
     return platform::writeFileAt(fileTable[slot_].descriptor, source, at, count);
 }
 
 std::uint32_t FileHandle::fileLength() {
-    std::lock_guard<std::mutex> hold(tableLock);
+    const std::lock_guard<std::mutex> lock(tableLock);
     if (!ensureOpen()) return 0;
     return platform::fileLength(fileTable[slot_].descriptor);
 }
 
 int reallyOpenFileCount() {
-    std::lock_guard<std::mutex> hold(tableLock);
+    const std::lock_guard<std::mutex> lock(tableLock);
     return openFileCount;
 }
 
 std::uint32_t fileOpeningCount() {
-    std::lock_guard<std::mutex> hold(tableLock);
+    const std::lock_guard<std::mutex> lock(tableLock);
     return openingCount;
 }
 

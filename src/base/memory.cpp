@@ -2,10 +2,6 @@
 // 4-byte header word, and the charges of the live blocks plus the available
 // figure always add up to the budget.
 //
-// The figures are shared by every thread that allocates (the search
-// screen's count runs on a thread of its own), so they change under a
-// lock; the heap calls themselves stay outside it.
-//
 // The header really kept in front of a block is wider than that word, so
 // that the caller's bytes keep the heap's alignment (objects with 8- or
 // 16-byte members live in these blocks); the accounting still uses 4.
@@ -26,10 +22,13 @@ constexpr std::size_t kHeaderBytes = alignof(std::max_align_t);
 constexpr std::uint32_t kProbeStep = 65536;
 constexpr std::uint32_t kHeldBack = 262144;
 
+// A count may run on threads of its own beside the screen's; the figures
+// are changed under this lock. The heap calls stay outside it.
+std::mutex figuresLock;
+
 std::uint32_t memoryTotal = 0;
 std::uint32_t memoryAvailable = 0;
 std::uint32_t blockCount = 0;
-std::mutex figuresLock;
 
 struct BlockHeader {
     std::uint32_t charge;
@@ -56,22 +55,6 @@ void* userBytes(void* raw) { return static_cast<unsigned char*>(raw) + kHeaderBy
 // The charge of a request, kept wide so that a huge size cannot wrap.
 std::uint64_t chargeFor(std::uint64_t size) { return size + kHeaderCharge; }
 
-// Takes a charge off the available figure; false, changing nothing, when
-// it does not fit.
-bool reserve(std::uint64_t charge, std::uint32_t blocks) {
-    std::lock_guard<std::mutex> hold(figuresLock);
-    if (charge > memoryAvailable) return false;
-    memoryAvailable -= static_cast<std::uint32_t>(charge);
-    blockCount += blocks;
-    return true;
-}
-
-void giveBack(std::uint32_t charge, std::uint32_t blocks) {
-    std::lock_guard<std::mutex> hold(figuresLock);
-    memoryAvailable += charge;
-    blockCount -= blocks;
-}
-
 }  // namespace
 
 std::uint32_t settleBudget(std::uint32_t wishedBudget, bool (*heapGrants)(std::uint32_t size)) {
@@ -96,16 +79,30 @@ void initMemory(std::uint32_t wishedBudget) {
     blockCount = 0;
 }
 
-void* allocate(std::uint32_t size) {
-    std::uint64_t charge = chargeFor(size);
-    if (!reserve(charge, 1)) outOfMemory(charge);
-    void* raw = std::malloc(size + kHeaderBytes);
-    if (raw == nullptr) {
-        giveBack(static_cast<std::uint32_t>(charge), 1);
-        outOfMemory(charge);
+// Takes the charge from the budget, or ends the program when it does not fit.
+void charge(std::uint64_t amount) {
+    std::unique_lock<std::mutex> lock(figuresLock);
+    if (amount > memoryAvailable) {
+        lock.unlock();
+        outOfMemory(amount);
     }
+    memoryAvailable -= static_cast<std::uint32_t>(amount);
+    ++blockCount;
+}
+
+void refund(std::uint32_t amount) {
+    const std::lock_guard<std::mutex> lock(figuresLock);
+    memoryAvailable += amount;
+    --blockCount;
+}
+
+void* allocate(std::uint32_t size) {
+    std::uint64_t amount = chargeFor(size);
+    charge(amount);
+    void* raw = std::malloc(size + kHeaderBytes);
+    if (raw == nullptr) outOfMemory(amount);
     auto* header = static_cast<BlockHeader*>(raw);
-    header->charge = static_cast<std::uint32_t>(charge);
+    header->charge = static_cast<std::uint32_t>(amount);
     return userBytes(raw);
 }
 
@@ -115,37 +112,34 @@ void* reallocate(void* block, std::uint32_t size) {
         release(block);
         return nullptr;
     }
-    std::uint64_t charge = chargeFor(size);
+    std::uint64_t amount = chargeFor(size);
     // The whole new charge must fit, not only the growth.
-    if (!reserve(charge, 0)) outOfMemory(charge);
+    charge(amount);
     std::uint32_t oldCharge = headerOf(block)->charge;
     void* raw = std::realloc(headerOf(block), size + kHeaderBytes);
-    if (raw == nullptr) {
-        giveBack(static_cast<std::uint32_t>(charge), 0);
-        outOfMemory(charge);
-    }
+    if (raw == nullptr) outOfMemory(amount);
     auto* header = static_cast<BlockHeader*>(raw);
-    header->charge = static_cast<std::uint32_t>(charge);
-    giveBack(oldCharge, 0);
+    header->charge = static_cast<std::uint32_t>(amount);
+    refund(oldCharge);
     return userBytes(raw);
 }
 
 void release(void* block) {
     if (block == nullptr) return;
     BlockHeader* header = headerOf(block);
-    giveBack(header->charge, 1);
+    refund(header->charge);
     std::free(header);
 }
 
 std::uint32_t blockSize(const void* block) { return headerOf(block)->charge - kHeaderCharge; }
 
 MemoryFigures memoryStatistics() {
-    std::lock_guard<std::mutex> hold(figuresLock);
+    const std::lock_guard<std::mutex> lock(figuresLock);
     return MemoryFigures{memoryTotal, memoryAvailable, memoryTotal - memoryAvailable};
 }
 
 std::uint32_t liveBlockCount() {
-    std::lock_guard<std::mutex> hold(figuresLock);
+    const std::lock_guard<std::mutex> lock(figuresLock);
     return blockCount;
 }
 

@@ -7,20 +7,20 @@ namespace {
 bool noKeyWaiting() { return false; }
 
 EscapeCheck escapeCheck = noKeyWaiting;
-// Null on the screen's thread.
-thread_local const std::atomic<bool>* stopFlag = nullptr;
+
+thread_local const std::atomic<bool>* threadStopFlag = nullptr;
 
 }  // namespace
 
 void setEscapeCheck(EscapeCheck check) { escapeCheck = check != nullptr ? check : noKeyWaiting; }
 
 bool escapePressed() {
-    if (stopFlag != nullptr) return stopFlag->load(std::memory_order_relaxed);
+    if (threadStopFlag != nullptr) return threadStopFlag->load(std::memory_order_relaxed);
     return escapeCheck();
 }
 
-StopFlagScope::StopFlagScope(const std::atomic<bool>& stop) : outer_(stopFlag) { stopFlag = &stop; }
+StopFlagScope::StopFlagScope(const std::atomic<bool>& stop) : outer_(threadStopFlag) { threadStopFlag = &stop; }
 
-StopFlagScope::~StopFlagScope() { stopFlag = outer_; }
+StopFlagScope::~StopFlagScope() { threadStopFlag = outer_; }
 
 }  // namespace vx

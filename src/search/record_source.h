@@ -76,10 +76,10 @@ void setEscapeCheck(EscapeCheck check);
 // answers Aborted for its end reason.
 bool escapePressed();
 
-// Only the screen's thread reads the keyboard. A scan on another thread is
-// stopped by a flag of its own instead: while a StopFlagScope lives on a
-// thread, escapePressed there answers whether its flag is raised and never
-// looks at the keyboard.
+// A thread that searches on behalf of another (a count beside the screen)
+// must not read the keyboard: while a scope lives, escapePressed on its
+// thread answers whether the flag is set, which the other thread sets when
+// it sees Escape.
 class StopFlagScope {
 public:
     explicit StopFlagScope(const std::atomic<bool>& stop);

@@ -11,7 +11,7 @@ void BackgroundCount::start(Work work) {
     state_.store(CountState::Running);
     thread_ = std::thread([this, work = std::move(work)] {
         const StopFlagScope scope(stop_);
-        const std::optional<std::uint64_t> total = work(soFar_);
+        const std::optional<std::uint64_t> total = work(stop_, soFar_);
         if (total && !stop_.load()) {
             soFar_.store(*total);
             state_.store(CountState::Done);

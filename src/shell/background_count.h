@@ -2,8 +2,8 @@
 // after a search's first page is drawn, read by the screen at every pass,
 // stopped at once by the next search, a browse, a change of database or
 // the exit. The thread never reads the keyboard: it has a stop flag of its
-// own (see StopFlagScope), which stop raises before it waits for the
-// thread to end.
+// own, which escapePressed answers on it (see StopFlagScope) and which
+// stop raises before it waits for the thread to end.
 #pragma once
 
 #include <atomic>
@@ -23,9 +23,11 @@ enum class CountState : std::uint8_t {
 
 class BackgroundCount {
 public:
-    // Runs on the count's thread: counts, keeping soFar up to date, and
-    // gives the total, or none when it did not finish.
-    using Work = std::function<std::optional<std::uint64_t>(std::atomic<std::uint64_t>& soFar)>;
+    // Runs on the count's thread: counts until done or until stop is
+    // raised, keeping soFar up to date where it can, and gives the total,
+    // or none when it did not finish.
+    using Work = std::function<std::optional<std::uint64_t>(const std::atomic<bool>& stop,
+                                                            std::atomic<std::uint64_t>& soFar)>;
 
     BackgroundCount() = default;
     ~BackgroundCount() { stop(); }

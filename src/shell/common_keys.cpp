@@ -75,7 +75,6 @@ std::uint32_t nextDisplayMode(SearchScreen& s) {
 // The next pass runs the database selection.
 std::uint32_t changeDatabase(SearchScreen& s) {
     s.stopCount();
-    s.reopenSource = nullptr;
     if (s.listSource == s.currentSource()) s.listSource = nullptr;
     s.session.currentSource.reset();
     return RedrawNothing;

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "base/fatal.h"
 #include "base/memory.h"
@@ -156,7 +155,6 @@ WindowAnswer runWindowKeys(Surface& screen, DialogWindow& dialog, SelectionState
 
 struct OpenAttempt {
     std::unique_ptr<RecordSource> source;
-    DatabaseCatalog::Reopener reopen;
     std::string name;
     std::string problem;  // "cannot open NAME: reason" when source is null
 };
@@ -184,7 +182,6 @@ OpenAttempt openEntry(const DatabaseCatalog& catalog, int entry) {
         refuseDamaged(attempt.source, problem);
     }
     if (!attempt.source) attempt.problem = openFailureText(attempt.name, problem);
-    else attempt.reopen = catalog.reopener(entry);
     return attempt;
 }
 
@@ -197,25 +194,14 @@ OpenAttempt openChosen(const DatabaseCatalog& catalog, const SelectionState& sta
         return openEntry(catalog, static_cast<int>(entry));
     }
     auto merged = std::make_unique<MergedSource>();
-    std::vector<DatabaseCatalog::Reopener> members;
     for (std::uint32_t entry = 0; entry < state.count(); ++entry) {
         if (!state.tagged[entry]) continue;
         OpenAttempt member = openEntry(catalog, static_cast<int>(entry));
         if (!member.source) return member;
         merged->add(std::move(member.source));
-        members.push_back(std::move(member.reopen));
     }
     OpenAttempt attempt;
     attempt.source = std::move(merged);
-    attempt.reopen = [members = std::move(members)]() -> std::unique_ptr<RecordSource> {
-        auto again = std::make_unique<MergedSource>();
-        for (const DatabaseCatalog::Reopener& member : members) {
-            std::unique_ptr<RecordSource> source = member();
-            if (!source) return nullptr;
-            again->add(std::move(source));
-        }
-        return again;
-    };
     attempt.name = kMergedName;
     return attempt;
 }
@@ -293,7 +279,6 @@ DatabaseChoice selectDatabase(Surface& screen, DatabaseCatalog& catalog, std::st
         if (attempt.source) {
             choice.outcome = DatabaseChoice::Outcome::Opened;
             choice.source = std::move(attempt.source);
-            choice.reopen = std::move(attempt.reopen);
             choice.name = std::move(attempt.name);
             return choice;
         }

@@ -25,9 +25,6 @@ struct DatabaseChoice {
     Outcome outcome = Outcome::Left;
     std::unique_ptr<RecordSource> source;
     std::string name;  // the title to show, or "KALVERO"
-    // Another reading of the same database or databases, for a count made
-    // beside the screen's searches (callable on another thread).
-    DatabaseCatalog::Reopener reopen;
 };
 
 // How many entries may be tagged with this much memory free: at least one.

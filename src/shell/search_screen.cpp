@@ -6,7 +6,7 @@
 #include "output/record_view.h"
 #include "shell/database_selection.h"
 #include "shell/main_screen.h"
-#include "shell/search_count.h"
+#include "search/listing_count.h"
 #include "shell/update_notice.h"
 #include "ui/keyboard.h"
 
@@ -162,13 +162,22 @@ void SearchScreen::followCount() {
 }
 
 void SearchScreen::startCount() {
-    if (!listHasCount(listKind) || listKind == ListKind::Tagged || !reopenSource) return;
-    resultCount.start([reopen = reopenSource, query = queryRecord](std::atomic<std::uint64_t>& soFar)
-                          -> std::optional<std::uint64_t> {
-        std::unique_ptr<RecordSource> reading = reopen();
-        if (!reading) return std::nullopt;
-        return countSearch(*reading, query, soFar);
-    });
+    if (!listHasCount(listKind) || listKind == ListKind::Tagged || listSource == nullptr) return;
+    if (BackgroundCount::Work work = makeCount(*listSource, queryRecord)) resultCount.start(std::move(work));
+}
+
+BackgroundCount::Work SearchScreen::countByListingCount(const RecordSource& source, const ListingRecord& query) {
+    // Made here, on the thread that owns the source: it opens readings of
+    // its own of the databases the source searches.
+    auto count = std::make_shared<ListingCount>(source);
+    if (!count->canCount()) return {};
+    return [count, query](const std::atomic<bool>& stop, std::atomic<std::uint64_t>& soFar)
+               -> std::optional<std::uint64_t> {
+        const CountResult result = count->run(query, stop);
+        soFar.store(result.listings);
+        if (result.end != ScanEnd::EndOfResults) return std::nullopt;
+        return result.listings;
+    };
 }
 
 void SearchScreen::drawSearchingBanner() {
@@ -233,7 +242,6 @@ bool SearchScreen::chooseDatabase() {
         return false;
     }
     session.currentSource = std::move(choice.source);
-    reopenSource = std::move(choice.reopen);
     sourceName = std::move(choice.name);
 
     form().adaptTo(currentSource()->type());

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
-#include "search/catalog/database_catalog.h"
 #include "search/listing_record.h"
 #include "shell/background_count.h"
 #include "shell/key_table.h"
@@ -54,10 +54,15 @@ public:
     bool noDatabaseFound = false;
     // What the list shows, for its bottom line.
     ListKind listKind = ListKind::Search;
-    // The count of the listed search, made beside the screen over a reading
-    // of the database of its own, which reopenSource opens.
+    // The count of the listed search, made beside the screen over readings
+    // of the databases of its own.
     BackgroundCount resultCount;
-    DatabaseCatalog::Reopener reopenSource;
+    // How a search on a source is counted: by default a ListingCount, made
+    // here and run on the count's thread; an empty work for a source it
+    // cannot count. Tests put counts of their own in.
+    using CountMaker = std::function<BackgroundCount::Work(const RecordSource& source, const ListingRecord& query)>;
+    CountMaker makeCount = countByListingCount;
+    static BackgroundCount::Work countByListingCount(const RecordSource& source, const ListingRecord& query);
 
     // --- Parts and helpers the commands use --------------------------------
 

@@ -7,7 +7,6 @@
 
 #include "search/record_source.h"
 #include "shell/counting_source.h"
-#include "shell/search_count.h"
 
 namespace vx::test {
 namespace {
@@ -20,12 +19,12 @@ TEST(BackgroundCount, CountsOnItsThreadAndKeepsTheTotal) {
     BackgroundCount count;
     EXPECT_EQ(count.state(), CountState::None);
     std::thread::id worker;
-    count.start([&](std::atomic<std::uint64_t>& soFar) -> std::optional<std::uint64_t> {
+    count.start([&](const std::atomic<bool>& stop, std::atomic<std::uint64_t>& soFar) -> std::optional<std::uint64_t> {
         worker = std::this_thread::get_id();
         CountingSource source(1380);
         ListingRecord query;
         query.clear();
-        return countSearch(source, query, soFar);
+        return walkCount(source, query, stop, soFar);
     });
     waitUntilSettled(count);
     EXPECT_EQ(count.state(), CountState::Done);
@@ -41,12 +40,14 @@ TEST(BackgroundCount, CountsOnItsThreadAndKeepsTheTotal) {
 TEST(BackgroundCount, StopEndsARunningCountAtOnceWithWhatItKnew) {
     BackgroundCount count;
     EndlessSource* seen = nullptr;
-    count.start([&](std::atomic<std::uint64_t>& soFar) -> std::optional<std::uint64_t> {
+    count.start([&](const std::atomic<bool>&, std::atomic<std::uint64_t>& soFar) -> std::optional<std::uint64_t> {
         EndlessSource source;
         seen = &source;
         ListingRecord query;
         query.clear();
-        std::optional<std::uint64_t> total = countSearch(source, query, soFar);
+        // Not told the flag: the source's scan sees it through escapePressed.
+        const std::atomic<bool> never{false};
+        std::optional<std::uint64_t> total = walkCount(source, query, never, soFar);
         EXPECT_TRUE(source.stopped) << "the scan saw its stop flag through escapePressed";
         return total;
     });
@@ -62,13 +63,13 @@ TEST(BackgroundCount, StopEndsARunningCountAtOnceWithWhatItKnew) {
 
 TEST(BackgroundCount, ANewCountStopsTheOneUnderWay) {
     BackgroundCount count;
-    count.start([](std::atomic<std::uint64_t>& soFar) -> std::optional<std::uint64_t> {
+    count.start([](const std::atomic<bool>& stop, std::atomic<std::uint64_t>& soFar) -> std::optional<std::uint64_t> {
         EndlessSource source;
         ListingRecord query;
         query.clear();
-        return countSearch(source, query, soFar);
+        return walkCount(source, query, stop, soFar);
     });
-    count.start([](std::atomic<std::uint64_t>&) -> std::optional<std::uint64_t> { return 7; });
+    count.start([](const std::atomic<bool>&, std::atomic<std::uint64_t>&) -> std::optional<std::uint64_t> { return 7; });
     waitUntilSettled(count);
     EXPECT_EQ(count.state(), CountState::Done);
     EXPECT_EQ(count.known(), 7u);
@@ -76,23 +77,12 @@ TEST(BackgroundCount, ANewCountStopsTheOneUnderWay) {
 
 TEST(BackgroundCount, ACountThatCannotBeMadeIsUnfinished) {
     BackgroundCount count;
-    count.start([](std::atomic<std::uint64_t>&) -> std::optional<std::uint64_t> { return std::nullopt; });
+    count.start([](const std::atomic<bool>&, std::atomic<std::uint64_t>&) -> std::optional<std::uint64_t> {
+        return std::nullopt;
+    });
     waitUntilSettled(count);
     EXPECT_EQ(count.state(), CountState::Unfinished);
     EXPECT_EQ(count.known(), 0u);
-}
-
-TEST(SearchCount, DamageMakesTheCountUnfinished) {
-    CountingSource source(40);
-    source.damaged = true;
-    ListingRecord query;
-    query.clear();
-    std::atomic<std::uint64_t> soFar{0};
-    EXPECT_EQ(countSearch(source, query, soFar), std::nullopt);
-    EXPECT_EQ(soFar.load(), 40u) << "what it counted is kept as a lower bound";
-    source.damaged = false;
-    EXPECT_EQ(countSearch(source, query, soFar), 40u);
-    EXPECT_EQ(source.lastKind, SearchKind::Search);
 }
 
 }  // namespace

@@ -15,6 +15,17 @@ public:
     void startOn(int listings) {
         databases->add("DB", "Bottom line database", FakeDatabase{listings});
         start();
+        screen->makeCount = walkingCount;
+    }
+    // The fake databases are counted by walking a reading of their own.
+    static BackgroundCount::Work walkingCount(const RecordSource& source, const ListingRecord& query) {
+        const auto& database = static_cast<const CountingSource&>(source);
+        return [listings = database.count(), damaged = database.damaged, query](
+                   const std::atomic<bool>& stop, std::atomic<std::uint64_t>& soFar) -> std::optional<std::uint64_t> {
+            CountingSource reading(listings);
+            reading.damaged = damaged;
+            return walkCount(reading, query, stop, soFar);
+        };
     }
     // The count's thread has finished; the next pass draws what it found.
     void afterCount() {
@@ -66,7 +77,12 @@ TEST_F(BottomLine, ThePositionCountsFromTheResultsStartAfterTheRingWrapped) {
 
 TEST_F(BottomLine, WhileTheCountRunsWhatIsKnownThenWhatItKnewWhenStopped) {
     startOn(30);
-    screen->reopenSource = [] { return std::unique_ptr<RecordSource>(std::make_unique<EndlessSource>()); };
+    screen->makeCount = [](const RecordSource&, const ListingRecord& query) -> BackgroundCount::Work {
+        return [query](const std::atomic<bool>& stop, std::atomic<std::uint64_t>& soFar) {
+            EndlessSource reading;
+            return walkCount(reading, query, stop, soFar);
+        };
+    };
     press({key::kEnter});
     EXPECT_EQ(kind(), "Search");
     EXPECT_EQ(screen->resultCount.state(), CountState::Running);
@@ -104,6 +120,7 @@ TEST_F(BottomLine, EachBrowseShowsItsKindAndThePositionOnly) {
         startOn(40);
         press({key::kEnter, key::kTab});
         afterCount();
+        EXPECT_EQ(position(), "1-12 of 40");
         press({c.key});
         idlePass();
         EXPECT_EQ(kind(), c.kind);
@@ -131,6 +148,7 @@ TEST_F(BottomLine, TheDamageNoticeKeepsTheMiddleBetweenThem) {
     damaged.damaged = true;
     databases->add("DB", "Damaged database", damaged);
     start();
+    screen->makeCount = walkingCount;
     press({key::kEnter});
     afterCount();
     EXPECT_EQ(bottom().substr(26, 28), " the database looks damaged ");

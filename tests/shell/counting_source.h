@@ -4,9 +4,11 @@
 // in listing order; every search delivers all of them.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -128,5 +130,20 @@ public:
     ScanEnd endReason() const override { return stopped ? ScanEnd::Aborted : ScanEnd::EndOfResults; }
     bool stopped = false;
 };
+
+// A count as the screen's count thread makes one, by walking a search:
+// the total, or none when stop was raised or the walk met damage (soFar
+// then holds what it counted).
+inline std::optional<std::uint64_t> walkCount(RecordSource& source, const ListingRecord& query,
+                                              const std::atomic<bool>& stop, std::atomic<std::uint64_t>& soFar) {
+    source.start(&query, SearchKind::Search);
+    ListingRecord listing;
+    listing.clear();
+    std::uint64_t counted = 0;
+    for (bool found = source.first(listing); found && !stop.load(); found = source.next(listing))
+        soFar.store(++counted);
+    if (stop.load() || source.metDamage()) return std::nullopt;
+    return counted;
+}
 
 }  // namespace vx::test

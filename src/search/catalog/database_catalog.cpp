@@ -60,12 +60,4 @@ std::unique_ptr<RecordSource> DatabaseCatalog::open(int entry, std::string* prob
     return opener_(catalog->format, catalog->basePath, problem);
 }
 
-DatabaseCatalog::Reopener DatabaseCatalog::reopener(int entry) const {
-    const CatalogFile* catalog = find(entry);
-    if (!catalog) return [] { return std::unique_ptr<RecordSource>(); };
-    return [opener = opener_, format = catalog->format, basePath = std::string(catalog->basePath)] {
-        return opener(format, basePath, nullptr);
-    };
-}
-
 }  // namespace vx

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,12 +40,6 @@ public:
     // ("FMT2.STR is missing"), for a message such as "cannot open TITLE:
     // reason".
     std::unique_ptr<RecordSource> open(int entry, std::string* problem = nullptr) const;
-
-    // Opens the entry's database again each time it is called, with copies
-    // of what it needs, so that it may be called after a new scan and on
-    // another thread; null from it as from open.
-    using Reopener = std::function<std::unique_ptr<RecordSource>()>;
-    Reopener reopener(int entry) const;
 
 private:
     const CatalogFile* find(int entry) const;
