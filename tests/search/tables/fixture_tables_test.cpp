@@ -250,7 +250,8 @@ TEST(FixtureIndexes, PhoneIndexDeliversEveryListingWithItsNumber) {
         std::vector<std::int32_t> everyRecord(walk);
         std::sort(everyRecord.begin(), everyRecord.end());
         EXPECT_EQ(everyRecord, allRecords(listings.size()));
-        // And back again.
+        // And back again, from the last posting.
+        ASSERT_FALSE(walk.empty()) << "the phone index of " << db.base << " gave no postings";
         for (std::size_t i = walk.size() - 1; i-- > 0;) ASSERT_EQ(index.previous(), walk[i]) << i;
         EXPECT_EQ(index.previous(), -1);
 
