@@ -15,7 +15,22 @@ constexpr std::int32_t kMarkerColumn = 1;
 constexpr std::int32_t kNameColumn = 2;
 constexpr std::int32_t kPhoneColumn = 66;  // a blank, then the twelve-character phone
 constexpr std::size_t kPhoneWidth = 13;
-constexpr std::size_t kTextWidth = kPhoneColumn - kNameColumn;  // name, address and place
+constexpr std::uint32_t kDesignedWidth = 80;
+
+// Where the columns are in a list of this width: at 80 columns as laid out
+// above; a wider list gives its extra columns to the name and address, the
+// place group and the phone keeping their places at the right edge.
+struct Columns {
+    std::size_t extra;          // columns beyond 80
+    std::int32_t phone;         // first column of the phone group
+    std::size_t textWidth;      // name, address and place
+};
+
+Columns columnsFor(std::uint32_t listWidth) {
+    const std::size_t extra = listWidth > kDesignedWidth ? listWidth - kDesignedWidth : 0;
+    const auto phone = static_cast<std::int32_t>(kPhoneColumn + extra);
+    return {extra, phone, static_cast<std::size_t>(phone - kNameColumn)};
+}
 
 // What a mode puts between the name and the phone.
 enum class Address { None, Street, Comma, Spaced };
@@ -79,14 +94,17 @@ std::string placeColumns(const ListingRecord& listing, Place place) {
     return text;
 }
 
-// Columns 2 to 65 of a line, and how many of them are the name's colour.
+// Columns 2 to 65 of a line (more on a wider list), and how many of them
+// are the name's colour.
 struct LineText {
-    std::string text = std::string(kTextWidth, ' ');
+    std::string text;
     std::size_t nameCells = 0;
 };
 
-LineText lineText(const ListingRecord& listing, const ModeLayout& mode) {
+LineText lineText(const ListingRecord& listing, ModeLayout mode, const Columns& columns) {
+    mode.limit += columns.extra;
     LineText line;
+    line.text.assign(columns.textWidth, ' ');
     std::string_view name = fieldText(listing.name).substr(0, mode.limit);
     line.text.replace(0, name.size(), name);
     if (mode.address == Address::None) {
@@ -124,15 +142,16 @@ void drawListLine(Surface& list, std::int32_t row, const ListingRecord& listing,
     const char marker = tagged ? glyph::kTagMark : ' ';
     list.writeCells(&marker, 1, kMarkerColumn, row, shown(attr::kNotice));
 
+    const Columns columns = columnsFor(list.width());
     std::string phone = ' ' + phoneText(listing);
     phone.resize(kPhoneWidth, ' ');
-    write(list, phone, kPhoneColumn, row, shown(attr::kListPhone));
+    write(list, phone, columns.phone, row, shown(attr::kListPhone));
 
     if (displayMode < 0 || displayMode >= kDisplayModeCount) {
-        list.fillRow(' ', kNameColumn, row, kTextWidth, shown(attr::kListPlace));
+        list.fillRow(' ', kNameColumn, row, static_cast<std::uint32_t>(columns.textWidth), shown(attr::kListPlace));
         return;
     }
-    LineText line = lineText(listing, kModes[displayMode]);
+    LineText line = lineText(listing, kModes[displayMode], columns);
     std::string_view text = line.text;
     write(list, text.substr(0, line.nameCells), kNameColumn, row, shown(attr::kListName));
     write(list, text.substr(line.nameCells), kNameColumn + static_cast<std::int32_t>(line.nameCells),

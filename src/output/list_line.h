@@ -1,7 +1,9 @@
 // One entry of the result list, drawn on a row of the list window. The
 // window spans the 80 screen columns with its frame in columns 0 and 79:
 // column 1 holds the tag marker, columns 2 to 65 the name and, by display
-// mode, the address and place, columns 66 to 78 the telephone number.
+// mode, the address and place, columns 66 to 78 the telephone number. A
+// wider window gives its extra columns to the name and address; the place
+// and the telephone number stay at its right edge.
 //
 // These functions only draw: the caller says whether the listing is tagged
 // and whether its line is the highlighted one, so they know nothing of the

@@ -4,6 +4,7 @@
 #include "output/list_line.h"
 #include "shell/exit_confirmation.h"
 #include "shell/hidden_screen.h"
+#include "shell/window_height_notice.h"
 #include "shell/key_table.h"
 #include "shell/main_screen.h"
 #include "shell/search_screen.h"
@@ -90,9 +91,15 @@ std::uint32_t modemSettings(SearchScreen& s) {
     return RedrawFrames;
 }
 
+// Where the window cannot show both heights, its own height is the
+// screen's: the panel says so, and the list stays as it is.
 std::uint32_t toggleRows(SearchScreen& s) {
+    if (!s.session.screen->canChangeRows()) {
+        showWindowSetsHeight(s.panelWindow());
+        return RedrawNothing;
+    }
     s.session.screen->toggleRows();
-    createListWindow(s.session);
+    layOutWindows(s.session);
     s.ring().setListLines(s.listWindow().height() > 2 ? s.listWindow().height() - 2 : 0);
     s.focus = Focus::Form;
     s.formChanged = true;

@@ -137,6 +137,24 @@ void ResultRing::scrollDown(RecordSource& source, std::uint32_t steps) {
     }
 }
 
+void ResultRing::fillPage(RecordSource& source) {
+    reshowHeld();
+    if (shownLines_ == 0 || shownLines_ >= listLines_) return;
+    std::uint32_t slot = (topSlot_ + shownLines_) % kSlots;
+    if ((slot + kSlots - ringHead_) % kSlots != heldCount_ % kSlots) return;  // not at the held run's end
+    seekOn(source, at(slot + kSlots - 1));
+    while (shownLines_ < listLines_) {
+        if (slot == ringHead_ && heldCount_ > 0) {
+            if (ringHead_ == topSlot_) break;  // every slot is on the page
+            dropOldest();
+        }
+        if (!source.next(at(slot))) break;
+        ++heldCount_;
+        ++shownLines_;
+        slot = (slot + 1) % kSlots;
+    }
+}
+
 void ResultRing::reshowHeld() {
     shownLines_ = heldFromTop(listLines_);
     noMatches_ = shownLines_ == 0;

@@ -44,6 +44,9 @@ public:
     void scrollUp(RecordSource& source, std::uint32_t steps, bool highlightFollows);
     // Moves the page on by one listing, steps times, as far as there are any.
     void scrollDown(RecordSource& source, std::uint32_t steps);
+    // After the list grew taller: the held listings from the page's top,
+    // and after them as many more from the source as the page has room for.
+    void fillPage(RecordSource& source);
     // After the lines' looks changed (tags cleared): the page is shown again
     // from what is held, as many lines as fit.
     void reshowHeld();

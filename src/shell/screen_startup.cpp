@@ -59,6 +59,12 @@ void runOnTerminal(ShellSession& session) {
     }
     platform::Console& console = *terminal;
     platform::installConsole(std::move(terminal));
+    // F10 in a window too small for the screen: nothing there can be
+    // answered, so without an exit password it leaves at once, as a
+    // confirmed F10 would; with one the user must first enlarge the window.
+    console.setLeaveWhileTooSmall([&session] {
+        if (session.exitPassword.empty()) shutdown(session);
+    });
     // Scans look for Escape before every candidate; the console's check is
     // rate-limited so that costs next to nothing.
     setEscapeCheck(platform::escapeWaiting);

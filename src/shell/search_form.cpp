@@ -119,12 +119,29 @@ KeyCode SearchForm::editCurrent(bool& textChanged) {
     return key;
 }
 
+// Rows the database does not use are emptied too, so that what they held
+// does not come back on the next database that has them; their fields
+// stay out of sight.
 void SearchForm::clearUnlocked() {
-    for (std::uint32_t row = 0; row < activeRows_; ++row)
-        if (!rows_[row].locked) rows_[row].field->setText("");
+    for (std::uint32_t row = 0; row < kRows; ++row) {
+        if (rows_[row].locked) continue;
+        rows_[row].field->setText("");
+        if (row >= activeRows_)
+            window_.fillRow(' ', kFieldColumn, static_cast<std::int32_t>(row + 1), kLayout[row].windowWidth,
+                            attr::kFrame);
+    }
 }
 
+// A row the database does not use takes no part in its searches: a
+// format-1 database has no Limit and no SIC codes to filter on.
 SearchFormTexts SearchForm::texts() const {
+    SearchFormTexts texts = allTexts();
+    if (index(FormRow::Limit) >= activeRows_) texts.limit = LimitChoice::All;
+    if (index(FormRow::Sic) >= activeRows_) texts.sic.clear();
+    return texts;
+}
+
+SearchFormTexts SearchForm::allTexts() const {
     SearchFormTexts texts;
     texts.name = rowText(FormRow::Name);
     texts.city = rowText(FormRow::City);

@@ -59,12 +59,16 @@ public:
     // it did not handle (0 when none) and whether its text changed.
     KeyCode editCurrent(bool& textChanged);
 
-    // Esc: empties every unlocked field in use (the Limit then shows "All").
     void clearUnlocked();
     void toggleLock() { rows_[currentRow_].locked = !rows_[currentRow_].locked; }
 
-    // The texts of all eight rows, also those not in use.
+    // Esc: empties every unlocked field (the Limit then shows "All"), those
+    // the database does not use included.
+    // The texts the search uses: those of the rows in use, and for the
+    // others what matches everything (an empty text, the Limit "All").
     SearchFormTexts texts() const;
+    // The texts of all eight rows, also those not in use.
+    SearchFormTexts allTexts() const;
     // The query of a form search.
     ListingRecord buildQuery() const { return vx::buildQuery(texts()); }
 

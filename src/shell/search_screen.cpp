@@ -105,7 +105,36 @@ void SearchScreen::leaveListForForm() {
     drawListFrame(attr::kFrame);
 }
 
-void SearchScreen::drawTitle() { screen().drawText(kTitleLine, 0, 0, attr::kTitle); }
+void SearchScreen::drawSourceName() {
+    const std::string shown = sourceName.substr(0, screen().width());
+    screen().drawText(shown.c_str(), static_cast<std::int32_t>((screen().width() - shown.size()) / 2), 0,
+                      kSourceName);
+}
+
+void SearchScreen::followWindowSize() {
+    if (!session.screen->fitToWindow()) return;
+    layOutWindows(session);
+    const std::uint32_t listHeight = listWindow().height();
+    ring().setListLines(listHeight > 2 ? listHeight - 2 : 0);
+    if (listSource != nullptr) ring().fillPage(*listSource);
+    redrawWholeScreen();
+}
+
+void SearchScreen::redrawWholeScreen() {
+    drawTitle();
+    if (!currentSource()) return;  // the selection that comes next draws the rest
+    drawSourceName();
+    formWindow().drawBox(formFrameAttribute(), 0, 0, kFullSize, kFullSize);
+    form().drawAllRows();
+    panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
+    if (listSource != nullptr) {
+        drawListPage();
+    } else {
+        listWindow().drawBox(listFrameAttribute(), 0, 0, kFullSize, kFullSize);
+    }
+}
+
+void SearchScreen::drawTitle() { screen().drawText(titleLine(screen().width()).c_str(), 0, 0, attr::kTitle); }
 
 bool SearchScreen::chooseDatabase() {
     drawTitle();
@@ -127,9 +156,7 @@ bool SearchScreen::chooseDatabase() {
     sourceName = std::move(choice.name);
 
     form().adaptTo(currentSource()->type());
-    const std::string shown = sourceName.substr(0, screen().width());
-    screen().drawText(shown.c_str(), static_cast<std::int32_t>((screen().width() - shown.size()) / 2), 0,
-                      kSourceName);
+    drawSourceName();
     formWindow().drawBox(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
     listWindow().drawFrame(attr::kFrame, 0, 0, kFullSize, kFullSize);
     form().setCurrentRow(0);
@@ -153,6 +180,7 @@ KeyCode SearchScreen::readListKey() {
 }
 
 bool SearchScreen::runPass() {
+    followWindowSize();
     if (!currentSource() && !chooseDatabase()) return false;
 
     const KeyCode key = focus == Focus::Form ? readFormKey() : readListKey();

@@ -82,6 +82,8 @@ public:
     // damaged data: what it shows may be missing listings.
     void drawDamageNotice();
     void drawSearchingBanner();
+    // Everything on the screen drawn again from the screen's state.
+    void redrawWholeScreen();
     // Tab, Shift-Tab or Esc in the list: the focus goes back to the form.
     void leaveListForForm();
     // The listing commands act on: the one highlighted last.
@@ -104,6 +106,10 @@ private:
     void runBrowse();
     void redraw(std::uint32_t what);
     void drawTitle();
+    void drawSourceName();
+    // After the window was resized: the windows laid out for the new size
+    // and everything on them drawn again.
+    void followWindowSize();
 };
 
 // The whole search screen on the session: the loop until the user leaves.

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     const vx::CommandLine commandLine = vx::gen::genCommandLine(options);
     if (std::optional<int> status = commandLine.parse(argc, argv)) return *status;
 
-    vx::gen::ListingGenerator generator(options.count, options.seed, options.format);
+    vx::gen::ListingGenerator generator(options.count, options.seed, options.format, options.vocabulary);
     std::string buffer = vx::gen::ListingGenerator::header();
     constexpr std::size_t kFlushAt = 1 << 20;
     buffer.reserve(kFlushAt + 512);

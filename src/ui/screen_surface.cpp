@@ -15,7 +15,7 @@ ScreenSurface::ScreenSurface(platform::Console& console)
 }
 
 ScreenSurface::~ScreenSurface() {
-    if (height_ != rowsAtStart_) toggleRows();
+    if (rowsToggled_) toggleRows();
     setCursorPos(0, static_cast<std::int32_t>(height_) - 1);
     setCursorShape(CursorShape::Underline);
     restoreRect(std::move(savedScreen_), 0, 0);
@@ -92,7 +92,17 @@ void ScreenSurface::toggleRows() {
     if (!canChangeRows()) return;
     SavedBlock screen = saveRect(0, 0, kFullSize, kFullSize);
     height_ = static_cast<std::uint32_t>(console_.toggleRows());
+    rowsToggled_ = !rowsToggled_;
     restoreRect(std::move(screen), 0, 0);
+}
+
+bool ScreenSurface::fitToWindow() {
+    if (!console_.adoptWindowSize()) return false;
+    width_ = static_cast<std::uint32_t>(console_.columns());
+    height_ = static_cast<std::uint32_t>(console_.rows());
+    rowsToggled_ = false;
+    cursorX_ = cursorY_ = -1;
+    return true;
 }
 
 }  // namespace vx

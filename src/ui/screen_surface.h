@@ -37,12 +37,17 @@ public:
     bool canChangeRows() const { return console_.canToggleRows(); }
     std::uint32_t rowsAtStart() const { return rowsAtStart_; }
 
+    // Takes the window's size when it changed (the screen is then blank
+    // and the caller draws it again); false when it did not.
+    bool fitToWindow();
+
 private:
     platform::Console& console_;
     std::int32_t cursorX_ = -1;
     std::int32_t cursorY_ = -1;
     SavedBlock savedScreen_;
     std::uint32_t rowsAtStart_;
+    bool rowsToggled_ = false;  // by toggleRows, and not since undone
 
     platform::Cell* cellAt(std::int32_t x, std::int32_t y);
 };

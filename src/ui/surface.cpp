@@ -7,8 +7,9 @@ namespace vx {
 
 namespace {
 
-// Rows and runs are built in a buffer of this many characters.
-constexpr std::uint32_t kRowBuffer = 256;
+// Rows and runs are built in a buffer of this many characters: the widest
+// window a frame is drawn across.
+constexpr std::uint32_t kRowBuffer = 1024;
 
 }  // namespace
 

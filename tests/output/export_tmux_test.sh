@@ -41,9 +41,13 @@ wait_for "Demo business and residential listings (format 2)"
 keys Down Enter
 wait_for "Vorlaxen v3.1h Demo business and residential listings (format 2)"
 
+# The first listing of the search, as vorlaxen-find gives it, shows on
+# the list once the search is done.
+first=$("$bin_dir/vorlaxen-find" --db "$work/demo/DEMO2" --name BA --max 1 | sed 's/^"\([^"]*\)".*/\1/')
+[ -n "$first" ] || fail "vorlaxen-find found no BA listing in the demo"
 keys -l "BA"
 keys Enter
-wait_for "BAILEY"
+wait_for "$first"
 
 # The dialling settings open over the screen and close on Escape.
 keys M-F2

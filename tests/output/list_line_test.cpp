@@ -184,6 +184,39 @@ TEST_F(ListLineTest, EveryModeLaysOutTheLineCellByCell) {
     }
 }
 
+// A wider list gives its extra columns to the name and address: the place
+// group and the phone keep their places at the right edge, and what was
+// cut at 80 columns gets the room.
+TEST_F(ListLineTest, AWiderListWidensTheNameAndAddress) {
+    constexpr int kWidth = 120;
+    useConsole(25, false, kWidth);
+    WindowSurface wide(*screen, 0, kListTop, kWidth, 14);
+    wide.drawBox(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
+    struct WideCase {
+        int mode;
+        const char* start;  // columns 1 on, up to the place or phone
+        const char* end;    // the last columns before the frame
+    };
+    const WideCase cases[] = {
+        {0, " ABCDEFGHIJKLMNOPQRSTUVWXYZ01234 987654 NORTH MARTIN LUTHER KING JR BLV STE 100 ",
+         " NORTH SPRINGF OH 437041 217-555-1234"},
+        {1, " ABCDEFGHIJKLMNOPQRSTUVWXYZ01234  ", " NORTH SPRINGF OH 437041 217-555-1234"},
+        {2, " ABCDEFGHIJKLMNOPQRSTUVWXYZ01234 987654 NORTH MARTIN LUTHER KING JR BLV STE 100 ",
+         " NORTH SPRINGF OH 217-555-1234"},
+        {3, " ABCDEFGHIJKLMNOPQRSTUVWXYZ01234 987654 NORTH MARTIN LUTHER KING JR BLV STE 100,NORTH SPRINGFLD,OH",
+         " 217-555-1234"},
+    };
+    for (const WideCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        drawListLine(wide, kRow, longest().record(), c.mode, false, false);
+        const std::string line = text(1, kListTop + kRow, kWidth - 2);
+        EXPECT_EQ(line.substr(0, std::string(c.start).size()), c.start);
+        EXPECT_EQ(line.substr(line.size() - std::string(c.end).size()), c.end);
+        EXPECT_EQ(text(kWidth - 1, kListTop + kRow, 1), "\xBA");
+        EXPECT_EQ(attributeAt(kWidth - 2, kListTop + kRow), attr::kListPhone);
+    }
+}
+
 TEST_F(ListLineTest, ATaggedListingShowsTheMarker) {
     drawListLine(*list, kRow, Listing{}.record(), 0, true, false);
     EXPECT_EQ(drawnLine()[0], '\x10');

@@ -76,7 +76,9 @@ TEST_F(SearchScreenPaths, BrowseFromTheEighthLineKeepsTheHighlightOnIt) {
     EXPECT_FALSE(screen->formChanged);
 }
 
-TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsButAllEightGoIntoTheQuery) {
+// The Limit and SIC Code rows a format-1 database does not have take no
+// part in its searches, and Esc empties them as it empties the others.
+TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsAndSearchesOnlyThose) {
     databases->add("A", "Business database", FakeDatabase{10, 2});
     databases->add("B", "Residential database", FakeDatabase{10, 1});
     start({key::kEnter});
@@ -95,8 +97,47 @@ TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsButAllEightGoIntoTheQuery) {
     EXPECT_EQ(text(12, 9, 5), "     ") << "its field not shown";
     press({key::kUp});
     EXPECT_EQ(session.form->currentRow(), 5u);
+    session.form->setLimit(LimitChoice::Business);
     press({key::kDown, key::kEnter});
-    EXPECT_EQ(std::string(source().lastStart.sicCodes), "5812");
+    EXPECT_EQ(std::string(source().lastStart.sicCodes), "") << "the hidden SIC row";
+    EXPECT_EQ(source().lastStart.listingCode[0], 0) << "the hidden Limit row";
+    EXPECT_EQ(session.form->rowText(FormRow::Sic), "5812") << "kept for a database that has the row";
+
+    press({key::kEscape});
+    EXPECT_EQ(session.form->rowText(FormRow::Sic), "");
+    EXPECT_EQ(session.form->limit(), LimitChoice::All);
+    EXPECT_EQ(text(12, 9, 5), "     ") << "the emptied hidden fields stay out of sight";
+    EXPECT_EQ(text(12, 8, 3), "   ");
+}
+
+// A resized window: the screen takes its size at the next pass, the list
+// shows its height less 13 lines (filled from the source when it grew) and
+// the title and panel span the width.
+TEST_F(SearchScreenPaths, AResizedWindowIsLaidOutAgain) {
+    startOn(100);
+    toList();
+    console->resizeWindow(120, 40);
+    idlePass();
+    EXPECT_EQ(session.ring->listLines(), 27u);
+    EXPECT_EQ(listLine(27), "NAME0026");
+    EXPECT_EQ(text(113, 0, 7), "F1=Help");
+    EXPECT_EQ(text(119, 1, 1), "\xBA") << "the panel reaches the right edge";
+    EXPECT_EQ(text(0, 39, 3), "\xBA\xDC\xDC");
+    EXPECT_EQ(text(42, 2, 8), "NAME0000") << "the record view drawn again";
+    console->resizeWindow(80, 24);
+    idlePass();
+    EXPECT_EQ(session.ring->listLines(), 11u);
+    EXPECT_EQ(listLine(11), "NAME0010");
+    EXPECT_EQ(text(0, 23, 3), "\xBA\xDC\xDC");
+    console->resizeWindow(60, 20);  // too small: kept as it is
+    idlePass();
+    EXPECT_EQ(console->rows(), 24);
+
+    // Where the height cannot switch, Alt-F9 says so and keeps the list.
+    console->setToggleable(false);
+    press({key::kAltF9});
+    EXPECT_TRUE(shows("The window sets the screen's height:"));
+    EXPECT_EQ(listLine(11), "NAME0010");
 }
 
 // A search that met damage lists what it found and says so on the list

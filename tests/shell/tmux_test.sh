@@ -204,18 +204,21 @@ keys Down Enter
 wait_for "Bravo business and residential listings"
 wait_gone "Select a database to search"
 tmx resize-window -t vx -x 80 -y 50 >/dev/null 2>&1
-sleep 0.3
-keys M-F9
+# The screen takes the window's 50 rows by itself; Alt-F9 then switches to
+# 25 rows and back.
+wait_until "the screen did not take the 50-row window" sh -c "tmux -L '$socket' capture-pane -p -t vx | sed -n 50p | grep -q '^║▄'"
 keys Escape
 wait_gone "Name:     BA "
 keys -l "b"
 keys Enter
-wait_until "Alt-F9 gave no 37-line list" sh -c "tmux -L '$socket' capture-pane -p -t vx | sed -n '49p' | grep -q '^║ B'"
+wait_until "the 50-row window gave no 37-line list" sh -c "tmux -L '$socket' capture-pane -p -t vx | sed -n '49p' | grep -q '^║ B'"
 rows=$(screen | sed -n '13,49p' | grep -c '^║.B')
 [ "$rows" = 37 ] || fail "the tall list shows $rows lines, not 37"
 screen | sed -n 50p | grep -q "^║▄" || fail "the tall list has no bottom frame on row 50"
 keys M-F9
-wait_until "Alt-F9 did not go back to 25 rows" sh -c "tmux -L '$socket' capture-pane -p -t vx | sed -n '25p' | grep -q '^║▄'"
+wait_until "Alt-F9 did not go to 25 rows" sh -c "tmux -L '$socket' capture-pane -p -t vx | sed -n '25p' | grep -q '^║▄'"
+keys M-F9
+wait_until "Alt-F9 did not go back to 50 rows" sh -c "tmux -L '$socket' capture-pane -p -t vx | sed -n '50p' | grep -q '^║▄'"
 tmx resize-window -t vx -x 80 -y 25 >/dev/null 2>&1
 
 # Twelve databases: the selection scrolls, keeping the highlight in view.

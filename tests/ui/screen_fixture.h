@@ -20,9 +20,9 @@ protected:
         platform::installConsole(nullptr);
     }
 
-    void useConsole(int rows, bool toggleable) {
+    void useConsole(int rows, bool toggleable, int columns = platform::kScreenColumns) {
         screen.reset();
-        auto made = std::make_unique<platform::HeadlessConsole>(rows, toggleable);
+        auto made = std::make_unique<platform::HeadlessConsole>(rows, toggleable, columns);
         console = made.get();
         platform::installConsole(std::move(made));
         screen = std::make_unique<ScreenSurface>(*console);

@@ -1,8 +1,10 @@
 // The console: the text screen, keyboard, clock and speaker that the screen
 // layer draws on and reads from.
 //
-// The screen is a buffer of cells, 80 columns by 25 or 50 rows, stored row by
-// row; it plays the part of the PC's text video memory. Drawing code writes
+// The screen is a buffer of cells, stored row by row; it plays the part of
+// the PC's text video memory. The screens are laid out for 80 columns by 25
+// (or 50) rows; on a terminal the buffer takes the window's size, from 80 x
+// 24 up, and the screens use what a larger window gives. Drawing code writes
 // cells straight into it. Nothing reaches the user until the console pushes
 // the buffer out, which it does by itself whenever the program looks for a
 // key or reads the clock (and on `present`), sending only the cells that
@@ -14,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -40,9 +43,13 @@ enum class CursorShape : int {
     Block = 2,
 };
 
+// The width the screens are laid out for, and the least a terminal must give.
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kNormalRows = 25;
 inline constexpr int kTallRows = 50;
+// The smallest window the screens work in: 80 x 24 is the default window of
+// most terminals, and what 80 x 25 becomes under a status line.
+inline constexpr int kLeastRows = 24;
 
 class Console : public Budgeted {
 public:
@@ -50,12 +57,22 @@ public:
 
     // --- Video memory -----------------------------------------------------
 
-    int columns() const { return kScreenColumns; }
-    // 25, or 50 after `toggleRows` where that is available.
+    // 80 or more.
+    virtual int columns() const = 0;
+    // 24 or more: on a terminal the window's height, on a headless console
+    // as it was made; after `toggleRows` 25 or 50.
     virtual int rows() const = 0;
     // rows() * columns() cells, row by row. The span stays valid until the
-    // next `toggleRows`.
+    // next `toggleRows` or `adoptWindowSize`.
     virtual std::span<Cell> cells() = 0;
+
+    // When the window's size changed since the buffer last took it, the
+    // buffer takes the new size (blanked, as by `toggleRows`) and the
+    // answer is true; the caller then lays its screen out again. Until it
+    // is called the terminal keeps showing the buffer as it is (cut at the
+    // window's edges), so a dialog that is open while the window changes
+    // stays in view. A window too small for any screen is never taken.
+    virtual bool adoptWindowSize() = 0;
 
     // Whether the row count can be switched now: on a terminal, from 25 to
     // 50 when it has at least 50 rows and from 50 back to 25 always; on a
@@ -114,6 +131,16 @@ public:
     // Gives the terminal back as it was before the console took it over.
     // Safe to call more than once; the console is unusable afterwards.
     virtual void restore() = 0;
+
+    // While the window is smaller than 80 x 24 the terminal shows only the
+    // request to enlarge it and takes no keys but F10 and Alt-Q, which
+    // call this (nothing else could be answered blind). It may leave the
+    // program; when it returns, leaving needs what only the full screen
+    // can ask (the exit password), and the request says so.
+    void setLeaveWhileTooSmall(std::function<void()> leave) { leaveWhileTooSmall_ = std::move(leave); }
+
+protected:
+    std::function<void()> leaveWhileTooSmall_;
 };
 
 // The installed console. Until one is installed, a headless 80 x 25 console

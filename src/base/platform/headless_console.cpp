@@ -1,22 +1,43 @@
 #include "base/platform/headless_console.h"
 
+#include <algorithm>
+
 #include "base/fatal.h"
 #include "base/platform/console_keys.h"
 
 namespace vx::platform {
 
-HeadlessConsole::HeadlessConsole(int rows, bool toggleable)
-    : rows_(rows == kTallRows ? kTallRows : kNormalRows), toggleable_(toggleable) {
+HeadlessConsole::HeadlessConsole(int rows, bool toggleable, int columns)
+    : rows_(std::max(rows, kLeastRows)),
+      columns_(std::max(columns, kScreenColumns)),
+      toggleable_(toggleable),
+      windowRows_(rows_),
+      windowColumns_(columns_) {
     blank();
 }
 
 void HeadlessConsole::blank() {
-    cells_.assign(static_cast<std::size_t>(rows_ * kScreenColumns), Cell{});
+    cells_.assign(static_cast<std::size_t>(rows_ * columns_), Cell{});
+}
+
+void HeadlessConsole::resizeWindow(int columns, int rows) {
+    windowColumns_ = columns;
+    windowRows_ = rows;
+}
+
+bool HeadlessConsole::adoptWindowSize() {
+    if (windowColumns_ < kScreenColumns || windowRows_ < kLeastRows) return false;
+    if (windowColumns_ == columns_ && windowRows_ == rows_) return false;
+    columns_ = windowColumns_;
+    rows_ = windowRows_;
+    blank();
+    return true;
 }
 
 int HeadlessConsole::toggleRows() {
     if (toggleable_) {
         rows_ = rows_ == kNormalRows ? kTallRows : kNormalRows;
+        windowRows_ = rows_;
         blank();
     }
     return rows_;
@@ -71,7 +92,7 @@ void HeadlessConsole::typeText(std::string_view text) {
 
 std::string HeadlessConsole::rowText(int y) const {
     std::string text;
-    for (int x = 0; x < kScreenColumns; ++x) {
+    for (int x = 0; x < columns_; ++x) {
         text += static_cast<char>(cell(x, y).character);
     }
     return text;

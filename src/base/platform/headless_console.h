@@ -17,11 +17,18 @@ namespace vx::platform {
 
 class HeadlessConsole : public Console {
 public:
-    // rows is 25 or 50; toggleable says whether `toggleRows` switches rows.
-    explicit HeadlessConsole(int rows = kNormalRows, bool toggleable = true);
+    // rows is 24 or more (25 and 50 are the designed heights); toggleable
+    // says whether `toggleRows` switches between 25 and 50 rows; columns is
+    // 80 or more.
+    explicit HeadlessConsole(int rows = kNormalRows, bool toggleable = true, int columns = kScreenColumns);
 
+    int columns() const override { return columns_; }
     int rows() const override { return rows_; }
     std::span<Cell> cells() override { return cells_; }
+    // As when the user resizes the window: the buffer takes the size at the
+    // next `adoptWindowSize`.
+    void resizeWindow(int columns, int rows);
+    bool adoptWindowSize() override;
     bool canToggleRows() const override { return toggleable_; }
     // As when a terminal is resized: whether 50 rows fit from now on.
     void setToggleable(bool toggleable) { toggleable_ = toggleable; }
@@ -64,8 +71,8 @@ public:
 
     // --- What the program left ---------------------------------------------
 
-    Cell cell(int x, int y) const { return cells_[static_cast<std::size_t>(y * kScreenColumns + x)]; }
-    // The characters of one row, exactly 80 of them.
+    Cell cell(int x, int y) const { return cells_[static_cast<std::size_t>(y * columns_ + x)]; }
+    // The characters of one row, exactly columns() of them.
     std::string rowText(int y) const;
     // Where text first appears on the screen, as (x, y); (-1, -1) when not.
     std::pair<int, int> find(std::string_view text) const;
@@ -80,7 +87,10 @@ private:
     void blank();
 
     int rows_;
+    int columns_;
     bool toggleable_;
+    int windowRows_;
+    int windowColumns_;
     std::vector<Cell> cells_;  // stands for video memory: not the program's own allocation
     std::deque<KeyCode> keys_;
     std::function<void(HeadlessConsole&)> whenWaiting_;

@@ -32,6 +32,7 @@
 #include "base/platform/terminal_guard.h"
 #include "base/platform/terminal_input.h"
 #include "base/platform/terminfo_keys.h"
+#include "base/platform/window_request.h"
 
 namespace vx::platform {
 
@@ -100,25 +101,51 @@ public:
             writeBytes(kKeyModesOn);
         }
         armTerminalGuard(fd_, original_, restoreBytes());
-        blank();
         readTerminalSize();
+        // The designed 80 x 25 while the window is too small for any screen.
+        if (!windowTooSmall()) {
+            rows_ = terminalRows_;
+            columns_ = terminalColumns_;
+        }
+        blank();
         curs_set(0);
         active = this;
     }
 
     ~TerminalConsole() override { restore(); }
 
+    int columns() const override { return columns_; }
     int rows() const override { return rows_; }
     std::span<Cell> cells() override { return cells_; }
-    // Back to 25 rows always works; 50 rows need a terminal that tall.
-    bool canToggleRows() const override { return rows_ == kTallRows || terminalRows_ >= kTallRows; }
+    // Only a window of exactly 50 rows can show both heights; in any other
+    // the window sets the height.
+    bool canToggleRows() const override { return terminalRows_ == kTallRows && columns_ == terminalColumns_; }
 
     int toggleRows() override {
         if (canToggleRows()) {
-            rows_ = rows_ == kNormalRows ? kTallRows : kNormalRows;
+            rows_ = rows_ == kTallRows ? kNormalRows : kTallRows;
+            shortInTallWindow_ = rows_ == kNormalRows;
             blank();
         }
         return rows_;
+    }
+
+    bool adoptWindowSize() override {
+        pushScreen();  // takes a resize notice that came meanwhile
+        if (windowTooSmall()) {
+            return false;
+        }
+        if (terminalRows_ != kTallRows) {
+            shortInTallWindow_ = false;
+        }
+        int rows = shortInTallWindow_ ? kNormalRows : terminalRows_;
+        if (rows == rows_ && terminalColumns_ == columns_) {
+            return false;
+        }
+        rows_ = rows;
+        columns_ = terminalColumns_;
+        blank();
+        return true;
     }
 
     void setCursorPosition(int x, int y) override {
@@ -260,7 +287,7 @@ private:
     }
 
     void blank() {
-        cells_.assign(static_cast<std::size_t>(rows_ * kScreenColumns), Cell{});
+        cells_.assign(static_cast<std::size_t>(rows_ * columns_), Cell{});
         shownValid_ = false;
         tooSmallShown_ = false;  // the size asked for may have changed with the rows
     }
@@ -277,6 +304,10 @@ private:
         }
         clearok(curscr, TRUE);
         shownValid_ = false;
+        tooSmallShown_ = false;
+        if (!windowTooSmall()) {
+            passwordNeeded_ = false;
+        }
     }
 
     // Draws the changed cells and the cursor, or, on a terminal too small for
@@ -289,7 +320,7 @@ private:
         if (takeResizeNotice()) {
             readTerminalSize();
         }
-        if (terminalRows_ < rows_ || terminalColumns_ < kScreenColumns) {
+        if (windowTooSmall()) {
             showEnlargeRequest();
             return;
         }
@@ -300,17 +331,28 @@ private:
         }
     }
 
+    bool windowTooSmall() const { return terminalRows_ < kLeastRows || terminalColumns_ < kScreenColumns; }
+
+    // Until the program adopts a new window size the buffer may be larger
+    // than the window (its right and bottom edges are then cut) or smaller
+    // (the rest of the window stays blank).
     bool drawChangedCells() {
         if (!shownValid_) {
             erase();
             shown_.assign(cells_.size(), Cell{0, 0});
         }
         bool changed = !shownValid_;
+        const int visibleRows = std::min(rows_, terminalRows_);
+        const int visibleColumns = std::min(columns_, terminalColumns_);
         for (std::size_t i = 0; i < cells_.size(); ++i) {
             if (shownValid_ && cells_[i] == shown_[i]) {
                 continue;
             }
-            drawCell(static_cast<int>(i % kScreenColumns), static_cast<int>(i / kScreenColumns), cells_[i]);
+            int x = static_cast<int>(i % static_cast<std::size_t>(columns_));
+            int y = static_cast<int>(i / static_cast<std::size_t>(columns_));
+            if (x < visibleColumns && y < visibleRows) {
+                drawCell(x, y, cells_[i]);
+            }
             shown_[i] = cells_[i];
             changed = true;
         }
@@ -339,8 +381,8 @@ private:
 
     bool placeCursor() {
         int shape = static_cast<int>(cursorShape_);
-        int x = std::clamp(cursorX_, 0, kScreenColumns - 1);
-        int y = std::clamp(cursorY_, 0, rows_ - 1);
+        int x = std::clamp(cursorX_, 0, std::min(columns_, terminalColumns_) - 1);
+        int y = std::clamp(cursorY_, 0, std::min(rows_, terminalRows_) - 1);
         if (shape == shownShape_ && x == shownX_ && y == shownY_) {
             return false;
         }
@@ -362,14 +404,33 @@ private:
         tooSmallShown_ = true;
         shownValid_ = false;
         shownShape_ = -1;
-        char request[64];
-        std::snprintf(request, sizeof request, "Please enlarge the window to %d x %d.", kScreenColumns, rows_);
-        int length = static_cast<int>(std::strlen(request));
         erase();
         curs_set(0);
-        int x = std::max(0, (terminalColumns_ - length) / 2);
-        mvaddnstr(terminalRows_ / 2, x, request, std::max(0, terminalColumns_ - x));
+        const std::vector<std::string> lines = enlargeRequestLines(terminalColumns_, passwordNeeded_);
+        int top = std::max(0, (terminalRows_ - static_cast<int>(lines.size())) / 2);
+        for (const std::string& line : lines) {
+            int length = static_cast<int>(line.size());
+            int x = std::max(0, (terminalColumns_ - length) / 2);
+            mvaddnstr(top++, x, line.c_str(), std::max(0, terminalColumns_ - x));
+        }
         refresh();
+    }
+
+    // While the request shows, keys other than F10 (or Alt-Q, its
+    // stand-in) do nothing: nothing of the screen can be seen to answer them.
+    void takeKeysWhileTooSmall() {
+        while (windowTooSmall() && input_.hasKey()) {
+            KeyCode key = input_.takeKey();
+            if (key != key::kF10) {
+                continue;
+            }
+            if (leaveWhileTooSmall_) {
+                leaveWhileTooSmall_();
+            }
+            passwordNeeded_ = true;
+            tooSmallShown_ = false;
+            showEnlargeRequest();
+        }
     }
 
     // Reads what the terminal sent, waiting up to timeout milliseconds.
@@ -379,6 +440,10 @@ private:
         if (!input_.read(timeoutMilliseconds)) {
             terminalGone();
         }
+        if (takeResizeNotice()) {
+            readTerminalSize();
+        }
+        takeKeysWhileTooSmall();
     }
 
     // The terminal went away without a hang-up signal: end as a hang-up does.
@@ -398,6 +463,11 @@ private:
     ColourDepth depth_ = ColourDepth::none;
 
     int rows_ = kNormalRows;
+    int columns_ = kScreenColumns;
+    // The user chose 25 rows (Alt-F9) in a window of 50.
+    bool shortInTallWindow_ = false;
+    // F10 or Alt-Q met a window too small to ask for the exit password.
+    bool passwordNeeded_ = false;
     int terminalRows_ = 0;
     int terminalColumns_ = 0;
     std::vector<Cell> cells_;  // the video memory: not the program's own allocation

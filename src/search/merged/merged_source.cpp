@@ -1,8 +1,25 @@
 #include "search/merged/merged_source.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vx {
+
+namespace {
+
+// What a delivered record holds for a member that had nothing ready: it
+// had run out moving forward (or never had a listing), or moving backward.
+constexpr std::int32_t kRanOutForward = -1;
+constexpr std::int32_t kRanOutBackward = -2;
+// In the supplying member's place, for a listing delivered moving backward
+// (its position is the record's own number).
+constexpr std::int32_t kDeliveredBackward = -3;
+// The way back over the walk from first keeps this many listings, and
+// walks at most this far to find where it stands.
+constexpr std::size_t kWayBackListings = 256;
+constexpr std::size_t kWayBackWalkLimit = 200000;
+
+}  // namespace
 
 MergedSource::MergedSource() {
     for (ListingRecord& record : lookAhead_) record.clear();
@@ -31,6 +48,8 @@ void MergedSource::start(const ListingRecord* query, SearchKind kind) {
 
     delegate_ = -1;
     browseWithoutMember_ = false;
+    wayBackActive_ = membersAway_ = false;
+    lastMove_ = Move::Start;
     lastKnown_.fill(false);
     ranOut_.fill(RunOut::No);
     // Counting's names-only kind is a database shortcut that would leave
@@ -97,6 +116,8 @@ bool MergedSource::first(ListingRecord& out) {
     if (browseWithoutMember_) return nothingToBrowse(out);
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->first(out), out);
 
+    wayBackActive_ = membersAway_ = false;
+    lastMove_ = Move::Forward;
     for (int i = 0; i < memberCount_; ++i) {
         bool found = members_[i]->first(lookAhead_[i]);
         if (!found) lookAhead_[i].valid = 0;
@@ -116,12 +137,25 @@ bool MergedSource::next(ListingRecord& out) {
     if (browseWithoutMember_) return nothingToBrowse(out);
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->next(out), out);
 
+    leaveWayBack();
+    lastMove_ = Move::Forward;
     // Members holding the current listing, or one before it, move on; so a
     // listing held by several members moves them all and comes out once.
     for (int i = 0; i < memberCount_; ++i) {
         ListingRecord& ahead = lookAhead_[i];
-        if (ranOut_[i] == RunOut::Forward || compareListings(ahead, current_) > 0) continue;
+        if (ranOut_[i] == RunOut::Forward) continue;
+        if (ranOut_[i] == RunOut::Backward) {
+            // Before its beginning: its first listing is what it has ready.
+            if (members_[i]->first(ahead)) {
+                ranOut_[i] = RunOut::No;
+            } else if (memberEnded(i, RunOut::Forward)) {
+                return abortCall(out);
+            }
+            continue;
+        }
+        // A member whose last call Escape ended is asked again.
         bool held = ahead.valid != 0;
+        if (held && compareListings(ahead, current_) > 0) continue;
         if (held) lastListing_[i] = ahead;
         if (members_[i]->next(ahead)) {
             ranOut_[i] = RunOut::No;
@@ -138,9 +172,21 @@ bool MergedSource::previous(ListingRecord& out) {
     if (browseWithoutMember_) return nothingToBrowse(out);
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->previous(out), out);
 
+    if (lastMove_ == Move::Seek) wayBackActive_ = findWayBack();
+    if (wayBackActive_) return stepBackAlongWalk(out);
+    return previousByMerge(out);
+}
+
+bool MergedSource::previousByMerge(ListingRecord& out) {
+    lastMove_ = Move::Backward;
     for (int i = 0; i < memberCount_; ++i) {
         ListingRecord& ahead = lookAhead_[i];
-        if (ranOut_[i] == RunOut::Backward || compareListings(ahead, current_) < 0) continue;
+        if (ranOut_[i] == RunOut::Backward) continue;
+        if (ranOut_[i] == RunOut::Forward) {
+            if (!returnFromEnd(i)) return abortCall(out);
+            continue;
+        }
+        if (ahead.valid && compareListings(ahead, current_) < 0) continue;
         if (members_[i]->previous(ahead)) {
             ranOut_[i] = RunOut::No;
         } else if (memberEnded(i, RunOut::Backward)) {
@@ -148,6 +194,28 @@ bool MergedSource::previous(ListingRecord& out) {
         }
     }
     return pick(Pick::Largest, out);
+}
+
+bool MergedSource::returnFromEnd(int i) {
+    ListingRecord& ahead = lookAhead_[i];
+    if (lastKnown_[i]) {
+        ahead = lastListing_[i];
+        members_[i]->seek(ahead, true);
+        if (ahead.valid) {
+            ranOut_[i] = RunOut::No;
+            return true;
+        }
+    }
+    // Never walked to its end in this search: stepped back from the end
+    // of its database.
+    ListingRecord end;
+    end.clear();
+    members_[i]->seek(end, false);
+    if (members_[i]->previous(ahead)) {
+        ranOut_[i] = RunOut::No;
+        return true;
+    }
+    return !memberEnded(i, RunOut::Backward);
 }
 
 int MergedSource::seek(ListingRecord& record, bool /*decode*/) {
@@ -158,39 +226,109 @@ int MergedSource::seek(ListingRecord& record, bool /*decode*/) {
         return result;
     }
 
-    // Every member goes back to what it had ready when the record was
-    // delivered.
-    ranOut_.fill(RunOut::No);
-    for (int i = 0; i < memberCount_; ++i) {
-        ListingRecord& ahead = lookAhead_[i];
-        std::int32_t position = record.sourcePosition(i);
-        ahead.setRecordNumber(position);
-        ahead.valid = position == -1 ? 0 : 1;
-        members_[i]->seek(ahead, true);
-        if (position == -1) placeRunOutMember(i, record);
-    }
-    current_ = record;
+    wayBackActive_ = membersAway_ = false;
+    lastMove_ = Move::Seek;
+    placeMembers(record);
     return record.recordNumber();
 }
 
-// A member that had nothing ready when the record was delivered had run
-// out on one side of it: all its listings lie before the record (it ran out
-// moving forward) or after it (moving backward). Left after its end, as the
-// seek leaves it, the first kind would be skipped by a later previous and
-// the second by a later next, and their listings would be lost. A member
-// that ran out forward waits on its last listing (next steps it past its
-// end again); any other waits on its first listing (previous steps it
-// before its beginning). Its last listing has to be remembered: a scan that
-// stops at the end of a name range cannot find it again by stepping back
-// from the end of the database.
-void MergedSource::placeRunOutMember(int i, const ListingRecord& record) {
-    ListingRecord& ahead = lookAhead_[i];
-    if (lastKnown_[i] && compareListings(lastListing_[i], record) <= 0) {
-        ahead = lastListing_[i];
+// Every member goes back to what it had ready when the record was
+// delivered; one that had nothing ready goes back to the side it had run
+// out on. A record that is no listing stands after every member's end.
+void MergedSource::placeMembers(const ListingRecord& record) {
+    for (int i = 0; i < memberCount_; ++i) {
+        ListingRecord& ahead = lookAhead_[i];
+        std::int32_t position = record.valid ? record.sourcePosition(i) : kRanOutForward;
+        if (position == kDeliveredBackward) position = record.recordNumber();
+        if (position < 0) {
+            ahead.valid = 0;
+            ranOut_[i] = position == kRanOutBackward ? RunOut::Backward : RunOut::Forward;
+            continue;
+        }
+        ahead.setRecordNumber(position);
+        ahead.valid = 1;
         members_[i]->seek(ahead, true);
-        if (ahead.valid) return;
+        ranOut_[i] = ahead.valid ? RunOut::No : RunOut::Forward;
     }
-    if (!members_[i]->first(ahead)) ahead.valid = 0;
+    current_ = record;
+}
+
+namespace {
+
+// Whether two delivered records stand for the same point of the merge.
+bool sameMergePoint(const ListingRecord& a, const ListingRecord& b) {
+    if (a.recordNumber() != b.recordNumber() || a.sourceIndex() != b.sourceIndex()) return false;
+    for (int j = 0; j < ListingRecord::kMaxSources; ++j) {
+        if (a.sourcePosition(j) != b.sourcePosition(j)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MergedSource::findWayBack() {
+    const ListingRecord target = current_;
+    if (!target.valid || target.sourcePosition(target.sourceIndex() & 7) == kDeliveredBackward) return false;
+    wayBack_.resize(kWayBackListings);
+    std::size_t walked = 0;
+    ListingRecord r;
+    r.clear();
+    for (bool found = first(r); found && walked < kWayBackWalkLimit; found = next(r)) {
+        if (sameMergePoint(r, target)) {
+            // Oldest first: the ring of the listings walked is unrolled.
+            const std::size_t kept = std::min(walked, kWayBackListings);
+            std::rotate(wayBack_.begin(), wayBack_.begin() + static_cast<long>(walked % kWayBackListings),
+                        wayBack_.end());
+            wayBack_.erase(wayBack_.begin(), wayBack_.end() - static_cast<long>(kept));
+            wayBackFromFirst_ = walked <= kWayBackListings;
+            current_ = target;
+            lastMove_ = Move::Backward;
+            return true;
+        }
+        wayBack_[walked % kWayBackListings] = r;
+        ++walked;
+    }
+    // Not on the walk from first (or too far along it): merged backward
+    // from where the members stood.
+    wayBack_.clear();
+    placeMembers(target);
+    lastMove_ = Move::Backward;
+    return false;
+}
+
+bool MergedSource::stepBackAlongWalk(ListingRecord& out) {
+    for (;;) {
+        if (!wayBack_.empty()) {
+            current_ = wayBack_.back();
+            wayBack_.pop_back();
+            membersAway_ = true;
+            out = current_;
+            return true;
+        }
+        if (wayBackFromFirst_) {
+            // Before the first listing: every member stands before its
+            // beginning, as a merge backward leaves them.
+            wayBackActive_ = membersAway_ = false;
+            for (int i = 0; i < memberCount_; ++i) {
+                lookAhead_[i].valid = 0;
+                ranOut_[i] = RunOut::Backward;
+            }
+            current_.valid = 0;
+            out.valid = 0;
+            end_ = metDamage() ? ScanEnd::Damaged : ScanEnd::EndOfResults;
+            return false;
+        }
+        // The listings kept are used up: the walk again, up to the oldest.
+        if (!findWayBack()) {
+            wayBackActive_ = false;
+            return previousByMerge(out);
+        }
+    }
+}
+
+void MergedSource::leaveWayBack() {
+    if (membersAway_) placeMembers(current_);
+    wayBackActive_ = membersAway_ = false;
 }
 
 std::int32_t MergedSource::dateStamp() {
@@ -225,8 +363,13 @@ bool MergedSource::pick(Pick which, ListingRecord& out) {
     current_.setSourceIndex(chosen);
     for (int j = 0; j < kMaxMembers; ++j) {
         bool holds = j < memberCount_ && lookAhead_[j].valid;
-        current_.setSourcePosition(j, holds ? lookAhead_[j].recordNumber() : -1);
+        std::int32_t runOut = j < memberCount_ && ranOut_[j] == RunOut::Backward ? kRanOutBackward : kRanOutForward;
+        current_.setSourcePosition(j, holds ? lookAhead_[j].recordNumber() : runOut);
     }
+    // A listing met moving backward carries the members' positions of a
+    // merge backward; the way back over the walk from first does not look
+    // for it there.
+    if (current_.valid && which == Pick::Largest) current_.setSourcePosition(chosen, kDeliveredBackward);
     out = current_;
     if (current_.valid == 0) end_ = metDamage() ? ScanEnd::Damaged : ScanEnd::EndOfResults;
     return current_.valid != 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/memory.h"
 #include "search/record_source.h"
 
 namespace vx {
@@ -43,6 +44,8 @@ private:
     enum class Pick { Smallest, Largest };
     // The side on which a member answered that it has nothing more.
     enum class RunOut : std::uint8_t { No, Forward, Backward };
+    // The last call that moved the merge.
+    enum class Move : std::uint8_t { Start, Forward, Backward, Seek };
 
     // Chooses among the members' look-ahead records, makes the choice the
     // current record and copies it out; false when no member had one.
@@ -57,23 +60,51 @@ private:
     // The merged call ends with nothing delivered: the members already
     // moved keep their look-ahead records, the others are asked next time.
     bool abortCall(ListingRecord& out);
-    void placeRunOutMember(int member, const ListingRecord& record);
+    // Puts every member back where it stood when the record was delivered.
+    void placeMembers(const ListingRecord& record);
+    // A member that ran out forward comes back on its last listing; false
+    // when Escape ended that.
+    bool returnFromEnd(int member);
+    bool previousByMerge(ListingRecord& out);
+
+    // Stepping back over the walk from first. Members that deliver in
+    // another order than the merge's (an index's) cannot be merged
+    // backward listing by listing into the same sequence, so a way back
+    // from a listing delivered forward walks again from first up to it and
+    // keeps the listings before it. True when the current record lies on
+    // that walk, within its limit.
+    bool findWayBack();
+    bool stepBackAlongWalk(ListingRecord& out);
+    // Leaves the way back; the members stand again on the current record.
+    void leaveWayBack();
 
     std::array<std::unique_ptr<RecordSource>, kMaxMembers> members_;
     int memberCount_ = 0;
     // What each member has ready: its position and decoded listing.
     std::array<ListingRecord, kMaxMembers> lookAhead_{};
     // Each member's last listing of the current search, known once next has
-    // run past it; seek puts a member that ran out forward back on it.
+    // run past it; a member that ran out forward comes back on it moving
+    // backward (a scan that stops at the end of a name range cannot find it
+    // by stepping back from the end of the database).
     std::array<ListingRecord, kMaxMembers> lastListing_{};
     std::array<bool, kMaxMembers> lastKnown_{};
     // A member that ran out on one side is not asked again on that side
     // until a seek or a new start: what it might deliver past its own end
-    // (a scan that stopped there) is no result of this search.
+    // (a scan that stopped there) is no result of this search. Delivered
+    // records carry this side for every member that had nothing ready, so
+    // that a seek on them restores it.
     std::array<RunOut, kMaxMembers> ranOut_{};
     ListingRecord current_{};
     ScanEnd end_ = ScanEnd::EndOfResults;
     SearchKind kind_ = SearchKind::Search;
+    Move lastMove_ = Move::Start;
+    // The listings before the current one on the walk from first, oldest
+    // first, while previous serves them (wayBackActive_); the members then
+    // stand elsewhere until the next move (membersAway_).
+    BudgetVector<ListingRecord> wayBack_;
+    bool wayBackActive_ = false;
+    bool wayBackFromFirst_ = false;
+    bool membersAway_ = false;
     // The member serving a street or phone browse alone, or -1.
     int delegate_ = -1;
     // A browse started from a listing that names no member delivers nothing.

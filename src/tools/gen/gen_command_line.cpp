@@ -46,12 +46,26 @@ CommandLine genCommandLine(GenOptions& options) {
                     return {};
                 })
         .option("format", 'f', "1|2|3",
-                "the database format the listings are for (default 2): 1\n"
-                "residential only, 3 with Canadian postal codes",
+                "the database format the listings are for (default 2): 1 residential only, 3 "
+                "with Canadian postal codes",
                 [&options](std::string_view value) -> std::string {
                     std::optional<std::uint64_t> format = number(value);
                     if (!format || *format < 1 || *format > 3) return "--format must be 1, 2 or 3";
                     options.format = static_cast<int>(*format);
+                    return {};
+                })
+        .option("vocabulary", 0, "census|small",
+                "where the names come from (default census): the census's surnames and first "
+                "names by how common they are, or small, a couple of hundred surnames and a "
+                "hundred first names",
+                [&options](std::string_view value) -> std::string {
+                    if (value == "census") {
+                        options.vocabulary = VocabularyKind::census;
+                    } else if (value == "small") {
+                        options.vocabulary = VocabularyKind::small;
+                    } else {
+                        return "--vocabulary must be census or small";
+                    }
                     return {};
                 });
     line.check([given]() -> std::string {

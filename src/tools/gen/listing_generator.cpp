@@ -14,9 +14,13 @@ namespace {
 constexpr std::size_t kMaxName = sizeof(ListingRecord::name) - 1;
 constexpr std::size_t kMaxCity = sizeof(ListingRecord::city) - 1;
 
+// The made-up country grows with the count up to 20,000 towns (reached at
+// eight million listings); beyond that towns only grow fuller.
 std::uint32_t townCountFor(std::uint64_t count) {
     return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(count / 400, 60, 20000));
 }
+
+bool fits(std::size_t length) { return length <= kMaxName; }
 
 // Appends a CSV field, quoted when it holds a separator or a quote.
 void appendField(std::string& out, std::string_view text) {
@@ -65,12 +69,12 @@ char digit(Random& random) { return static_cast<char>('0' + random.below(10)); }
 
 }  // namespace
 
-ListingGenerator::ListingGenerator(std::uint64_t count, std::uint64_t seed, int format)
+ListingGenerator::ListingGenerator(std::uint64_t count, std::uint64_t seed, int format, VocabularyKind vocabulary)
     : random_(seed),
       format_(format),
+      vocabulary_(makeVocabulary(vocabulary, format)),
+      streetSeed_(random_.next()),
       townPicker_(townCountFor(count), 0.7),
-      surnamePicker_(static_cast<std::uint32_t>(surnames().size()), 0.7),
-      givenPicker_(static_cast<std::uint32_t>(givenNames().size()), 0.6),
       businessPicker_(static_cast<std::uint32_t>(businessWords().size()), 0.5) {
     buildCountry(count);
 }
@@ -103,8 +107,6 @@ void ListingGenerator::buildCountry(std::uint64_t count) {
     const std::uint64_t perTown = std::max<std::uint64_t>(count / townCount, 1);
     const auto regions = format_ == 3 ? provinces() : states();
     ZipfPicker regionPicker(static_cast<std::uint32_t>(regions.size()), 0.6);
-    const auto types = format_ == 3 ? canadianStreetTypes() : streetTypes();
-
     towns_.resize(townCount);
     for (Town& town : towns_) {
         const Region& region = regions[regionPicker.pick(random_)];
@@ -123,51 +125,97 @@ void ListingGenerator::buildCountry(std::uint64_t count) {
         }
         // Bigger towns (low ranks) get more streets; every street carries
         // a few dozen listings on average.
-        const auto streets = static_cast<std::uint32_t>(
+        town.streetCount = static_cast<std::uint32_t>(
             std::clamp<std::uint64_t>(perTown / 20, 6, 400) + random_.below(8));
-        town.streets.resize(streets);
-        for (Street& street : town.streets) {
-            street.name = std::string(pickFrom(random_, streetNames()));
-            street.type = std::string(pickFrom(random_, types));
-            if (format_ == 3 && street.type.empty()) {
-                street.type = "ST";
-            }
-            street.postalTail = {digit(random_), letter(random_), digit(random_)};
+    }
+}
+
+// Street number n of a town, the same every time it is asked for.
+ListingGenerator::Street ListingGenerator::streetOf(std::uint32_t town, std::uint32_t number) const {
+    std::uint64_t bits = scramble(streetSeed_ ^ (std::uint64_t{town} << 32 | number));
+    // Takes the next value below bound from the bits.
+    auto take = [&bits](std::size_t bound) {
+        const auto value = static_cast<std::uint32_t>(bits % bound);
+        bits /= bound;
+        return value;
+    };
+    const auto names = streetNames();
+    const auto types = format_ == 3 ? canadianStreetTypes() : streetTypes();
+    Street street;
+    street.name = names[take(names.size())];
+    street.type = types[take(types.size())];
+    if (format_ == 3 && street.type.empty()) {
+        street.type = "ST";
+    }
+    street.postalTail[0] = static_cast<char>('0' + take(10));
+    street.postalTail[1] = static_cast<char>('A' + take(26));
+    street.postalTail[2] = static_cast<char>('0' + take(10));
+    return street;
+}
+
+// The surname, then a first name, often an initial and now and then a
+// partner's first name (SMITH JOHN A, SMITH JOHN & MARY). A part that would take the
+// name past the field is left out rather than cut.
+std::string ListingGenerator::residentialName(std::string_view region) {
+    std::string name(vocabulary_->surname(random_, region));
+    const Sex sex = random_.below(2) == 0 ? Sex::female : Sex::male;
+    appendFirstName(name, sex);
+    const std::uint32_t shape = random_.below(100);
+    if (shape < 55) {
+        const char initial = letter(random_);
+        if (fits(name.size() + 2)) {
+            name += ' ';
+            name += initial;
+        }
+    } else if (shape < 58) {
+        const std::string_view partner = vocabulary_->firstName(random_, sex == Sex::male ? Sex::female : Sex::male);
+        if (fits(name.size() + 3 + partner.size())) {
+            name += " & ";
+            name += partner;
+        }
+    }
+    return name;
+}
+
+// A long first name after a long surname gives way to another draw; a
+// surname that leaves room for none goes without.
+void ListingGenerator::appendFirstName(std::string& name, Sex sex) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const std::string_view first = vocabulary_->firstName(random_, sex);
+        if (fits(name.size() + 1 + first.size())) {
+            name += ' ';
+            name += first;
+            return;
         }
     }
 }
 
-std::string ListingGenerator::residentialName() {
-    std::string name(surnames()[surnamePicker_.pick(random_)]);
-    name += ' ';
-    name += givenNames()[givenPicker_.pick(random_)];
-    const std::uint32_t shape = random_.below(100);
-    if (shape < 55) {
-        name += ' ';
-        name += letter(random_);
-    } else if (shape < 58) {
-        name += " & ";
-        name += givenNames()[givenPicker_.pick(random_)];
-    }
-    return name;
-}
-
-std::string ListingGenerator::businessName(std::uint32_t word) {
-    std::string name;
+// A family's, a town's or no one's name before the trade, and now and then
+// a tail (INC, & SONS). A name too long for the field drops its tail, then
+// what comes before the trade.
+std::string ListingGenerator::businessName(std::uint32_t word, std::string_view region) {
+    std::string lead;
     const std::uint32_t shape = random_.below(10);
     if (shape < 5) {
-        name = std::string(surnames()[surnamePicker_.pick(random_)]) + ' ';
+        lead = std::string(vocabulary_->surname(random_, region)) + ' ';
     } else if (shape < 6) {
-        name = "A-1 ";
+        lead = "A-1 ";
     } else if (shape < 7) {
-        name = std::string(surnames()[surnamePicker_.pick(random_)]) + ", " +
-               std::string(surnames()[surnamePicker_.pick(random_)]) + " & ";
+        lead = std::string(vocabulary_->surname(random_, region)) + ", ";
+        lead += vocabulary_->surname(random_, region);
+        lead += " & ";
     } else if (shape < 8) {
-        name = std::string(pickFrom(random_, townNames())) + ' ';
+        lead = std::string(pickFrom(random_, townNames())) + ' ';
     }
-    name += businessWords()[word];
-    name += pickFrom(random_, businessTails());
-    return name;
+    const std::string_view trade = businessWords()[word];
+    std::string_view tail = pickFrom(random_, businessTails());
+    if (!fits(lead.size() + trade.size() + tail.size())) {
+        tail = {};
+    }
+    if (!fits(lead.size() + trade.size())) {
+        lead.clear();
+    }
+    return lead.append(trade).append(tail);
 }
 
 std::uint32_t ListingGenerator::houseNumber() {
@@ -205,22 +253,21 @@ void ListingGenerator::appendListing(std::string& out) {
     lastTown_ = townIndex;
     lastPhone_ = phone;
 
-    std::string name = business ? businessName(word) : residentialName();
+    std::string name = business ? businessName(word, town.state) : residentialName(town.state);
     if (random_.perMille(5)) {
-        // Now and then a name that fills the whole field.
+        // Now and then a name that fills the whole field, its last word cut
+        // where the field ends.
         while (name.size() < kMaxName) {
             name += ' ';
-            name += surnames()[surnamePicker_.pick(random_)];
+            name += vocabulary_->surname(random_, town.state);
         }
-    }
-    if (name.size() > kMaxName) {
         name.resize(kMaxName);
         while (name.back() == ' ') {
             name.pop_back();
         }
     }
 
-    const Street& street = town.streets[random_.below(static_cast<std::uint32_t>(town.streets.size()))];
+    const Street street = streetOf(townIndex, random_.below(town.streetCount));
     const std::uint32_t house = houseNumber();
 
     appendField(out, name);
@@ -243,7 +290,7 @@ void ListingGenerator::appendListing(std::string& out) {
     out.push_back(',');
     out += town.zip;
     if (format_ == 3) {
-        out += street.postalTail;
+        out.append(street.postalTail, sizeof street.postalTail);
     }
     out.push_back(',');
     out += town.area;

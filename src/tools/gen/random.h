@@ -9,6 +9,15 @@
 
 namespace vx::gen {
 
+// Scrambles the bits of a number: nearby inputs give unrelated outputs, so
+// that a value worked out again from the same input is the same, and values
+// for neighbouring inputs look drawn at random.
+inline std::uint64_t scramble(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 class Random {
 public:
     explicit Random(std::uint64_t seed) {
@@ -16,10 +25,7 @@ public:
         // stay zero forever.
         for (auto& word : state_) {
             seed += 0x9E3779B97F4A7C15ull;
-            std::uint64_t z = seed;
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            word = z ^ (z >> 31);
+            word = scramble(seed);
         }
     }
 

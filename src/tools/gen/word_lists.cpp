@@ -47,6 +47,23 @@ constexpr std::array kSurnames{
     W{"CHRISTOPHERSON-WASHINGTON"}, W{"ABERNATHY"}, W{"ZIMMERMAN"}, W{"QUINTERO"},
 };
 
+constexpr std::array kMarkedSurnames{
+    W{"O'BRIEN"}, W{"VAN DER BERG"}, W{"ST PIERRE"}, W{"DE LA CRUZ"}, W{"CHRISTOPHERSON-WASHINGTON"},
+};
+
+// Written without their accents, in the letters every format can store.
+constexpr std::array kFrenchCanadianSurnames{
+    W{"TREMBLAY"}, W{"GAGNON"}, W{"ROY"}, W{"COTE"}, W{"BOUCHARD"}, W{"GAUTHIER"}, W{"MORIN"},
+    W{"LAVOIE"}, W{"FORTIN"}, W{"GAGNE"}, W{"OUELLET"}, W{"PELLETIER"}, W{"BELANGER"},
+    W{"LEVESQUE"}, W{"BERGERON"}, W{"LEBLANC"}, W{"PAQUETTE"}, W{"GIRARD"}, W{"SIMARD"},
+    W{"BOUCHER"}, W{"CARON"}, W{"BEAULIEU"}, W{"CLOUTIER"}, W{"DUBE"}, W{"POIRIER"},
+    W{"FOURNIER"}, W{"LAPOINTE"}, W{"LECLERC"}, W{"LEFEBVRE"}, W{"POULIN"}, W{"THIBAULT"},
+    W{"ST-PIERRE"}, W{"NADEAU"}, W{"MARTIN"}, W{"LANDRY"}, W{"MARTEL"}, W{"BEDARD"},
+    W{"GRENIER"}, W{"LESSARD"}, W{"BERNIER"}, W{"RICHARD"}, W{"MICHAUD"}, W{"HEBERT"},
+    W{"DESJARDINS"}, W{"COUTURE"}, W{"TURCOTTE"}, W{"LACHANCE"}, W{"PARENT"}, W{"BLAIS"},
+    W{"GOSSELIN"},
+};
+
 constexpr std::array kGivenNames{
     W{"JAMES"}, W{"MARY"}, W{"JOHN"}, W{"PATRICIA"}, W{"ROBERT"}, W{"JENNIFER"}, W{"MICHAEL"},
     W{"LINDA"}, W{"WILLIAM"}, W{"ELIZABETH"}, W{"DAVID"}, W{"BARBARA"}, W{"RICHARD"},
@@ -216,6 +233,8 @@ constexpr std::array kProvinces{
 
 std::span<const std::string_view> surnames() { return kSurnames; }
 std::span<const std::string_view> givenNames() { return kGivenNames; }
+std::span<const std::string_view> markedSurnames() { return kMarkedSurnames; }
+std::span<const std::string_view> frenchCanadianSurnames() { return kFrenchCanadianSurnames; }
 std::span<const std::string_view> businessWords() { return kBusinessWords; }
 std::span<const std::string_view> sicCodes() { return kSicCodes; }
 std::span<const std::string_view> businessTails() { return kBusinessTails; }

@@ -15,8 +15,14 @@ struct Region {
     std::span<const std::string_view> postalPrefixes;  // zip prefixes or first letters
 };
 
+// The small vocabulary's names.
 std::span<const std::string_view> surnames();
 std::span<const std::string_view> givenNames();
+// Surnames spelt with an apostrophe, a blank or a hyphen, which the census
+// lists (letters only) do not hold.
+std::span<const std::string_view> markedSurnames();
+// Common French-Canadian surnames, the most common first.
+std::span<const std::string_view> frenchCanadianSurnames();
 std::span<const std::string_view> businessWords();   // paired with sicCodes()
 std::span<const std::string_view> sicCodes();
 std::span<const std::string_view> businessTails();

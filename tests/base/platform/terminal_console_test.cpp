@@ -45,8 +45,8 @@ void drawText(Console& screen, int x, int y, const std::string& text, std::uint8
 
 void drawStatus(Console& screen, const std::string& keys) {
     char status[80];
-    std::snprintf(status, sizeof status, "Console ready, rows %d, toggle %s", screen.rows(),
-                  screen.canToggleRows() ? "yes" : "no");
+    std::snprintf(status, sizeof status, "Console ready, rows %d, toggle %s, columns %d.", screen.rows(),
+                  screen.canToggleRows() ? "yes" : "no", screen.columns());
     drawText(screen, 0, 0, status, 0x07);
     drawText(screen, 0, 1, "\xBA\xC4\xDF\xDC\x10\x82", 0x1E);
     drawText(screen, 0, 2, "Keys:" + keys, 0x0B);
@@ -56,19 +56,26 @@ void drawStatus(Console& screen, const std::string& keys) {
     screen.setCursorShape(CursorShape::Underline);
 }
 
-// The program the pane runs: shows its state and the keys it reads.
-// q ends it normally, t toggles the rows, w watches the clock for three
-// seconds, e times the Escape check, f makes a fatal exit, c crashes.
+// The program the pane runs: shows its state and the keys it reads, and
+// takes the window's size as the program does. q ends it normally, t
+// toggles the rows, w watches the clock for three seconds, e times the
+// Escape check, f makes a fatal exit, c crashes; F10 in a window too small
+// ends it with status 4.
 void runConsoleChild() {
     std::unique_ptr<Console> terminal = openTerminalConsole();
     if (!terminal) {
         std::fputs("no terminal\n", stderr);
         std::_Exit(3);
     }
+    terminal->setLeaveWhileTooSmall([] {
+        installConsole(nullptr);
+        std::_Exit(4);
+    });
     installConsole(std::move(terminal));
     Console& screen = console();
     std::string keys;
     for (;;) {
+        screen.adoptWindowSize();
         drawStatus(screen, keys);
         // Polls as the program's command loop does, so the idle cost of
         // polling can be measured on this child too (bench/idle_cpu.sh).
@@ -264,22 +271,33 @@ TEST_F(TerminalConsole, EightColoursAndPlainAsciiWhereTheTerminalHasNoMore) {
     pane.expectTerminalGivenBack("0");
 }
 
-TEST_F(TerminalConsole, TooSmallAsksToEnlargeAndTallEnablesTheToggle) {
+// The screen takes the window's size from 80 x 24 up; only a window of 50
+// rows can switch between 25 and 50. Below 80 x 24 the request to enlarge
+// it says how to leave, and other keys do nothing while it shows.
+TEST_F(TerminalConsole, TakesTheWindowsSizeAndAsksToEnlargeBelowTheLeast) {
     TmuxPane pane;
-    ASSERT_TRUE(pane.waitFor("Console ready, rows 25"));
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle no, columns 80."));
+    pane.tmux("resize-window -x 80 -y 24");
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 24, toggle no, columns 80."));
+    pane.tmux("resize-window -x 120 -y 40");
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 40, toggle no, columns 120."));
+    EXPECT_NE(pane.capture().find("Last row" + std::string(111, ' ') + "Z\n"), std::string::npos)
+        << "the last row reaches the wider window's corner";
     pane.tmux("resize-window -x 60 -y 20");
-    ASSERT_TRUE(pane.waitFor("Please enlarge the window to 80 x 25."));
+    ASSERT_TRUE(pane.waitFor("Please enlarge the window to 80 x 24."));
+    ASSERT_TRUE(pane.waitFor("F10 or Alt-Q leaves the program."));
+    pane.send("x");
     pane.tmux("resize-window -x 90 -y 50");
-    ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle yes"));
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 50, toggle yes, columns 90."));
+    EXPECT_EQ(pane.capture().find("0078"), std::string::npos) << "a key typed at the request reached the screen";
     pane.send("t");
-    ASSERT_TRUE(pane.waitFor("Console ready, rows 50, toggle yes"));
-    EXPECT_NE(pane.capture().find("Keys: 0074\n"), std::string::npos);
-    pane.tmux("resize-window -x 80 -y 25");
-    ASSERT_TRUE(pane.waitFor("Please enlarge the window to 80 x 50."));
-    pane.send("t");  // keys still count while the screen cannot be shown
-    ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle no"));
-    pane.send("q");
-    pane.expectTerminalGivenBack("0");
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 25, toggle yes, columns 90."));
+    pane.send("t");
+    ASSERT_TRUE(pane.waitFor("Console ready, rows 50, toggle yes, columns 90."));
+    pane.tmux("resize-window -x 60 -y 20");
+    ASSERT_TRUE(pane.waitFor("F10 or Alt-Q leaves the program."));
+    pane.send("F10");
+    pane.expectTerminalGivenBack("4");
 }
 
 TEST_F(TerminalConsole, GivesTheTerminalBackOnEveryWayOut) {

@@ -117,9 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"ADAMS/0", "BAKER/1", "CLARK/1", "ZED/0", "-"}},
         RunOutCase{"one member, backward", {{"ADAMS", "<", "CLARK"}}, "FNPP",
                    {"ADAMS/0", "CLARK/0", "-", "-"}, {"ADAMS/0", "CLARK/0", "-", "ADAMS/0"}},
+        // The member that ran out forward comes back on its last listing,
+        // which lies before CLARK.
         RunOutCase{"backward, beside a member that ran out forward",
                    {{"BAKER"}, {"ALLEN", "<", "CLARK"}}, "FNNPP",
-                   {"ALLEN/1", "BAKER/0", "CLARK/1", "-", "-"},
+                   {"ALLEN/1", "BAKER/0", "CLARK/1", "BAKER/0", "-"},
                    {"ALLEN/1", "BAKER/0", "CLARK/1", "-", "ALLEN/1"}}));
 
 }  // namespace
