@@ -51,9 +51,10 @@ _vorlaxen() {
             esac
             ;;
         vorlaxen-gen)
-            options='--count -c --seed -s --format -f --help -h --version -V'
+            options='--count -c --seed -s --format -f --vocabulary --help -h --version -V'
             case $prev in
                 --format | -f) values='1 2 3' ;;
+                --vocabulary) values='census small' ;;
                 --count | -c | --seed | -s) return ;;
             esac
             ;;
