@@ -11,7 +11,8 @@
 //
 // N defaults to 10,000,000. The database is built once by the vorlaxen-gen
 // and vorlaxen-mkdb programs beside this one and kept in the cache folder
-// (default: bench-cache beside the program) for later runs. The export goes
+// (default: bench-cache beside the program) for later runs, until the
+// generator writes other listings. The export goes
 // to a file in the out folder (default /dev/shm when it exists, so that the
 // figure is the run's own and not the disk's; else the system's temporary
 // folder). Each benchmark reports listings per second.
@@ -72,27 +73,55 @@ std::string quoted(const fs::path& path) {
     return text + "'";
 }
 
-// Builds the database into the cache unless it is there already; false
-// with a message on standard error when a step fails.
+// What a command writes on its standard output.
+std::string outputOf(const std::string& command) {
+    std::string text;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+std::string fileText(const fs::path& path) {
+    std::string text;
+    if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, file) != nullptr) text += buffer;
+        std::fclose(file);
+    }
+    return text;
+}
+
+// Builds the database into the cache unless it is there already, made from
+// what the generator writes today (a digest of its first listings stands
+// for them); false with a message on standard error when a step fails.
 bool prepareDatabase() {
     fs::path programs = fs::read_symlink("/proc/self/exe").parent_path();
     if (cacheFolder.empty()) cacheFolder = programs / "bench-cache";
     fs::path folder = cacheFolder / ("output-" + std::to_string(listingCount));
     databaseBase = vx::platform::dosPathOfHost((folder / "BASE").string());
+    const std::string generate =
+        quoted(programs / "vorlaxen-gen") + " --count " + std::to_string(listingCount) + " --seed 1 --format 2";
+    const std::string stamp = outputOf("{ " + generate + " || true; } | head -n 10001 | cksum");
     // The catalog file is written last, so it stands for the whole database.
-    if (fs::exists(folder / "BASE.zkt")) return true;
+    if (fs::exists(folder / "BASE.zkt") && fileText(folder / "generator") == stamp) return true;
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     fs::create_directories(folder);
     std::fprintf(stderr, "vorlaxen-output-bench: building %u listings into %s\n", listingCount,
                  folder.string().c_str());
-    std::string command = "cd " + quoted(folder) + " && " + quoted(programs / "vorlaxen-gen") + " --count " +
-                          std::to_string(listingCount) + " --seed 1 --format 2 | " +
-                          quoted(programs / "vorlaxen-mkdb") + " --format 2 --title Bench - BASE >/dev/null";
+    std::string command = "cd " + quoted(folder) + " && " + generate + " | " + quoted(programs / "vorlaxen-mkdb") +
+                          " --format 2 --title Bench - BASE >/dev/null";
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "vorlaxen-output-bench: building the database failed: %s\n", command.c_str());
         fs::remove_all(folder, ignored);
         return false;
+    }
+    if (std::FILE* file = std::fopen((folder / "generator").c_str(), "w")) {
+        std::fputs(stamp.c_str(), file);
+        std::fclose(file);
     }
     return true;
 }

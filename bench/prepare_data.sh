@@ -2,11 +2,15 @@
 # Makes the benchmark data once into a cache directory: the synthetic CSV,
 # a vorlaxen database built from it, and an sqlite3 database of the same
 # CSV with indexes on name, on (area code, phone) and on city. What is
-# there already is kept; a file is made again only when it is missing (or
-# the database when vorlaxen-mkdb's options or defaults changed).
+# there already is kept; a file is made again only when it is missing, the
+# CSV (and all made from it) when vorlaxen-gen would write other listings
+# for its arguments (bench/generator_stamp.sh), the database when
+# vorlaxen-mkdb's options or defaults changed.
 #
 # usage: bench/prepare_data.sh BUILD_DIR DATA_DIR [COUNT]
 #   COUNT       listings (default 10000000)
+#   GEN_FLAGS   (environment) extra options for vorlaxen-gen, e.g.
+#               "--vocabulary small"
 #   MKDB_FLAGS  (environment) extra options for vorlaxen-mkdb
 #
 # Leaves build times and peak memory in DATA_DIR/build-times.txt:
@@ -17,6 +21,8 @@ bin=${1:?build directory}
 data=${2:?data directory}
 count=${3:-10000000}
 mkdb_flags=${MKDB_FLAGS:-}
+# shellcheck disable=SC2206
+gen_args=(--count "$count" --seed 7 --format 2 ${GEN_FLAGS:-})
 mkdir -p "$data"
 
 # Runs a command and appends "NAME SECONDS PEAK_KIB" to the times file.
@@ -27,18 +33,20 @@ timed() {
 }
 
 csv=$data/listings.csv
-if [ ! -s "$csv" ] || [ "$(cat "$data/csv.count" 2>/dev/null)" != "$count" ]; then
-    echo "generating $count listings ..." >&2
-    "$bin/vorlaxen-gen" --count "$count" --seed 7 --format 2 > "$csv.tmp"
+gen_stamp=$("$(dirname "$0")/generator_stamp.sh" "$bin" "${gen_args[@]}")
+if [ ! -s "$csv" ] || [ "$(cat "$data/csv.stamp" 2>/dev/null)" != "$gen_stamp" ]; then
+    echo "generating $count listings (vorlaxen-gen ${gen_args[*]}) ..." >&2
+    rm -rf "$data/vx" "$data/listings.sqlite" "$data/build-times.txt" "$data/csv.gz.bytes" \
+        "$data/csv.shape" "$data/csv.stamp" "$data/csv.count"
+    "$bin/vorlaxen-gen" "${gen_args[@]}" > "$csv.tmp"
     mv "$csv.tmp" "$csv"
-    echo "$count" > "$data/csv.count"
-    rm -rf "$data/vx" "$data/listings.sqlite" "$data/build-times.txt"
+    echo "$gen_stamp" > "$data/csv.stamp"
 fi
 
 rm -f "$data/build-times.new"
 # The options and the builder's defaults (its help text names them): a
 # builder with other defaults builds the database again.
-stamp="$count $mkdb_flags $("$bin/vorlaxen-mkdb" --help | cksum)"
+stamp="$gen_stamp $mkdb_flags $("$bin/vorlaxen-mkdb" --help | cksum)"
 if [ ! -s "$data/vx/BENCH.MF" ] || [ "$(cat "$data/vx/options" 2>/dev/null)" != "$stamp" ]; then
     echo "building the vorlaxen database ..." >&2
     rm -rf "$data/vx"

@@ -17,6 +17,8 @@
 #   BENCH_COUNT  listings (default 10000000)
 #   RUNS         runs of each whole process (default 11)
 #   RESULTS      where to write the results (default bench/RESULTS.md)
+#   GEN_FLAGS    extra options for vorlaxen-gen (e.g. "--vocabulary small")
+#   MKDB_FLAGS   extra options for vorlaxen-mkdb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -176,6 +178,12 @@ fi
 gzip_bytes=$(cat "$data/csv.gz.bytes")
 sqlite_bytes=$(stat -c %s "$sqlite_db")
 csv_bytes=$(stat -c %s "$csv")
+# What the listings hold: distinct first words of a name, streets, places.
+if [ ! -s "$data/csv.shape" ]; then
+    echo "counting the listings' distinct names, streets and places ..." >&2
+    bench/listing_shape.sh "$csv" > "$data/csv.shape"
+fi
+shape() { tr ' ' '\n' < "$data/csv.shape" | sed -n "s/^$1=//p"; }
 
 # ---- the report ----
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
@@ -198,7 +206,9 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
     echo "$(git rev-parse --short HEAD 2>/dev/null || echo unknown); $(nproc) of the machine's $(nproc --all) cores available to it ($cpu),"
     echo "load average at the end $(cut -d' ' -f1-3 /proc/loadavg)."
     echo
-    echo "Data: \`vorlaxen-gen --count $count --seed 7 --format 2\` ($csv_bytes bytes of CSV),"
+    echo "Data: \`vorlaxen-gen --count $count --seed 7 --format 2${GEN_FLAGS:+ $GEN_FLAGS}\` ($csv_bytes bytes of CSV:"
+    echo "$(shape first_words) distinct first words of a name, $(shape street_names) street names,"
+    echo "$(shape streets_in_their_place) streets in $(shape cities_with_state) places of $(shape cities) town names),"
     echo "our database built by \`vorlaxen-mkdb --format 2 --title Bench ${MKDB_FLAGS:-}\` (default"
     echo "parameters unless shown), SQLite $(sqlite3 --version | cut -d' ' -f1) with indexes on name,"
     echo "(area_code, phone) and city. Times are medians; in process: Google Benchmark,"

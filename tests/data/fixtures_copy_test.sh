@@ -3,10 +3,22 @@
 # project (SHARED_DIR/fixtures): every file the same bytes, none missing and
 # none added. The copy's README.md is the shared one with a closing section
 # of ours after it. Without the shared folder (a clone on its own) there is
-# nothing to compare with: skipped.
+# nothing to compare with: skipped. Also: no test reads the fixtures from
+# the shared folder.
 set -u
 shared=${2:?usage: fixtures_copy_test.sh BIN_DIR SHARED_DIR}/fixtures
 copy=$(cd "$(dirname "$0")/../fixtures" && pwd)
+
+# Tests read the fixtures from the copy, so that a clone on its own runs
+# them: none may name them in the shared folder.
+tests_dir=$(dirname "$copy")
+readers=$(grep -rlE 'VX_SHARED_DIR\)? *(\+ *"|/ *")/?fixtures' "$tests_dir" --include='*.cpp' --include='*.h' \
+    --include='CMakeLists.txt')
+if [ -n "$readers" ]; then
+    echo "FAIL: these read the fixtures from the shared folder, not from VX_FIXTURES_DIR:"
+    echo "$readers"
+    exit 1
+fi
 
 if [ ! -d "$shared" ]; then
     echo "no $shared beside the project: nothing to compare the copy with"

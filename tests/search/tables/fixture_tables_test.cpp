@@ -37,7 +37,7 @@ const Database kDatabases[] = {
 };
 
 std::string hostPath(const Database& db, const char* extension) {
-    return std::string(VX_SHARED_DIR) + "/fixtures/" + db.base + extension;
+    return std::string(VX_FIXTURES_DIR) + "/" + db.base + extension;
 }
 
 // The logical name of a host file: drive C is the host root.
