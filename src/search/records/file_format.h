@@ -71,10 +71,17 @@ inline constexpr std::array kTownFiles{kInfoFile,         kMainFile,        kAre
                                        kAddressIndexFile, kSicIndexFile};
 
 // Every file of a database of the format, the information file first.
+// These lists are also the files that a rebuild replaces together: a file
+// type added to a format joins its list, and the builder and readers take
+// it from there.
 constexpr std::span<const DatabaseFileSpec> filesOf(DatabaseFormat format) {
     if (format == DatabaseFormat::Residential) return kResidentialFiles;
     return kTownFiles;
 }
+
+// The catalog file beside the data files: the title and the format number.
+// It belongs to the set that a rebuild replaces, since it says the format.
+inline constexpr const char* kCatalogExtension = ".zkt";
 
 // Stored telephone numbers are the 7-digit number less the lowest one, in
 // a bit-field value of kPhoneWidth bits.
