@@ -42,10 +42,15 @@ _vorlaxen() {
             esac
             ;;
         vorlaxen-mkdb)
-            options='--format -f --title -t --skip-bad --memory --quiet -q --block-size --blocks-per-chunk
-                     --directory-entry-size --nibble --byte-coding --help -h --version -V'
+            options='--format -f --title -t --skip-bad --columns --delimiter --encoding --report --memory
+                     --quiet -q --block-size --blocks-per-chunk --directory-entry-size --nibble --byte-coding
+                     --help -h --version -V'
             case $prev in
                 --format | -f) values='1 2 3' ;;
+                --delimiter) values='tab' ;;  # , ; and | need quoting: typed by hand
+                --encoding) values='utf8 latin1 cp1252' ;;
+                --report) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- "$cur")); return ;;
+                --columns) return ;;
                 --memory) values='64M 256M 1G' ;;
                 --title | -t | --block-size | --blocks-per-chunk | --directory-entry-size) return ;;
             esac

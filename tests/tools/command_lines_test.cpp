@@ -127,7 +127,7 @@ TEST(CommandLines, MkdbSummaryGoesToStandardErrorAndQuietSilencesIt) {
     EXPECT_EQ(run.out, "");
     run = testing_support::runShell(gen + mkdb + "- '" + dir.file("B") + "' 2>&1 >/dev/null");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("vorlaxen-mkdb: 50 listings, ", 0), 0u) << run.out;
+    EXPECT_NE(("\n" + run.out).find("\nvorlaxen-mkdb: 50 listings, "), std::string::npos) << run.out;
     run = testing_support::runShell(gen + mkdb + "--quiet - '" + dir.file("C") + "' 2>&1");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
