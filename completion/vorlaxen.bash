@@ -30,14 +30,14 @@ _vorlaxen() {
             esac
             ;;
         vorlaxen-find)
-            options='--db -d --title -t --name -n --city --state --address --zip --phone --sic --limit
+            options='--db -d --title -t --name -n --sounds-like --city --state --address --zip --phone --sic --limit
                      --browse --from --format -f --count -c --max -m --threads --dump --help -h --version -V'
             case $prev in
                 --db | -d | --dump) _vorlaxen_catalogs "$cur"; return ;;
                 --format | -f) values='delimited galley label card fixed csv json' ;;
                 --limit) values='all business residential' ;;
                 --browse) values='street phone name' ;;
-                --title | -t | --name | -n | --city | --state | --address | --zip | --phone | --sic | --from | \
+                --title | -t | --name | -n | --sounds-like | --city | --state | --address | --zip | --phone | --sic | --from | \
                     --max | -m | --threads) return ;;
             esac
             ;;
