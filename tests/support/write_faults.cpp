@@ -9,12 +9,23 @@
 //
 // Writes to terminals, pipes and the null device do not count: the program's
 // messages must get through. Neither does closing a file read from.
+//
+// A second count, of the steps that put finished files in place (rename,
+// symbolic link, fsync of any file or directory), stands for a failing
+// step or a build killed at that moment:
+//
+//   VX_STEP_FAULT_AT=N        the N-th step fails; unset: none does
+//   VX_STEP_FAULT=E           with error E (default EIO), or "kill": the
+//                             program is killed (SIGKILL) instead of making it
+//   VX_STEP_COUNT_FILE=PATH   the number of steps made is written there at exit
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstring>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -53,19 +64,44 @@ bool failsNow(int fd) {
     return true;
 }
 
+std::atomic<long> stepsMade{0};
+
+long stepFaultAt() {
+    static const long at = [] {
+        const char* text = std::getenv("VX_STEP_FAULT_AT");
+        return text ? std::atol(text) : 0L;
+    }();
+    return at;
+}
+
+// Counts one step; true when this one is to fail (errno is then set). A
+// step that is to be killed does not return.
+bool stepFailsNow() {
+    if (++stepsMade != stepFaultAt()) return false;
+    const char* fault = std::getenv("VX_STEP_FAULT");
+    if (fault != nullptr && std::strcmp(fault, "kill") == 0) ::kill(::getpid(), SIGKILL);
+    errno = fault != nullptr ? std::atoi(fault) : EIO;
+    return true;
+}
+
 template <class Function>
 Function next(const char* name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+void writeCount(const char* variable, long count) {
+    if (const char* path = std::getenv(variable)) {
+        if (std::FILE* out = next<std::FILE* (*)(const char*, const char*)>("fopen")(path, "w")) {
+            std::fprintf(out, "%ld\n", count);
+            next<int (*)(std::FILE*)>("fclose")(out);
+        }
+    }
+}
+
 struct CountAtExit {
     ~CountAtExit() {
-        if (const char* path = std::getenv("VX_WRITE_COUNT_FILE")) {
-            if (std::FILE* out = next<std::FILE* (*)(const char*, const char*)>("fopen")(path, "w")) {
-                std::fprintf(out, "%ld\n", writesMade.load());
-                next<int (*)(std::FILE*)>("fclose")(out);
-            }
-        }
+        writeCount("VX_WRITE_COUNT_FILE", writesMade.load());
+        writeCount("VX_STEP_COUNT_FILE", stepsMade.load());
     }
 } countAtExit;
 
@@ -79,10 +115,40 @@ ssize_t write(int fd, const void* data, size_t size) {
     return real(fd, data, size);
 }
 
+// What is tried here is that each flush is made and its failure handled;
+// the disk is not, and a real flush costs the tests milliseconds a time.
 int fsync(int fd) {
-    static auto real = next<int (*)(int)>("fsync");
-    if (failsNow(fd)) return -1;
-    return real(fd);
+    if (failsNow(fd) || stepFailsNow()) return -1;
+    return 0;
+}
+
+int fdatasync(int fd) {
+    if (failsNow(fd) || stepFailsNow()) return -1;
+    return 0;
+}
+
+int rename(const char* from, const char* to) {
+    static auto real = next<int (*)(const char*, const char*)>("rename");
+    if (stepFailsNow()) return -1;
+    return real(from, to);
+}
+
+int renameat(int fromDirectory, const char* from, int toDirectory, const char* to) {
+    static auto real = next<int (*)(int, const char*, int, const char*)>("renameat");
+    if (stepFailsNow()) return -1;
+    return real(fromDirectory, from, toDirectory, to);
+}
+
+int symlink(const char* target, const char* path) {
+    static auto real = next<int (*)(const char*, const char*)>("symlink");
+    if (stepFailsNow()) return -1;
+    return real(target, path);
+}
+
+int symlinkat(const char* target, int directory, const char* path) {
+    static auto real = next<int (*)(const char*, int, const char*)>("symlinkat");
+    if (stepFailsNow()) return -1;
+    return real(target, directory, path);
 }
 
 size_t fwrite(const void* data, size_t size, size_t count, std::FILE* file) {

@@ -32,4 +32,24 @@ inline long writesMadeBy(const std::string& command, const TempDir& scratch) {
     return count;
 }
 
+// The command line with the n-th step that puts files in place (rename,
+// symbolic link, fsync) failing with the error, or, for fault "kill", the
+// program killed at that step; output and error output together.
+inline ShellResult runWithStepFault(const std::string& command, long n, const std::string& fault) {
+    std::string environment = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" LD_PRELOAD='" +
+                              std::string(VX_WRITE_FAULTS_LIBRARY) + "' VX_STEP_FAULT_AT=" + std::to_string(n) +
+                              " VX_STEP_FAULT=" + fault;
+    return runShell(environment + " " + command + " 2>&1");
+}
+
+// How many such steps the command makes when none fails.
+inline long stepsMadeBy(const std::string& command, const TempDir& scratch) {
+    const std::string countFile = scratch.file("steps-made");
+    runShell("VX_STEP_COUNT_FILE='" + countFile + "' ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" LD_PRELOAD='" +
+             std::string(VX_WRITE_FAULTS_LIBRARY) + "' " + command + " >/dev/null 2>&1");
+    long count = -1;
+    std::ifstream(countFile) >> count;
+    return count;
+}
+
 }  // namespace vx::testing_support

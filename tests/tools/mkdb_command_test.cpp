@@ -62,8 +62,9 @@ TEST(MkdbCommand, BadInputNamesTheLineAndWritesNothing) {
          "line 4: business listing, but a format-1 database holds residential listings only"},
         {"bad phone", 3,
          std::string(kHeader) + "TREMBLAY LUC,5,YONGE,RUE,,TORONTO,ON,M5V2T6,416,55512,R,0,4,\n",
-         "line 2: phone must be a 7-digit number from 2000000 to 9999999"},
-        {"wrong header", 2, std::string("name,house,street\n") + kGoodRow, "line 1: the header must be exactly"},
+         "line 2: phone \"55512\" does not have ten digits (or seven with an area code)"},
+        {"wrong header", 2, std::string("name,house,street\n") + kGoodRow,
+         "line 1: no column gives the city, state, zip, phone; the header has: name, house, street"},
         {"no input", 2, "", "line 1: the input is empty"},
         {"only a header", 2, kHeader, "no listings to build a database from"},
     };
@@ -143,8 +144,9 @@ TEST(MkdbCommand, OutputBaseWithoutDirectoryPartBuildsInTheCurrentDirectory) {
         result = run(inDir + "in.csv " + base);
         EXPECT_EQ(result.status, 0) << result.out;
         EXPECT_EQ(filesIn(dir.path()),
-                  (std::vector<std::string>{"DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX", "DB.PIX", "DB.PUB",
-                                            "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt", "bad.csv", "in.csv"}));
+                  (std::vector<std::string>{".DB.current", ".DB.gen-1", "DB.ARE", "DB.BIF", "DB.EMP", "DB.MF",
+                                            "DB.NIX", "DB.PIX", "DB.PUB", "DB.SIX", "DB.SLX", "DB.STR", "DB.SUF",
+                                            "DB.TWN", "DB.zkt", "bad.csv", "in.csv"}));
     }
 }
 
@@ -213,11 +215,12 @@ TEST(MkdbCommand, SkipBadBuildsFromTheGoodRowsAndSaysHowManyItSkipped) {
     const ShellResult result = run(mkdb(dir, 2, "--skip-bad"));
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_NE(result.out.find("line 3: zip must be 5 digits"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("vorlaxen-mkdb: 2 listings, 12 files, "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("vorlaxen-mkdb: 2 listings, 13 files, "), std::string::npos) << result.out;
     EXPECT_NE(result.out.find(", 1 bad rows skipped"), std::string::npos) << result.out;
     EXPECT_EQ(filesIn(dir.path()),
-              (std::vector<std::string>{"DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX", "DB.PIX", "DB.PUB",
-                                        "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt", "in.csv"}));
+              (std::vector<std::string>{".DB.current", ".DB.gen-1", "DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX",
+                                        "DB.PIX", "DB.PUB", "DB.SIX", "DB.SLX", "DB.STR", "DB.SUF", "DB.TWN",
+                                        "DB.zkt", "in.csv"}));
     EXPECT_EQ(dir.read("DB.zkt"), "Test\r\n2\r\n");
 }
 
@@ -254,6 +257,8 @@ TEST(MkdbCommand, SameInputAndOptionsGiveTheSameBytes) {
         const auto names = filesIn(dir.file("a"));
         ASSERT_EQ(names, filesIn(dir.file("b")));
         for (const std::string& name : names) {
+            // The generation's directory is read through the plain names.
+            if (fs::is_directory(dir.file("a/" + name))) continue;
             EXPECT_EQ(dir.read("a/" + name), dir.read("b/" + name)) << name;
         }
         fs::remove_all(dir.file("a"));

@@ -129,17 +129,6 @@ TEST(MkdbCsv, ReadingGoesOnAfterAMalformedRowOnTheNextLine) {
     }
 }
 
-TEST(MkdbCsv, HeaderMustNameTheColumnsExactly) {
-    auto header = readAll(
-        "name,house_number,street,street_type,suffix,city,state,zip,area_code,phone,kind,employee_code,"
-        "pub_year_code,sic_codes\n")[0];
-    EXPECT_EQ(checkHeader(header), "");
-    header[3] = "type";
-    EXPECT_NE(checkHeader(header).find("the header must be exactly"), std::string::npos);
-    header.pop_back();
-    EXPECT_NE(checkHeader(header), "");
-}
-
 struct RowCase {
     int format;
     const char* row;

@@ -63,6 +63,8 @@ TEST(MkdbMemory, ASpillingBuildWritesTheSameBytesAsAnInMemoryOne) {
         const auto names = filesIn(dir.file("memory"));
         ASSERT_EQ(names, filesIn(dir.file("spilled")));  // also: no run file, no work directory
         for (const std::string& name : names) {
+            // The generation's directory is read through the plain names.
+            if (fs::is_directory(dir.file("memory/" + name))) continue;
             EXPECT_EQ(dir.read("memory/" + name), dir.read("spilled/" + name)) << name;
         }
     }
@@ -83,6 +85,7 @@ TEST(MkdbMemory, RunsBeyondWhatAMergeHoldsAreMergedInGroups) {
     const auto names = filesIn(dir.file("memory"));
     ASSERT_EQ(names, filesIn(dir.file("spilled")));
     for (const std::string& name : names) {
+        if (fs::is_directory(dir.file("memory/" + name))) continue;
         EXPECT_EQ(dir.read("memory/" + name), dir.read("spilled/" + name)) << name;
     }
 }
@@ -135,7 +138,7 @@ TEST(MkdbMemory, TheAdviceOfATooSmallBudgetLeadsToABuild) {
         }
         EXPECT_EQ(result.status, 0) << result.out;
         for (const std::string& name : filesIn(dir.path())) {
-            if (name != "in.csv") fs::remove(dir.file(name));
+            if (name != "in.csv") fs::remove_all(dir.file(name));
         }
     }
 }

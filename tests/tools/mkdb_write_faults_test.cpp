@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -18,12 +20,41 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What a reader that knows the plain names reads: each file's bytes, through
+// the links that the builder makes them.
 std::map<std::string, std::string> filesOf(const TempDir& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
-        files[entry.path().filename().string()] = dir.read(entry.path().filename().string());
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = bytesOf(entry.path());
     }
     return files;
+}
+
+// Everything in a directory: links by their targets, files by their bytes,
+// and the directories (generations of the database) with all they hold.
+void addEntries(const fs::path& dir, const std::string& prefix, std::map<std::string, std::string>& entries) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = prefix + entry.path().filename().string();
+        if (entry.is_symlink()) {
+            entries[name] = "link to " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            entries[name] = "directory";
+            addEntries(entry.path(), name + "/", entries);
+        } else {
+            entries[name] = bytesOf(entry.path());
+        }
+    }
+}
+
+std::map<std::string, std::string> everythingIn(const TempDir& dir) {
+    std::map<std::string, std::string> entries;
+    addEntries(dir.path(), "", entries);
+    return entries;
 }
 
 TEST(MkdbWriteFaults, EveryFailedWriteLeavesTheOldDatabaseWhole) {
@@ -46,6 +77,8 @@ TEST(MkdbWriteFaults, EveryFailedWriteLeavesTheOldDatabaseWhole) {
     ASSERT_GT(writes, 12);  // every file of the database at least once
     ASSERT_EQ(testing_support::runWithWriteFault(build(1), 0).status, 0);  // put the old one back
     ASSERT_EQ(filesOf(output), old);
+    // From here nothing at all may change, its generation included.
+    const std::map<std::string, std::string> before = everythingIn(output);
 
     for (int error : {ENOSPC, EIO}) {
         for (long n = 1; n <= writes; ++n) {
@@ -56,7 +89,7 @@ TEST(MkdbWriteFaults, EveryFailedWriteLeavesTheOldDatabaseWhole) {
             EXPECT_NE(run.out.find(std::string("cannot write ")), std::string::npos) << run.out;
             EXPECT_NE(run.out.find(std::strerror(error)), std::string::npos) << run.out;
             EXPECT_EQ(run.out.find(" listings, "), std::string::npos) << run.out;
-            EXPECT_TRUE(filesOf(output) == old) << "the database before the build changed";
+            EXPECT_TRUE(everythingIn(output) == before) << "the database before the build changed";
         }
     }
     // Without a failure the same build replaces it.

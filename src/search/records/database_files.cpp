@@ -16,6 +16,10 @@ namespace vx {
 
 namespace {
 
+// See open(): plain files turning into a generation twice over while a
+// reader opens them would take two rebuilds within a millisecond.
+constexpr int kOpenAttempts = 3;
+
 // Why a data file of the given length does not open with the numbers the
 // information file gives for it.
 const char* misfit(const KeyedRecordFile::Parameters& p, std::uint64_t length) {
@@ -41,10 +45,18 @@ DatabaseFiles::~DatabaseFiles() = default;
 
 std::unique_ptr<DatabaseFiles> DatabaseFiles::open(std::string_view basePath, DatabaseFormat format,
                                                    TableHolding holding) {
-    std::unique_ptr<DatabaseFiles> files(new DatabaseFiles(std::string(basePath), format, holding));
-    files->infoName_ = makeLogicalName(files->basePath_ + kInfoFile.extension);
-    files->openInfo();
-    files->main_ = files->openKeyed(kMainFile);
+    std::unique_ptr<DatabaseFiles> files;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        files.reset(new DatabaseFiles(std::string(basePath), format, holding));
+        files->generation_ = OpenedGeneration::open(basePath);
+        files->infoName_ = makeLogicalName(files->generation_.readBase() + kInfoFile.extension);
+        files->openInfo();
+        files->main_ = files->openKeyed(kMainFile);
+        // Plain files that a rebuild turned into a generation while these
+        // two were opened may be of two builds: opened again, from the new
+        // generation.
+        if (files->generation_.stillServes()) break;
+    }
     if (format == DatabaseFormat::Residential) {
         files->makeResidentialTables();
     } else {
@@ -80,9 +92,16 @@ std::unique_ptr<ByteStream> DatabaseFiles::openFile(const DatabaseFileSpec& spec
     // Data files are read in whole records at computed places: no stream
     // buffer.
     std::unique_ptr<ByteStream> stream = name ? openStream(*name, 0, OpenMode::Read) : nullptr;
-    if (stream && stream->reachedFile()) return stream;
-    noteProblem(spec.extension, "is missing");
-    return nullptr;
+    if (!stream || !stream->reachedFile()) {
+        noteProblem(spec.extension, "is missing");
+        return nullptr;
+    }
+    // A file opened late must be of the build that the first ones were.
+    if (!generation_.stillServes()) {
+        noteProblem(spec.extension, "is of a newer build of the database; open the database again");
+        return nullptr;
+    }
+    return stream;
 }
 
 KeyedRecordFile::Parameters DatabaseFiles::parametersOf(const DatabaseFileSpec& spec) const {

@@ -7,7 +7,10 @@
 // missing file opens as an empty one and a damaged one delivers what can
 // still be read; problem() says whether the files opened so far are whole,
 // so that whoever searches the database can refuse a damaged one instead of
-// letting its searches quietly find less.
+// letting its searches quietly find less. The files are read from the
+// generation of the database that was current when it was opened (see
+// opened_generation.h), so a rebuild meanwhile changes nothing of what is
+// read, the files opened later included.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,7 @@
 #include "search/records/file_format.h"
 #include "search/records/keyed_record_file.h"
 #include "search/records/listing_codec.h"
+#include "search/records/opened_generation.h"
 #include "search/tables/address_index.h"
 #include "search/tables/phone_index.h"
 #include "search/tables/sic_index.h"
@@ -132,6 +136,7 @@ private:
 
     std::string basePath_;
     DatabaseFormat format_;
+    OpenedGeneration generation_;  // where the files are read from
     TableHolding holding_;
     // The logical name of the information file; the other files' names
     // differ from it in the extension only.

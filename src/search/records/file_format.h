@@ -70,11 +70,26 @@ inline constexpr std::array kTownFiles{kInfoFile,         kMainFile,        kAre
                                        kPublicationTable, kEmployeeTable,   kPhoneIndexFile,
                                        kAddressIndexFile, kSicIndexFile};
 
+// The sound index of the searches by sound and spelling, which the builder
+// writes beside every format's files. It is no part of the format: the
+// information file does not describe it, a database without it is whole,
+// and readers that do not know it never open it. It switches with the
+// other files of a rebuild all the same.
+inline constexpr const char* kSoundIndexExtension = ".SLX";
+inline constexpr std::array kCompanionExtensions{kSoundIndexExtension};
+
 // Every file of a database of the format, the information file first.
+// These lists are also the files that a rebuild replaces together: a file
+// type added to a format joins its list, and the builder and readers take
+// it from there.
 constexpr std::span<const DatabaseFileSpec> filesOf(DatabaseFormat format) {
     if (format == DatabaseFormat::Residential) return kResidentialFiles;
     return kTownFiles;
 }
+
+// The catalog file beside the data files: the title and the format number.
+// It belongs to the set that a rebuild replaces, since it says the format.
+inline constexpr const char* kCatalogExtension = ".zkt";
 
 // Stored telephone numbers are the 7-digit number less the lowest one, in
 // a bit-field value of kPhoneWidth bits.

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "search/records/file_format.h"
+#include "search/sounds/sound_index_format.h"
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/csv_reader.h"
 #include "tools/mkdb/info_file_writer.h"
@@ -22,6 +23,8 @@
 #include "tools/mkdb/posting_indexes.h"
 #include "tools/mkdb/record_sorter.h"
 #include "tools/mkdb/resident_memory.h"
+#include "tools/mkdb/screen_title.h"
+#include "tools/mkdb/sound_index_writer.h"
 #include "tools/mkdb/progress_bar.h"
 #include "tools/mkdb/staging_directory.h"
 #include "tools/mkdb/tables.h"
@@ -73,8 +76,9 @@ std::size_t batchesInFlight(std::uint64_t memoryBudget) {
 
 // The part of reading that runs on the parsing threads: a batch's rows
 // parsed and checked, and the texts of its listings pooled.
-ParsedBatch parseAndPool(const std::string& lines, bool atInputStart, ListingStore& store) {
-    ParsedBatch batch = parseBatch(lines, store.format(), atInputStart);
+ParsedBatch parseAndPool(const std::string& lines, const InputLayout& layout, bool atInputStart,
+                         ListingStore& store) {
+    ParsedBatch batch = parseBatch(lines, layout, atInputStart);
     std::vector<const InputListing*> listings;
     for (const ParsedRow& row : batch.rows) {
         if (row.kind == ParsedRow::Kind::Listing) {
@@ -92,65 +96,160 @@ ParsedBatch parseAndPool(const std::string& lines, bool atInputStart, ListingSto
     return batch;
 }
 
-// Reads every row; reports each rejected one. Returns the number rejected.
-std::uint64_t readListings(const BuildOptions& options, ListingStore& store, ProgressBar& progress) {
+// What reading the input came to, for the summary.
+struct ReadCounts {
+    std::uint64_t rows = 0;
+    std::uint64_t stored = 0;
+    std::uint64_t changed = 0;  // of those stored
+    std::uint64_t rejected = 0;
+};
+
+// The --report file: one line for each row the build changed or rejected.
+class ChangeReport {
+public:
+    explicit ChangeReport(const std::string& path) : path_(path) {
+        if (path.empty()) {
+            return;
+        }
+        file_ = std::fopen(path.c_str(), "w");
+        if (file_ == nullptr) {
+            fail("cannot write the report " + path + ": " + std::strerror(errno));
+        }
+    }
+    ~ChangeReport() {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+    ChangeReport(const ChangeReport&) = delete;
+    ChangeReport& operator=(const ChangeReport&) = delete;
+
+    void add(std::uint64_t line, const std::string& what) {
+        if (file_ != nullptr) {
+            std::fprintf(file_, "line %llu: %s\n", static_cast<unsigned long long>(line), what.c_str());
+        }
+    }
+
+    // Closes the file, failing the build when it could not be written
+    // whole.
+    void finish() {
+        if (file_ != nullptr && (std::ferror(file_) != 0 || std::fclose(file_) != 0)) {
+            file_ = nullptr;
+            fail("cannot write the report " + path_ + ": " + std::strerror(errno));
+        }
+        file_ = nullptr;
+    }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+};
+
+// The header, read before any batch is parsed: every batch needs the
+// delimiter and the columns it gives.
+InputLayout readLayout(const BuildOptions& options, int format, const std::string& firstBatch) {
+    InputOptions inputOptions = options.inputOptions;
+    inputOptions.noteChanges = !options.reportPath.empty();
+    InputLayout layout;
+    if (const std::string reason = readInputLayout(firstBatch, format, inputOptions, layout);
+        !reason.empty()) {
+        fail("line 1: " + reason);
+    }
+    if (!options.quiet) {
+        std::string ignored;
+        for (const std::string& name : layout.columns.ignoredColumns()) {
+            ignored += (ignored.empty() ? "" : ", ") + name;
+        }
+        std::fprintf(stderr, "vorlaxen-mkdb: columns %s%s%s\n", layout.columns.describeMapping().c_str(),
+                     ignored.empty() ? "" : "; ignored: ", ignored.c_str());
+    }
+    return layout;
+}
+
+[[noreturn]] void failNotUtf8(std::uint64_t line, const std::string& reason, const InputLayout& layout) {
+    std::string message = "line " + std::to_string(line) + ": the input is not UTF-8 (" + reason + ")";
+    if (!layout.encodingGiven) {
+        message += "; if the file is in Windows or Latin-1 characters, give --encoding cp1252 (or --encoding latin1)";
+    }
+    fail(message + "; nothing written");
+}
+
+// Reads every row; reports each rejected one.
+ReadCounts readListings(const BuildOptions& options, ListingStore& store, ProgressBar& progress) {
     InputFile input;
     openInput(options.input, input);
+    ChangeReport report(options.reportPath);
     LineBatchReader batches(input.file, options.input, kBatchBytes);
+    std::string firstBatch;
+    batches.next(firstBatch);
+    const InputLayout layout = readLayout(options, store.format(), firstBatch);
     const std::size_t inFlight = batchesInFlight(options.memoryBudget);
     std::deque<std::future<ParsedBatch>> parsing;
     bool atInputStart = true;
+    auto parse = [&](std::string lines) {
+        parsing.push_back(
+            std::async(std::launch::async, [lines = std::move(lines), first = atInputStart, &store, &layout] {
+                return parseAndPool(lines, layout, first, store);
+            }));
+        atInputStart = false;
+    };
     auto readAhead = [&] {
         std::string lines;
         while (parsing.size() < inFlight && batches.next(lines)) {
-            parsing.push_back(std::async(std::launch::async, [lines = std::move(lines), first = atInputStart, &store] {
-                return parseAndPool(lines, first, store);
-            }));
-            atInputStart = false;
+            parse(std::move(lines));
             lines = std::string();
         }
     };
+    parse(std::move(firstBatch));
 
-    std::uint64_t rejected = 0;
-    std::uint64_t rows = 0;
+    ReadCounts counts;
     std::uint64_t firstLine = 1;  // of the batch at hand
     auto reject = [&](std::uint64_t line, const std::string& reason) {
         progress.clear();
         std::fprintf(stderr, "vorlaxen-mkdb: line %llu: %s\n", static_cast<unsigned long long>(line),
                      reason.c_str());
-        ++rejected;
+        report.add(line, "rejected: " + reason);
+        ++counts.rejected;
     };
     for (readAhead(); !parsing.empty(); readAhead()) {
         const ParsedBatch batch = parsing.front().get();
         parsing.pop_front();
         for (const ParsedRow& row : batch.rows) {
             const std::uint64_t line = firstLine + row.line - 1;
+            ++counts.rows;
             switch (row.kind) {
-            case ParsedRow::Kind::Header:
-                if (!row.reason.empty()) {
-                    fail("line 1: " + row.reason);
-                }
-                break;
+            case ParsedRow::Kind::NotUtf8:
+                progress.clear();
+                report.finish();
+                failNotUtf8(line, row.reason, layout);
             case ParsedRow::Kind::Rejected:
                 reject(line, row.reason);
                 break;
             case ParsedRow::Kind::Listing:
-                if ((rejected == 0 || options.skipBad) && !store.add(row.pooled, row.listing)) {
+                if (row.changed) {
+                    report.add(line, row.changes);
+                }
+                if (counts.rejected != 0 && !options.skipBad) {
+                    break;
+                }
+                if (!store.add(row.pooled, row.listing)) {
                     fail("line " + std::to_string(line) + ": too many listings; a database holds at most " +
                          std::to_string(kMaxListings));
                 }
+                ++counts.stored;
+                counts.changed += row.changed;
                 break;
             }
         }
         firstLine += batch.lineEnds;
-        rows += batch.rows.size();
-        progress.show("reading listings", input.size != 0 ? batches.bytesRead() : rows, input.size);
+        progress.show("reading listings", input.size != 0 ? batches.bytesRead() : counts.rows, input.size);
     }
+    report.finish();
     store.finishAdding();
     // The parsing threads freed their batches into arenas of their own,
     // which would otherwise keep that memory from the sorts that follow.
     ::malloc_trim(0);
-    return rejected;
+    return counts;
 }
 
 class DatabaseWriter {
@@ -182,7 +281,7 @@ public:
 
     std::string path(const DatabaseFileSpec& file) { return staging_.path(file.extension); }
 
-    void plainFile(const std::string& extension, const void* data, std::size_t size) {
+    std::string plainFile(const std::string& extension, const void* data, std::size_t size) {
         const std::string path = staging_.path(extension);
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
@@ -190,6 +289,7 @@ public:
         }
         ++totals_.files;
         totals_.bytes += size;
+        return path;
     }
 
     void write(ListingStore& store, ProgressBar& progress) {
@@ -200,13 +300,16 @@ public:
         if (store.format() == 1) {
             RecordSorter sorter(budget, staging_);
             sortListings(store, tables.view(1), sorter, false);
-            note(kMainFile, writeMainFile(sorter, path(kMainFile), options_.layout, nullptr));
+            mainPath_ = path(kMainFile);
+            note(kMainFile, writeMainFile(sorter, mainPath_, options_.layout, nullptr, soundSink()));
             totals_.sortRuns = sorter.runCount();
         } else {
             writeMainFileAndIndexes(store, tables.view(store.format()), budget, progress);
         }
         const std::vector<unsigned char> info = info_.bytes();
-        plainFile(kInfoFile.extension, info.data(), info.size());
+        const std::string infoPath = plainFile(kInfoFile.extension, info.data(), info.size());
+        progress.show("writing sound index", 0, 0);
+        writeSoundIndex(infoPath, store.count());
         // The catalog file comes last: once it is in place the database is whole.
         const std::string catalog = options_.title + "\r\n" + std::to_string(store.format()) + "\r\n";
         plainFile(".zkt", catalog.data(), catalog.size());
@@ -260,9 +363,9 @@ private:
             sorter.spillBuffered();
         }
         PostingIndexes indexes(store, {budget.bytes - sorter.heldWhileDelivering(), budget.memoryOption}, staging_);
-        const std::string mainPath = path(kMainFile);
+        mainPath_ = path(kMainFile);
         auto addPostings = [&](std::uint32_t record, const IndexFields& listing) { indexes.add(record, listing); };
-        note(kMainFile, writeMainFile(sorter, mainPath, options_.layout, addPostings));
+        note(kMainFile, writeMainFile(sorter, mainPath_, options_.layout, addPostings, soundSink()));
         totals_.sortRuns = sorter.runCount();
 
         progress.show("writing indexes", 0, 0);
@@ -274,6 +377,20 @@ private:
         note(kAddressIndexFile, written.address);
         note(kSicIndexFile, written.sic);
         totals_.indexRuns = indexes.runCount();
+    }
+
+    RecordBytesSink soundSink() {
+        return [this](std::uint32_t record, std::string_view bytes) { sounds_.add(record, bytes); };
+    }
+
+    // The sound index goes last of the data files: its identity is taken
+    // from the finished information and main files.
+    void writeSoundIndex(const std::string& infoPath, std::uint32_t listings) {
+        const std::optional<std::uint64_t> identity = buildIdentity(infoPath, mainPath_);
+        if (!identity) fail("cannot read back " + mainPath_ + " for the sound index");
+        const std::string soundPath = staging_.path(kSoundIndexExtension);
+        ++totals_.files;
+        totals_.bytes += sounds_.write(soundPath, *identity, listings);
     }
 
     // What the sorts may take: the budget less what the build holds by
@@ -297,6 +414,8 @@ private:
     KeyedFileLayout tableLayout_;
     InfoFileWriter info_;
     Totals totals_;
+    std::string mainPath_;
+    SoundIndexWriter sounds_;
 };
 
 std::string checkTitle(const std::string& title) {
@@ -330,11 +449,17 @@ void writeSummary(std::uint32_t listings, const Totals& totals, std::uint64_t re
 
 }  // namespace
 
-int runBuild(const BuildOptions& options) {
+int runBuild(const BuildOptions& given) {
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t residentAtStart = residentBytes();
-    if (const std::string reason = options.layout.check(); !reason.empty()) {
+    if (const std::string reason = given.layout.check(); !reason.empty()) {
         fail(reason);
+    }
+    BuildOptions options = given;
+    std::string titleError;
+    options.title = screenTitle(given.title, titleError);
+    if (!titleError.empty()) {
+        fail(titleError);
     }
     if (const std::string reason = checkTitle(options.title); !reason.empty()) {
         fail(reason);
@@ -354,11 +479,19 @@ int runBuild(const BuildOptions& options) {
 
     ProgressBar progress(!options.quiet);
     ListingStore store(options.format, staging->scratchPath());
-    const std::uint64_t rejected = readListings(options, store, progress);
+    const ReadCounts counts = readListings(options, store, progress);
+    const std::uint64_t rejected = counts.rejected;
     progress.clear();
     if (rejected != 0 && !options.skipBad) {
         fail(std::to_string(rejected) + (rejected == 1 ? " row was" : " rows were") +
              " rejected; nothing written (--skip-bad builds from the good rows)");
+    }
+    if (!options.quiet) {
+        std::fprintf(stderr, "vorlaxen-mkdb: %llu rows read, %llu stored (%llu changed: folded, split or "
+                     "normalised), %llu rejected\n",
+                     static_cast<unsigned long long>(counts.rows), static_cast<unsigned long long>(counts.stored),
+                     static_cast<unsigned long long>(counts.changed),
+                     static_cast<unsigned long long>(counts.rejected));
     }
     if (store.count() == 0) {
         fail("no listings to build a database from; nothing written");

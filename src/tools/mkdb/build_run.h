@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/mkdb/input_layout.h"
 #include "tools/mkdb/keyed_file_writer.h"
 
 namespace vx::mkdb {
@@ -15,8 +16,12 @@ struct BuildOptions {
     std::string input;       // "-" for standard input
     std::string outputBase;  // the database's files are this plus ".MF", ...
     bool skipBad = false;
-    // No progress bar and no closing summary; errors are still told.
+    // The input's delimiter, character set and columns, where the command
+    // line names them.
+    InputOptions inputOptions;
+    // No progress bar and no summaries; errors are still told.
     bool quiet = false;
+    std::string reportPath;  // --report: one line per changed or rejected row
     // Bytes for sorting the main file's records; more are sorted in runs
     // on disk.
     std::uint64_t memoryBudget = 256ull << 20;

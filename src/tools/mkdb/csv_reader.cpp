@@ -9,10 +9,18 @@ constexpr std::size_t kBufferSize = 1 << 20;
 constexpr int kEnd = -1;
 }  // namespace
 
-CsvReader::CsvReader(std::FILE* file) : file_(file), buffer_(kBufferSize), data_(buffer_.data()) {}
+CsvReader::CsvReader(std::FILE* file, char delimiter)
+    : file_(file),
+      delimiter_(static_cast<unsigned char>(delimiter)),
+      buffer_(kBufferSize),
+      data_(buffer_.data()) {}
 
-CsvReader::CsvReader(std::string_view lines, bool atInputStart)
-    : file_(nullptr), data_(lines.data()), end_(lines.size()), started_(!atInputStart) {}
+CsvReader::CsvReader(std::string_view lines, bool atInputStart, char delimiter)
+    : file_(nullptr),
+      delimiter_(static_cast<unsigned char>(delimiter)),
+      data_(lines.data()),
+      end_(lines.size()),
+      started_(!atInputStart) {}
 
 int CsvReader::peek() {
     if (pos_ == end_) {
@@ -93,18 +101,18 @@ bool CsvReader::next(std::vector<std::string>& fields) {
                 field.push_back(static_cast<char>(c));
             }
             c = get();
-            if (c != ',' && c != '\n' && c != '\r' && c != kEnd) {
+            if (c != delimiter_ && c != '\n' && c != '\r' && c != kEnd) {
                 error_ = "text follows a closing quote";
                 skipLine(c);
                 return false;
             }
         } else {
-            while (c != ',' && c != '\n' && c != '\r' && c != kEnd) {
+            while (c != delimiter_ && c != '\n' && c != '\r' && c != kEnd) {
                 field.push_back(static_cast<char>(c));
                 c = get();
             }
         }
-        if (c == ',') {
+        if (c == delimiter_) {
             fields.emplace_back();
             continue;
         }

@@ -1,5 +1,6 @@
-// Reads comma-separated rows: fields may be quoted, a quoted field may hold
-// commas and doubled quotes; lines end in LF, CR LF or CR. A listing never
+// Reads delimited rows (comma-separated unless told another delimiter):
+// fields may be quoted, a quoted field may hold delimiters and doubled
+// quotes; lines end in LF, CR LF or CR. A listing never
 // holds a line break, so every row is one line and a quoted field ends with
 // its line: one stray quote then costs that line alone instead of the rows
 // up to the next quote. A UTF-8 byte-order mark before the first row, as
@@ -17,10 +18,10 @@ namespace vx::mkdb {
 class CsvReader {
 public:
     // Reads from an open file that the caller keeps and closes.
-    explicit CsvReader(std::FILE* file);
+    explicit CsvReader(std::FILE* file, char delimiter = ',');
     // Reads whole lines held in memory, which the caller keeps. Only at the
     // start of the input can there be a byte-order mark.
-    CsvReader(std::string_view lines, bool atInputStart);
+    CsvReader(std::string_view lines, bool atInputStart, char delimiter = ',');
 
     // Fills fields with the next row. Returns false at the end of the input
     // or on a malformed row (then error() says why, and reading goes on with
@@ -42,6 +43,7 @@ private:
     void skipLine(int c);
 
     std::FILE* file_;  // null when reading from memory
+    int delimiter_;  // compared with bytes read as unsigned
     std::vector<char> buffer_;
     const char* data_ = nullptr;
     std::size_t pos_ = 0;

@@ -203,22 +203,6 @@ std::string checkKind(const std::vector<std::string>& f, int format, InputListin
 
 }  // namespace
 
-std::string checkHeader(const std::vector<std::string>& fields) {
-    bool exact = fields.size() == kColumnCount;
-    for (std::size_t i = 0; exact && i < kColumnCount; ++i) {
-        exact = fields[i] == kColumns[i];
-    }
-    if (exact) {
-        return {};
-    }
-    std::string expected;
-    for (const char* column : kColumns) {
-        expected += expected.empty() ? "" : ",";
-        expected += column;
-    }
-    return "the header must be exactly: " + expected;
-}
-
 std::string parseListing(std::vector<std::string>& f, int format, InputListing& listing) {
     if (f.size() != kColumnCount) {
         return "expected " + std::to_string(kColumnCount) + " fields, found " + std::to_string(f.size());

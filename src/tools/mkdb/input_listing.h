@@ -8,7 +8,8 @@
 
 namespace vx::mkdb {
 
-// The input's columns, in the order the header must name them.
+// The builder's own columns: what every input row is brought to before
+// it is checked (see RowNormaliser), and the header vorlaxen-gen writes.
 inline constexpr const char* kColumns[] = {
     "name",  "house_number", "street",    "street_type", "suffix",        "city",          "state",
     "zip",   "area_code",    "phone",     "kind",        "employee_code", "pub_year_code", "sic_codes",
@@ -32,10 +33,7 @@ struct InputListing {
     std::string sicCodes;
 };
 
-// Empty when the header names the columns exactly, else the reason.
-std::string checkHeader(const std::vector<std::string>& fields);
-
-// Upper-cases and checks one row. Returns an empty text and fills listing
+// Upper-cases and checks one row of the builder's own columns. Returns an empty text and fills listing
 // when the row is good, else the reason it is rejected.
 std::string parseListing(std::vector<std::string>& fields, int format, InputListing& listing);
 

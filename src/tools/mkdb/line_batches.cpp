@@ -5,6 +5,7 @@
 
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/csv_reader.h"
+#include "tools/mkdb/row_normaliser.h"
 
 namespace vx::mkdb {
 
@@ -55,44 +56,52 @@ bool LineBatchReader::next(std::string& lines) {
     return first || !lines.empty();
 }
 
-ParsedBatch parseBatch(const std::string& lines, int format, bool atInputStart) {
+ParsedBatch parseBatch(const std::string& lines, const InputLayout& layout, bool atInputStart) {
     ParsedBatch batch;
     // Room for rows as short as a listing's gets, at once: rows that grow
     // the vector by doubling would copy every parsed row several times.
     constexpr std::size_t kShortRow = 48;
     batch.rows.reserve(lines.size() / kShortRow + 1);
-    CsvReader reader(lines, atInputStart);
+    CsvReader reader(lines, atInputStart, layout.delimiter);
+    RowNormaliser normaliser(layout);
     std::vector<std::string> fields;
+    std::vector<std::string> row;
     if (atInputStart) {
-        ParsedRow& header = batch.rows.emplace_back();
-        header.kind = ParsedRow::Kind::Header;
-        header.line = 1;
-        if (!reader.next(fields)) {
-            header.reason =
-                reader.error().empty() ? std::string("the input is empty; the header is missing") : reader.error();
-            batch.lineEnds = reader.linesRead();
-            return batch;
-        }
-        header.reason = checkHeader(fields);
-        if (!header.reason.empty()) {
-            return batch;
-        }
+        reader.next(fields);  // the header
     }
     for (;;) {
         if (!reader.next(fields)) {
             if (reader.error().empty()) {
                 break;
             }
-            batch.rows.push_back({ParsedRow::Kind::Rejected, reader.line(), reader.error(), {}});
+            ParsedRow& bad = batch.rows.emplace_back();
+            bad.kind = ParsedRow::Kind::Rejected;
+            bad.line = reader.line();
+            bad.reason = reader.error();
             continue;
         }
         if (fields.size() == 1 && fields[0].empty()) {
             continue;  // a blank line
         }
-        ParsedRow& row = batch.rows.emplace_back();
-        row.line = reader.line();
-        row.reason = parseListing(fields, format, row.listing);
-        row.kind = row.reason.empty() ? ParsedRow::Kind::Listing : ParsedRow::Kind::Rejected;
+        ParsedRow& parsed = batch.rows.emplace_back();
+        parsed.line = reader.line();
+        NormalisedRow normalised = normaliser.normalise(fields, row);
+        parsed.changed = normalised.changed;
+        parsed.changes = std::move(normalised.changes);
+        switch (normalised.outcome) {
+        case NormalisedRow::Outcome::Ready:
+            parsed.reason = parseListing(row, layout.format, parsed.listing);
+            parsed.kind = parsed.reason.empty() ? ParsedRow::Kind::Listing : ParsedRow::Kind::Rejected;
+            break;
+        case NormalisedRow::Outcome::Rejected:
+            parsed.kind = ParsedRow::Kind::Rejected;
+            parsed.reason = std::move(normalised.reason);
+            break;
+        case NormalisedRow::Outcome::InvalidUtf8:
+            parsed.kind = ParsedRow::Kind::NotUtf8;
+            parsed.reason = std::move(normalised.reason);
+            break;
+        }
     }
     batch.lineEnds = reader.linesRead();
     return batch;

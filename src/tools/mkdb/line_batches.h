@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/mkdb/input_layout.h"
 #include "tools/mkdb/input_listing.h"
 #include "tools/mkdb/listing_spool.h"
 
@@ -39,14 +40,19 @@ private:
     std::uint64_t bytesRead_ = 0;
 };
 
-// One row of a batch as the parser left it. Blank lines leave no row.
+// One row of a batch as the parser left it. Blank lines and the header
+// leave no row.
 struct ParsedRow {
-    enum class Kind : std::uint8_t { Header, Listing, Rejected };
+    // NotUtf8: bytes that are not UTF-8 where the input was to be UTF-8,
+    // which ends the build (the file is in another character set).
+    enum class Kind : std::uint8_t { Listing, Rejected, NotUtf8 };
     Kind kind;
     std::uint64_t line;  // where the row starts, counted from the batch's first line as 1
-    std::string reason;  // why a row is rejected, or what is wrong with the header (empty: nothing)
+    std::string reason;  // why a row is rejected (empty: nothing)
     InputListing listing;
     PooledListing pooled{};  // the listing's pool numbers, once its texts are pooled
+    bool changed = false;    // the input's texts were folded, split or rewritten
+    std::string changes;     // what changed, when the layout notes changes
 };
 
 struct ParsedBatch {
@@ -54,8 +60,8 @@ struct ParsedBatch {
     std::uint64_t lineEnds = 0;  // lines the batch holds
 };
 
-// Parses and checks the rows of a batch. The first batch of the input
-// starts with the header row.
-ParsedBatch parseBatch(const std::string& lines, int format, bool atInputStart);
+// Parses, normalises and checks the rows of a batch. The first batch of
+// the input starts with the header row, which the layout was read from.
+ParsedBatch parseBatch(const std::string& lines, const InputLayout& layout, bool atInputStart);
 
 }  // namespace vx::mkdb

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/mkdb/column_map.h"
+#include "tools/mkdb/text_encoding.h"
+
 namespace vx::mkdb {
 
 namespace {
@@ -38,6 +41,13 @@ CommandLine::ValueHandler numberInto(const char* name, std::uint32_t& target) {
     };
 }
 
+// ",", ";", "|", "tab" (or a tab character itself).
+std::optional<char> delimiterNamed(std::string_view name) {
+    if (name == "," || name == ";" || name == "|" || name == "\t") return name[0];
+    if (name == "tab" || name == "TAB" || name == "\\t") return '\t';
+    return std::nullopt;
+}
+
 // What the check after reading needs to know besides the options.
 struct GivenOptions {
     bool format = false;
@@ -62,10 +72,13 @@ CommandLine mkdbCommandLine(BuildOptions& options) {
     CommandLine line("vorlaxen-mkdb", "--format 1|2|3 --title TITLE [OPTION]... INPUT.csv OUTPUT_BASE",
                      "Builds a listing database from a CSV file of listings.\n"
                      "\n"
-                     "  INPUT.csv                 listings, with the header line\n"
-                     "                            name,house_number,street,street_type,suffix,city,state,zip,\n"
-                     "                            area_code,phone,kind,employee_code,pub_year_code,sic_codes\n"
-                     "                            (- reads standard input)\n"
+                     "  INPUT.csv                 listings, with a header line naming the columns\n"
+                     "                            in any order: name (or first_name and last_name),\n"
+                     "                            address (or house_number, street, street_type,\n"
+                     "                            suffix), city, state, zip, phone (with area_code\n"
+                     "                            or without), kind, employee_code, pub_year_code,\n"
+                     "                            sic_codes, or their common names (Company,\n"
+                     "                            Telephone, Postal Code, ...); - reads standard input\n"
                      "  OUTPUT_BASE               writes OUTPUT_BASE.zkt, .BIF, .MF and the tables and indexes");
     line.section("Database:")
         .option("format", 'f', "1|2|3",
@@ -87,6 +100,29 @@ CommandLine mkdbCommandLine(BuildOptions& options) {
         .flag("skip-bad", 0, "build from the good rows, skipping the rejected ones",
               [&options] { options.skipBad = true; });
 
+    line.section("Input:")
+        .option("columns", 0, "FIELD=HEADER[,...]", "the column that gives a field, whatever its header says",
+                [&options](std::string_view value) { return parseColumnsOption(value, options.inputOptions.columns); })
+        .option("delimiter", 0, "C", "the column separator: , ; | or tab (default: found from the header)",
+                [&options](std::string_view value) -> std::string {
+                    std::optional<char> delimiter = delimiterNamed(value);
+                    if (!delimiter) return "--delimiter must be , ; | or tab";
+                    options.inputOptions.delimiter = delimiter;
+                    return {};
+                })
+        .option("encoding", 0, "NAME", "the input's characters: utf8 (the default), latin1 or cp1252",
+                [&options](std::string_view value) -> std::string {
+                    options.inputOptions.encoding = encodingNamed(value);
+                    if (!options.inputOptions.encoding) return "--encoding must be utf8, latin1 or cp1252";
+                    return {};
+                })
+        .option("report", 0, "FILE", "write a line for each row changed or rejected to FILE",
+                [&options](std::string_view value) -> std::string {
+                    if (value.empty()) return "--report needs a file name";
+                    options.reportPath = std::string(value);
+                    return {};
+                });
+
     line.section("Build:")
         .option("memory", 0, "SIZE",
                 "memory for the build (default 256M); what does not fit\n"
@@ -98,7 +134,7 @@ CommandLine mkdbCommandLine(BuildOptions& options) {
                     options.memoryBudget = *bytes;
                     return {};
                 })
-        .flag("quiet", 'q', "no progress bar and no summary; errors are still told",
+        .flag("quiet", 'q', "no progress bar and no summaries of the columns, rows and build; errors are still told",
               [&options] { options.quiet = true; });
 
     line.section("Keyed file layout:")
@@ -117,7 +153,9 @@ CommandLine mkdbCommandLine(BuildOptions& options) {
             return {};
         })
         .check([&options, given] { return checkCommandLine(options, *given); })
-        .epilogue("A summary of the build goes to standard error at its end (not with --quiet).\n"
+        .epilogue("Which column gives each field, and at the end how many rows were read,\n"
+                  "stored, changed and rejected and what was written, go to standard error (not\n"
+                  "with --quiet).\n"
                   "Exit status: 0 when the database was written, 1 when the build failed (nothing\n"
                   "is left behind), 2 on a usage error.\n");
     return line;

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include "tools/mkdb/build_failure.h"
+#include "tools/mkdb/generation_switch.h"
+#include "tools/mkdb/output_lock.h"
+#include "search/records/generation_names.h"
 
 namespace vx::mkdb {
 
@@ -18,6 +21,8 @@ namespace {
 // directory behind (it can hold hundreds of megabytes). The handler may only
 // use plain memory and system calls, so the paths to remove are kept here
 // as fixed arrays, each complete before the count that makes it visible.
+// The files' names are kept without their directory, which is renamed
+// when the build becomes a generation of the database.
 constexpr int kMaxStagedFiles = 32;
 constexpr std::size_t kMaxPath = 4096;
 char stagedDirectory[kMaxPath];
@@ -46,6 +51,14 @@ void scratchName(const char* directory, int number, char* name) {
     name[n] = '\0';
 }
 
+// directory/name, into a buffer of 2 * kMaxPath characters.
+void stagedFileName(const char* directory, const char* file, char* name) {
+    const std::size_t n = std::strlen(directory);
+    std::memcpy(name, directory, n);
+    name[n] = '/';
+    std::memcpy(name + n + 1, file, std::strlen(file) + 1);
+}
+
 void removeScratch(const char* directory, int count) {
     char name[kMaxPath + 16];
     for (int i = 0; i < count; ++i) {
@@ -61,9 +74,11 @@ constexpr int kRemoveAttempts = 100;
 
 extern "C" void removeStagedFilesAndStop(int signal) {
     if (removeOnSignal != 0) {
+        char name[2 * kMaxPath];
         for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
             for (int i = 0; i < stagedFileCount; ++i) {
-                ::unlink(stagedFiles[i]);
+                stagedFileName(stagedDirectory, stagedFiles[i], name);
+                ::unlink(name);
             }
             removeScratch(stagedDirectory, scratchFileCount);
             if (::rmdir(stagedDirectory) == 0 || errno != ENOTEMPTY) {
@@ -71,6 +86,7 @@ extern "C" void removeStagedFilesAndStop(int signal) {
             }
         }
     }
+    OutputLock::removeHeldLockFile();
     // End by the signal itself, so that the caller sees how the program ended.
     std::signal(signal, SIG_DFL);
     ::raise(signal);
@@ -107,6 +123,40 @@ void copyPath(char* to, const std::string& from) {
     to[n] = '\0';
 }
 
+// The stop signals wait while this lives: for the moments in which one
+// would end the build between two steps that belong together.
+class StopSignalsWait {
+public:
+    StopSignalsWait() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int signal : kStopSignals) sigaddset(&stops, signal);
+        ::sigprocmask(SIG_BLOCK, &stops, &previous_);
+    }
+    ~StopSignalsWait() { letThrough(); }
+    StopSignalsWait(const StopSignalsWait&) = delete;
+    StopSignalsWait& operator=(const StopSignalsWait&) = delete;
+
+    void letThrough() {
+        if (waiting_) ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+        waiting_ = false;
+    }
+
+    // True when a stop signal came meanwhile and is waiting.
+    static bool stopWaiting() {
+        sigset_t pending;
+        if (::sigpending(&pending) != 0) return false;
+        for (int signal : kStopSignals) {
+            if (sigismember(&pending, signal) == 1) return true;
+        }
+        return false;
+    }
+
+private:
+    sigset_t previous_;
+    bool waiting_ = true;
+};
+
 }  // namespace
 
 StagingDirectory::StagingDirectory(const std::string& outputBase) {
@@ -116,20 +166,24 @@ StagingDirectory::StagingDirectory(const std::string& outputBase) {
     if (baseName_.empty()) {
         fail("the output base '" + outputBase + "' names no file");
     }
-    std::string pattern = directory_ + "/." + baseName_ + ".mkdb-XXXXXX";
+    std::string pattern = directory_ + "/" + generations::workDirectoryPrefix(baseName_) + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    // The stop signals wait while the directory is made and noted: one that
-    // came in between would end the build and leave the directory behind.
-    sigset_t stops;
-    sigset_t previous;
-    sigemptyset(&stops);
-    for (int signal : kStopSignals) sigaddset(&stops, signal);
-    ::sigprocmask(SIG_BLOCK, &stops, &previous);
+    // The stop signals wait while the lock is taken and the directory is
+    // made and noted: one that came in between would end the build and
+    // leave them behind.
+    StopSignalsWait wait;
+    catchStopSignals();
+    // One build at a time, told at once; the one that holds the lock
+    // removes what dead builds left.
+    lock_ = std::make_unique<OutputLock>(directory_, baseName_);
+    switch_ = std::make_unique<GenerationSwitch>(directory_, baseName_);
+    switch_->tidy();
     if (::mkdtemp(buffer.data()) == nullptr) {
         const int error = errno;
-        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-        fail("cannot create a work directory in " + directory_ + ": " + std::strerror(error));
+        lock_.reset();
+        errno = error;
+        fail("cannot create a work directory in " + directory_ + ": " + std::strerror(errno));
     }
     staging_ = buffer.data();
     removeOnSignal = 0;
@@ -137,20 +191,18 @@ StagingDirectory::StagingDirectory(const std::string& outputBase) {
     stagedFileCount = 0;
     scratchFileCount = 0;
     removeOnSignal = 1;
-    catchStopSignals();
-    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 StagingDirectory::~StagingDirectory() { discard(); }
 
 std::string StagingDirectory::path(const std::string& extension) {
     extensions_.push_back(extension);
-    std::string path = staging_ + "/" + baseName_ + extension;
-    if (stagedFileCount < kMaxStagedFiles && path.size() < kMaxPath) {
-        copyPath(stagedFiles[stagedFileCount], path);
+    const std::string name = baseName_ + extension;
+    if (stagedFileCount < kMaxStagedFiles && name.size() < kMaxPath) {
+        copyPath(stagedFiles[stagedFileCount], name);
         stagedFileCount = stagedFileCount + 1;
     }
-    return path;
+    return staging_ + "/" + name;
 }
 
 std::string StagingDirectory::scratchPath() {
@@ -176,8 +228,7 @@ void StagingDirectory::removeScratchFiles() {
 }
 
 void StagingDirectory::commit() {
-    // A move that fails halfway would leave some new files beside the old
-    // ones, so what would make a move fail is looked for first.
+    // What would make the switch fail half way is looked for first.
     for (const std::string& extension : extensions_) {
         const std::string to = directory_ + "/" + baseName_ + extension;
         struct stat info {};
@@ -185,22 +236,31 @@ void StagingDirectory::commit() {
             fail("cannot replace " + to + ": it is a directory; nothing written");
         }
     }
-    for (const std::string& extension : extensions_) {
-        const std::string from = staging_ + "/" + baseName_ + extension;
-        const std::string to = directory_ + "/" + baseName_ + extension;
-        if (std::rename(from.c_str(), to.c_str()) != 0) {
-            fail("cannot move " + from + " to " + to + ": " + std::strerror(errno));
-        }
-    }
-    extensions_.clear();
     removeScratchFiles();
-    ::rmdir(staging_.c_str());
+    // Stop signals wait from here: a build stopped before the switch is
+    // undone below, and one stopped after it has its database in place.
+    // A kill cannot wait, and needs no undoing (see generation_switch.h).
+    StopSignalsWait wait;
+    staging_ = switch_->adopt(staging_, extensions_);
+    copyPath(stagedDirectory, staging_);
+    switch_->linkMissingNames(extensions_);
+    if (StopSignalsWait::stopWaiting()) {
+        // Undone now; the signal then ends the program when it is let through.
+        discard();
+        wait.letThrough();
+        fail("stopped; nothing written");
+    }
+    switch_->makeCurrent();
     removeOnSignal = 0;
     staging_.clear();
+    switch_->finish(extensions_);
+    extensions_.clear();
+    lock_.reset();
 }
 
 void StagingDirectory::discard() {
     if (staging_.empty()) {
+        lock_.reset();
         return;
     }
     // A build that fails on one thread may still be making files on others.
@@ -213,9 +273,11 @@ void StagingDirectory::discard() {
             break;
         }
     }
+    if (switch_) switch_->removeMadeLinks();
     extensions_.clear();
     removeOnSignal = 0;
     staging_.clear();
+    lock_.reset();
 }
 
 }  // namespace vx::mkdb

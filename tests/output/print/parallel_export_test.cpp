@@ -197,7 +197,10 @@ TEST_F(ParallelExportTest, DamageEndsOrSkipsAsOnOneThread) {
         SCOPED_TRACE(copy);
         const std::filesystem::path folder = temp.file("damaged" + std::to_string(copy));
         std::filesystem::create_directories(folder);
+        // The database's files by their plain names, as a user copies a
+        // database; the builder's generation entries (dot names) stay.
         for (const auto& entry : std::filesystem::directory_iterator(generated_->path())) {
+            if (entry.path().filename().string().front() == '.') continue;
             std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
         }
         const std::filesystem::path main = folder / "GEN.MF";

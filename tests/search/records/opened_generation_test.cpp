@@ -1,0 +1,134 @@
+// A database rebuilt while a reader has it open: the reader goes on reading
+// the build it opened, the files it opens only later included, however
+// many rebuilds come meanwhile; the builder keeps that build's files until
+// the reader lets go. Plain files that a rebuild turns into a generation
+// under a reader are refused, not mixed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/platform/drives.h"
+#include "base/temp_dir.h"
+#include "search/records/database_files.h"
+#include "tools/run_shell.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+// What a reader reads of a database: every listing, and the telephone
+// index's order of them.
+std::vector<std::string> everythingRead(DatabaseFiles& files) {
+    std::vector<std::string> read;
+    for (std::int32_t n = 0; n < files.count(); ++n) {
+        ListingRecord r;
+        if (!files.decode(n, r)) {
+            read.push_back("listing " + std::to_string(n) + " does not decode");
+            continue;
+        }
+        read.push_back(std::string(r.name) + "|" + r.street + "|" + r.city + "|" + r.zip + "|" + r.phone);
+    }
+    ListingRecord all;
+    all.clear();
+    all.setRecordNumber(-1);
+    for (std::int32_t record : files.phoneIndex()->collectAll(all)) read.push_back(std::to_string(record));
+    return read;
+}
+
+class OpenedGeneration : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int seed : {1, 2}) {
+            ASSERT_EQ(testing_support::runShell(std::string(VX_BIN_DIR) + "/vorlaxen-gen --count 300 --seed " +
+                                                std::to_string(seed) + " --format 2 > " + csv(seed))
+                          .status,
+                      0);
+        }
+    }
+    std::string csv(int seed) const { return input_.file(std::to_string(seed) + ".csv"); }
+    void build(int seed) const {
+        ASSERT_EQ(testing_support::runShell(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format 2 --title T " +
+                                            csv(seed) + " " + output_.file("DB") + " >/dev/null 2>&1")
+                      .status,
+                  0);
+    }
+    std::unique_ptr<DatabaseFiles> open() const {
+        return DatabaseFiles::open(platform::dosPathOfHost(output_.file("DB")), DatabaseFormat::ZipCoded);
+    }
+    int generationsBeside() const {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(output_.path())) {
+            count += entry.path().filename().string().rfind(".DB.gen-", 0) == 0;
+        }
+        return count;
+    }
+
+    TempDir input_;
+    TempDir output_;
+};
+
+TEST_F(OpenedGeneration, AReaderKeepsItsBuildThroughRebuildsLateOpensIncluded) {
+    build(1);
+    std::vector<std::string> first;
+    {
+        auto whole = open();
+        ASSERT_TRUE(whole->openEveryFile()) << whole->problem();
+        first = everythingRead(*whole);
+    }
+    // Opened lazily: the information and main files only, so far.
+    auto reader = open();
+    ASSERT_TRUE(reader->problem().empty()) << reader->problem();
+    build(2);
+    build(1);
+    build(2);
+    EXPECT_EQ(generationsBeside(), 2) << "the reader's generation and the current one";
+    ASSERT_TRUE(reader->openEveryFile()) << reader->problem();
+    EXPECT_EQ(everythingRead(*reader), first);
+
+    // A fresh open reads the newest build; once the old reader lets go, the
+    // next build removes its generation.
+    auto fresh = open();
+    ASSERT_TRUE(fresh->openEveryFile()) << fresh->problem();
+    const std::vector<std::string> second = everythingRead(*fresh);
+    EXPECT_NE(second, first);
+    reader.reset();
+    fresh.reset();
+    build(1);
+    EXPECT_EQ(generationsBeside(), 1);
+    auto last = open();
+    ASSERT_TRUE(last->openEveryFile()) << last->problem();
+    EXPECT_EQ(everythingRead(*last), first);
+}
+
+// A database of plain files (an older build, or a copy) that is rebuilt
+// under a reader: the files it opens later would be of the new build, so
+// they are refused with the reason, and opening again reads the new one.
+TEST_F(OpenedGeneration, PlainFilesRebuiltUnderAReaderAreRefusedNotMixed) {
+    build(1);
+    for (const auto& entry : fs::directory_iterator(output_.path())) {
+        if (entry.is_symlink() && fs::is_regular_file(entry.path())) {
+            fs::copy_file(entry.path(), entry.path().string() + ".copy");
+            fs::rename(entry.path().string() + ".copy", entry.path());
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(output_.path())) {
+        if (entry.path().filename().string().front() == '.') fs::remove_all(entry.path());
+    }
+    auto reader = open();
+    ASSERT_TRUE(reader->problem().empty()) << reader->problem();
+    build(2);
+    EXPECT_FALSE(reader->openEveryFile());
+    EXPECT_NE(reader->problem().find("is of a newer build of the database; open the database again"),
+              std::string::npos)
+        << reader->problem();
+
+    auto fresh = open();
+    EXPECT_TRUE(fresh->openEveryFile()) << fresh->problem();
+}
+
+}  // namespace
+}  // namespace vx
