@@ -181,6 +181,11 @@ TEST(MkdbAnyCsv, TheTitleIsStoredInTheScreensCharacters) {
         }
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(dir.read("DB.zkt"), std::string(c.stored) + "\r\n2\r\n");
+        // vorlaxen-find --title takes the title as typed.
+        const ToolResult found = testing_support::runTool(testing_support::findProgram(),
+                                                          {"--title", c.title, "--name", "ACME"}, dir.path());
+        EXPECT_EQ(found.status, 0) << found.err;
+        EXPECT_NE(found.out.find("ACME"), std::string::npos) << found.out;
     }
 }
 
