@@ -5,6 +5,7 @@
 #include "base/file_table.h"
 
 #include <array>
+#include <mutex>
 
 #include "base/logical_names.h"
 #include "base/platform/files.h"
@@ -19,6 +20,12 @@ struct FileSlot {
     int descriptor = -1;
     std::int32_t openStamp = 0;
 };
+
+// A count may read its own copies of the databases on threads of its own
+// beside the screen's reading: the table, and every read through it (an
+// eviction closes a descriptor another handle may be reading), is used
+// under this lock.
+std::mutex tableLock;
 
 std::array<FileSlot, FileHandle::kSlots> fileTable;
 std::int32_t openStampCounter = 0;
@@ -62,6 +69,7 @@ platform::FileAccess accessFor(OpenMode mode) {
 }  // namespace
 
 FileHandle::FileHandle(const std::string& logicalName, OpenMode mode) {
+    const std::lock_guard<std::mutex> lock(tableLock);
     slot_ = takeFreeSlot();
     if (slot_ < 0) {
         failed_ = true;
@@ -82,6 +90,7 @@ FileHandle::FileHandle(const std::string& logicalName, OpenMode mode) {
 
 FileHandle::~FileHandle() {
     if (slot_ < 0) return;
+    const std::lock_guard<std::mutex> lock(tableLock);
     FileSlot& slot = fileTable[slot_];
     if (slot.state == SlotState::Open) closeSlot(slot);
     slot.state = SlotState::Free;
@@ -106,22 +115,31 @@ bool FileHandle::ensureOpen() {
 }
 
 std::uint32_t FileHandle::readAt(void* destination, std::uint32_t at, std::uint32_t count) {
+    const std::lock_guard<std::mutex> lock(tableLock);
     if (count == 0 || !ensureOpen()) return 0;
     return platform::readFileAt(fileTable[slot_].descriptor, destination, at, count);
 }
 
 std::uint32_t FileHandle::writeAt(const void* source, std::uint32_t at, std::uint32_t count) {
+    const std::lock_guard<std::mutex> lock(tableLock);
     if (count == 0 || !ensureOpen()) return 0;
     return platform::writeFileAt(fileTable[slot_].descriptor, source, at, count);
 }
 
 std::uint32_t FileHandle::fileLength() {
+    const std::lock_guard<std::mutex> lock(tableLock);
     if (!ensureOpen()) return 0;
     return platform::fileLength(fileTable[slot_].descriptor);
 }
 
-int reallyOpenFileCount() { return openFileCount; }
+int reallyOpenFileCount() {
+    const std::lock_guard<std::mutex> lock(tableLock);
+    return openFileCount;
+}
 
-std::uint32_t fileOpeningCount() { return openingCount; }
+std::uint32_t fileOpeningCount() {
+    const std::lock_guard<std::mutex> lock(tableLock);
+    return openingCount;
+}
 
 }  // namespace vx

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "base/fatal.h"
 
@@ -20,6 +21,10 @@ constexpr std::uint32_t kHeaderCharge = 4;
 constexpr std::size_t kHeaderBytes = alignof(std::max_align_t);
 constexpr std::uint32_t kProbeStep = 65536;
 constexpr std::uint32_t kHeldBack = 262144;
+
+// A count may run on threads of its own beside the screen's; the figures
+// are changed under this lock. The heap calls stay outside it.
+std::mutex figuresLock;
 
 std::uint32_t memoryTotal = 0;
 std::uint32_t memoryAvailable = 0;
@@ -74,15 +79,30 @@ void initMemory(std::uint32_t wishedBudget) {
     blockCount = 0;
 }
 
-void* allocate(std::uint32_t size) {
-    std::uint64_t charge = chargeFor(size);
-    if (charge > memoryAvailable) outOfMemory(charge);
-    void* raw = std::malloc(size + kHeaderBytes);
-    if (raw == nullptr) outOfMemory(charge);
-    auto* header = static_cast<BlockHeader*>(raw);
-    header->charge = static_cast<std::uint32_t>(charge);
+// Takes the charge from the budget, or ends the program when it does not fit.
+void charge(std::uint64_t amount) {
+    std::unique_lock<std::mutex> lock(figuresLock);
+    if (amount > memoryAvailable) {
+        lock.unlock();
+        outOfMemory(amount);
+    }
+    memoryAvailable -= static_cast<std::uint32_t>(amount);
     ++blockCount;
-    memoryAvailable -= header->charge;
+}
+
+void refund(std::uint32_t amount) {
+    const std::lock_guard<std::mutex> lock(figuresLock);
+    memoryAvailable += amount;
+    --blockCount;
+}
+
+void* allocate(std::uint32_t size) {
+    std::uint64_t amount = chargeFor(size);
+    charge(amount);
+    void* raw = std::malloc(size + kHeaderBytes);
+    if (raw == nullptr) outOfMemory(amount);
+    auto* header = static_cast<BlockHeader*>(raw);
+    header->charge = static_cast<std::uint32_t>(amount);
     return userBytes(raw);
 }
 
@@ -92,33 +112,36 @@ void* reallocate(void* block, std::uint32_t size) {
         release(block);
         return nullptr;
     }
-    std::uint64_t charge = chargeFor(size);
+    std::uint64_t amount = chargeFor(size);
     // The whole new charge must fit, not only the growth.
-    if (charge > memoryAvailable) outOfMemory(charge);
+    charge(amount);
     std::uint32_t oldCharge = headerOf(block)->charge;
     void* raw = std::realloc(headerOf(block), size + kHeaderBytes);
-    if (raw == nullptr) outOfMemory(charge);
+    if (raw == nullptr) outOfMemory(amount);
     auto* header = static_cast<BlockHeader*>(raw);
-    header->charge = static_cast<std::uint32_t>(charge);
-    memoryAvailable = memoryAvailable + oldCharge - header->charge;
+    header->charge = static_cast<std::uint32_t>(amount);
+    refund(oldCharge);
     return userBytes(raw);
 }
 
 void release(void* block) {
     if (block == nullptr) return;
     BlockHeader* header = headerOf(block);
-    --blockCount;
-    memoryAvailable += header->charge;
+    refund(header->charge);
     std::free(header);
 }
 
 std::uint32_t blockSize(const void* block) { return headerOf(block)->charge - kHeaderCharge; }
 
 MemoryFigures memoryStatistics() {
+    const std::lock_guard<std::mutex> lock(figuresLock);
     return MemoryFigures{memoryTotal, memoryAvailable, memoryTotal - memoryAvailable};
 }
 
-std::uint32_t liveBlockCount() { return blockCount; }
+std::uint32_t liveBlockCount() {
+    const std::lock_guard<std::mutex> lock(figuresLock);
+    return blockCount;
+}
 
 void memoryReport() {
     const long used = static_cast<long>(memoryTotal - memoryAvailable);

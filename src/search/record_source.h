@@ -2,6 +2,7 @@
 // formats, the merged search and the tagged entry set.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -74,5 +75,20 @@ void setEscapeCheck(EscapeCheck check);
 // Made by the scans before every candidate; a source whose scan it ends
 // answers Aborted for its end reason.
 bool escapePressed();
+
+// A thread that searches on behalf of another (a count beside the screen)
+// must not read the keyboard: while a scope lives, escapePressed on its
+// thread answers whether the flag is set, which the other thread sets when
+// it sees Escape.
+class StopFlagScope {
+public:
+    explicit StopFlagScope(const std::atomic<bool>& stop);
+    ~StopFlagScope();
+    StopFlagScope(const StopFlagScope&) = delete;
+    StopFlagScope& operator=(const StopFlagScope&) = delete;
+
+private:
+    const std::atomic<bool>* outer_;
+};
 
 }  // namespace vx

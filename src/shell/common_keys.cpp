@@ -79,11 +79,6 @@ std::uint32_t changeDatabase(SearchScreen& s) {
     return RedrawNothing;
 }
 
-std::uint32_t leave(SearchScreen& s) {
-    s.unhighlight();
-    s.exitRequested = confirmExit(s.screen(), s.session.exitPassword);
-    return RedrawFrames;
-}
 
 std::uint32_t modemSettings(SearchScreen& s) {
     s.unhighlight();
@@ -135,7 +130,8 @@ constexpr KeyCommand kCommonKeys[] = {
     {key::kF4, listTagged, "list the tagged listings"},
     {key::kF7, nextDisplayMode, "next display mode of the list"},
     {key::kF9, changeDatabase, "choose another database"},
-    {key::kF10, leave, "leave the program"},
+    {key::kF10, askToLeave, "leave the program"},
+    {key::kCtrlC, askToLeave, "leave the program (as F10)"},
     {key::kAltF2, modemSettings, "modem and dialling settings"},
     {key::kAltF9, toggleRows, "25 or 50 rows"},
     {key::kAltZ, hiddenSequenceZ, nullptr},
@@ -146,5 +142,11 @@ constexpr KeyCommand kCommonKeys[] = {
 }  // namespace
 
 KeyTable commonKeys() { return kCommonKeys; }
+
+std::uint32_t askToLeave(SearchScreen& s) {
+    s.unhighlight();
+    s.exitRequested = confirmExit(s.screen(), s.session.exitPassword);
+    return RedrawFrames;
+}
 
 }  // namespace vx

@@ -11,6 +11,21 @@ namespace vx {
 namespace {
 
 constexpr std::uint32_t kPasswordLength = 120;
+// How long "Wrong password" stays before the dialog closes, unless a key
+// ends it sooner.
+constexpr std::uint32_t kWrongPasswordPause = 120;  // hundredths
+
+// Said in place of the prompt, so the user knows why the program goes on;
+// the next F10 asks again. A key ends the pause and is then read as usual
+// (an F10 typed at once asks again).
+void sayWrongPassword(DialogWindow& dialog) {
+    dialog.window().fillRow(' ', 1, 2, dialog.window().width() - 2, attr::kFocusFrame);
+    dialog.window().drawText("Wrong password", 9, 2, attr::kNotice);
+    const std::uint32_t start = elapsedHundredths();
+    while (elapsedHundredths() - start < kWrongPasswordPause) {
+        if (keyWaiting()) break;
+    }
+}
 
 bool askYesNo(DialogWindow& dialog) {
     dialog.drawPrompt("Exit software (Y/N)?", 6, 2);
@@ -40,6 +55,7 @@ bool askPassword(DialogWindow& dialog, std::string_view exitPassword) {
     std::string_view expected = exitPassword.substr(0, exitPassword.find_last_not_of(' ') + 1);
     const bool answer = key == key::kEnter && field.getText() == expected;
     field.display();
+    if (key == key::kEnter && !answer) sayWrongPassword(dialog);
     return answer;
 }
 

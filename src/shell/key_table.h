@@ -42,6 +42,9 @@ const KeyCommand* findCommand(KeyTable table, KeyCode key);
 // ..."), so help shown for a table always matches what the table does.
 std::vector<std::string> keyHelpLines(KeyTable table);
 
+// F10, Ctrl-C, and q in the list: the exit question.
+std::uint32_t askToLeave(SearchScreen& screen);
+
 // The tables of the search screen.
 KeyTable formKeys();
 KeyTable listKeys();

@@ -81,6 +81,38 @@ std::uint32_t clearTags(SearchScreen& s) {
     return RedrawListPage;
 }
 
+// Home: pages back through the source until the result's first listing
+// heads the page. Escape stops it where it has got to.
+std::uint32_t firstListing(SearchScreen& s) {
+    if (!s.listHasLines()) return RedrawNothing;
+    s.drawSearchingBanner();
+    ResultRing& ring = s.ring();
+    while (!ring.pageUp(*s.listSource) && !escapePressed()) {
+    }
+    ring.setHighlightLine(0);
+    return RedrawListPage;
+}
+
+// End: pages on through the source until the page holds the result's last
+// listing, and highlights it. Escape stops it where it has got to.
+std::uint32_t lastListing(SearchScreen& s) {
+    if (!s.listHasLines()) return RedrawNothing;
+    s.drawSearchingBanner();
+    ResultRing& ring = s.ring();
+    while (ring.shownLines() == ring.listLines()) {
+        if (!ring.pageDown(*s.listSource)) {
+            ring.pageUp(*s.listSource);  // past the end: the last full page
+            break;
+        }
+        if (s.listSource->endReason() == ScanEnd::Aborted || escapePressed()) break;
+    }
+    // A short last page is moved back so that the page is full and ends
+    // with the last listing.
+    if (ring.shownLines() < ring.listLines()) ring.scrollUp(*s.listSource, ring.listLines() - ring.shownLines(), false);
+    ring.setHighlightLine(ring.shownLines() > 0 ? ring.shownLines() - 1 : 0);
+    return RedrawListPage;
+}
+
 std::uint32_t backToForm(SearchScreen& s) {
     s.leaveListForForm();
     return RedrawNothing;
@@ -98,6 +130,9 @@ constexpr KeyCommand kListKeys[] = {
     {key::kAltF5, browsePhone, "browse the telephone numbers around the listing"},
     {key::kAltF4, clearTags, "untag every listing"},
     {key::kCtrlHome, clearTags, "untag every listing"},
+    {key::kHome, firstListing, "first listing of the result"},
+    {key::kEnd, lastListing, "last listing of the result (Esc stops the way there)"},
+    {'q', askToLeave, "leave the program (as F10)"},
     {key::kTab, backToForm, "back to the form"},
     {key::kShiftTab, backToForm, "back to the form"},
     {key::kEscape, backToForm, "back to the form"},

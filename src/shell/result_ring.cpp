@@ -73,12 +73,12 @@ bool ResultRing::pageDown(RecordSource& source) {
     return shown > 0;
 }
 
-void ResultRing::pageUp(RecordSource& source) {
+bool ResultRing::pageUp(RecordSource& source) {
     // Nothing held means nothing to put the source next to.
     if (heldCount_ == 0) {
         shownLines_ = 0;
         noMatches_ = true;
-        return;
+        return true;
     }
     std::uint32_t before = heldBeforeTop();
     if (before < listLines_) seekOn(source, at(ringHead_));
@@ -100,6 +100,7 @@ void ResultRing::pageUp(RecordSource& source) {
     }
     shownLines_ = reachedBeginning ? heldFromTop(listLines_) : listLines_;
     noMatches_ = shownLines_ == 0;
+    return reachedBeginning;
 }
 
 void ResultRing::scrollUp(RecordSource& source, std::uint32_t steps, bool highlightFollows) {

@@ -37,7 +37,9 @@ public:
     // The next page. False when it was past the end (nothing shown): the
     // caller then pages up again in the same pass.
     bool pageDown(RecordSource& source);
-    void pageUp(RecordSource& source);
+    // True when it reached the first listing of the result (the page then
+    // starts with it).
+    bool pageUp(RecordSource& source);
     // Moves the page back by one listing, steps times, as far as there are
     // listings before it; with highlightFollows the highlight moves down a
     // line each step, so it stays on the same listing.

@@ -110,6 +110,41 @@ TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsAndSearchesOnlyThose) {
     EXPECT_EQ(text(12, 8, 3), "   ");
 }
 
+// Home and End page through the source to the ends of the result.
+TEST_F(SearchScreenPaths, HomeAndEndGoToTheEndsOfTheResult) {
+    startOn(300);
+    toList();
+    press({key::kEnd});
+    idlePass();
+    EXPECT_EQ(listLine(12), "NAME0299");
+    EXPECT_EQ(highlightedLine(), 12);
+    EXPECT_EQ(text(42, 2, 8), "NAME0299") << "its record view";
+    press({key::kHome});
+    idlePass();
+    EXPECT_EQ(listLine(1), "NAME0000");
+    EXPECT_EQ(highlightedLine(), 1);
+    press({key::kEnd});
+    press({key::kEnd});  // again at the end: stays
+    idlePass();
+    EXPECT_EQ(listLine(12), "NAME0299");
+}
+
+// q in the list and Ctrl-C anywhere ask the exit question, as F10 does.
+TEST_F(SearchScreenPaths, QInTheListAndCtrlCAskTheExitQuestion) {
+    startOn(20);
+    toList();
+    console->pushKeys({'q', 'n'});
+    EXPECT_TRUE(screen->runPass());
+    EXPECT_FALSE(screen->exitRequested);
+    press({key::kTab});
+    console->pushKeys({'q'});
+    screen->runPass();
+    EXPECT_EQ(session.form->rowText(FormRow::Name), "Q") << "q in a text field is typed";
+    console->pushKeys({key::kCtrlC, 'y'});
+    EXPECT_FALSE(screen->runPass());
+    EXPECT_TRUE(screen->exitRequested);
+}
+
 // A resized window: the screen takes its size at the next pass, the list
 // shows its height less 13 lines (filled from the source when it grew) and
 // the title and panel span the width.

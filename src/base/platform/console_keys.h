@@ -71,6 +71,9 @@ constexpr KeyCode functionKey(int n, Modifier modifier = Modifier::None) {
 }
 
 inline constexpr KeyCode kNone = 0x0000;
+inline constexpr KeyCode kCtrlC = 0x0003;  // raw mode makes it a byte, not a signal
+inline constexpr KeyCode kCtrlL = 0x000C;  // repaints (the terminal console takes it)
+inline constexpr KeyCode kCtrlZ = 0x001A;  // suspends (the terminal console takes it)
 inline constexpr KeyCode kBackspace = 0x0008;
 inline constexpr KeyCode kTab = 0x0009;
 inline constexpr KeyCode kCtrlEnter = 0x000A;  // LF, which Ctrl-J sends too

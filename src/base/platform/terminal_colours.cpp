@@ -36,4 +36,16 @@ CellLook cellLook(std::uint8_t attribute, ColourDepth depth) {
     return look;
 }
 
+std::uint8_t legibleAttribute(std::uint8_t attribute) {
+    if ((attribute & 0x70) != 0) return attribute;
+    const std::uint8_t blink = attribute & 0x80;
+    switch (attribute & 0x0F) {
+    case 0x01: return blink | 0x09;  // dark blue: light blue
+    case 0x04: return blink | 0x0C;  // dark red: light red
+    case 0x08: return blink | 0x07;  // dark grey: light grey
+    case 0x09: return blink | 0x0F;  // the focused frame: bright white
+    default: return attribute;
+    }
+}
+
 }  // namespace vx::platform

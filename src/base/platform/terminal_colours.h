@@ -28,4 +28,13 @@ struct CellLook {
 };
 CellLook cellLook(std::uint8_t attribute, ColourDepth depth);
 
+// The attribute a colour terminal shows for one of the screen's. On black,
+// dark blue, dark red and dark grey are hard to read on many terminals:
+// each is shown as its bright colour (dark grey as light grey). The frame
+// of the part with the focus (light blue, 0x09) is shown bright white, so
+// that it stands apart from the other frames by more than a shade of
+// blue. Other attributes, and every one on a coloured background, are
+// shown as they are.
+std::uint8_t legibleAttribute(std::uint8_t attribute);
+
 }  // namespace vx::platform

@@ -55,6 +55,10 @@ constexpr auto kEscapeLookInterval = Milliseconds(4);
 // the caller is waiting for the clock.
 constexpr int kSpinningClockReads = 64;
 
+// Keys the console acts on itself, wherever the program is.
+constexpr KeyCode kRepaintKey = key::kCtrlL;
+constexpr KeyCode kSuspendKey = key::kCtrlZ;
+
 // Asks xterm and its kin to send Alt as an ESC prefix and to report
 // modified keys such as Ctrl-Enter; and the bytes that undo both.
 constexpr const char* kKeyModesOn = "\x1b[?1036h\x1b[>4;1m";
@@ -271,8 +275,10 @@ private:
         return bytes;
     }
 
+    // NO_COLOR set, whatever its value, asks for the looks of a terminal
+    // without colours.
     void chooseColours() {
-        if (!has_colors() || start_color() == ERR) {
+        if (std::getenv("NO_COLOR") != nullptr || !has_colors() || start_color() == ERR) {
             return;
         }
         assume_default_colors(COLOR_WHITE, COLOR_BLACK);
@@ -369,7 +375,8 @@ private:
         wchar_t text[2] = {utf8_ ? static_cast<wchar_t>(cp437ToUnicode(cell.character))
                                  : static_cast<wchar_t>(asciiStandIn(cell.character)),
                            0};
-        CellLook look = cellLook(cell.attribute, depth_);
+        // Without colours bold alone tells the focused frame from the others.
+        CellLook look = cellLook(depth_ == ColourDepth::none ? cell.attribute : legibleAttribute(cell.attribute), depth_);
         attr_t attributes = A_NORMAL;
         attributes |= look.bold ? A_BOLD : 0;
         attributes |= look.reverse ? A_REVERSE : 0;
@@ -444,6 +451,49 @@ private:
             readTerminalSize();
         }
         takeKeysWhileTooSmall();
+        if (input_.removeKeys(kRepaintKey) > 0) {
+            repaint();
+        }
+        if (input_.removeKeys(kSuspendKey) > 0) {
+            suspend();
+        }
+    }
+
+    // Ctrl-L: everything drawn again, after something else wrote over the
+    // terminal.
+    void repaint() {
+        clearok(curscr, TRUE);
+        shownValid_ = false;
+        tooSmallShown_ = false;
+        shownShape_ = -1;
+        pushScreen();
+    }
+
+    // Ctrl-Z: the terminal given back as the shell had it and the program
+    // stopped, as any terminal program is; `fg` brings it back and the
+    // screen is drawn again. The terminal's raw mode turns the key into a
+    // byte, so the stop is raised here.
+    void suspend() {
+        set_term(screen_);
+        endwin();
+        if (xtermKin()) {
+            writeBytes(kKeyModesOff);
+        }
+        ::tcsetattr(fd_, TCSADRAIN, &original_);
+        struct sigaction previous{};
+        struct sigaction stop{};
+        stop.sa_handler = SIG_DFL;
+        sigemptyset(&stop.sa_mask);
+        ::sigaction(SIGTSTP, &stop, &previous);
+        std::raise(SIGTSTP);
+        ::sigaction(SIGTSTP, &previous, nullptr);
+        // Continued.
+        reset_prog_mode();
+        if (xtermKin()) {
+            writeBytes(kKeyModesOn);
+        }
+        readTerminalSize();
+        repaint();
     }
 
     // The terminal went away without a hang-up signal: end as a hang-up does.

@@ -40,6 +40,12 @@ KeyCode TerminalInput::takeKey() {
     return key;
 }
 
+std::size_t TerminalInput::removeKeys(KeyCode key) {
+    const std::size_t before = keys_.size();
+    std::erase(keys_, key);
+    return before - keys_.size();
+}
+
 void TerminalInput::decodePending() {
     while (!pending_.empty()) {
         bool moreMayFollow = Clock::now() - pendingSince_ < kSequenceWait;

@@ -37,6 +37,8 @@ public:
     bool hasKey() const { return !keys_.empty(); }
     // The oldest queued key; hasKey must hold.
     KeyCode takeKey();
+    // Takes every queued key equal to this one out of the queue; how many.
+    std::size_t removeKeys(KeyCode key);
     // When the last key was queued.
     Clock::time_point lastKeyTime() const { return lastKeyTime_; }
 

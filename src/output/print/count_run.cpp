@@ -1,6 +1,12 @@
 #include "output/print/count_run.h"
 
+#include <atomic>
+#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <future>
+
+#include "search/listing_count.h"
 
 #include "output/print/outcome_notice.h"
 #include "ui/dialog.h"
@@ -26,6 +32,17 @@ std::uint32_t countListings(RecordSource& source, const ListingRecord& query, Ru
     return count;
 }
 
+CountResult countWithEscape(ListingCount& count, const ListingRecord& query) {
+    std::atomic<bool> stop{false};
+    std::future<CountResult> counted =
+        std::async(std::launch::async, [&] { return count.run(query, stop); });
+    // The count runs on a thread of its own; this one looks for Escape.
+    while (counted.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        if (!stop.load() && escapePressed()) stop.store(true);
+    }
+    return counted.get();
+}
+
 void runCount(Surface& screen, const ListingRecord& currentQuery, RecordSource& currentSource) {
     DialogWindow dialog(screen, 24, 10, 32, 7);
     WindowSurface& window = dialog.window();
@@ -33,8 +50,19 @@ void runCount(Surface& screen, const ListingRecord& currentQuery, RecordSource& 
     window.drawText("Press 'Escape' to abort", 4, 4, attr::kLabel);
 
     RunningCount counter(window, 24, 2, RunningCount::Align::Right, kRefreshHundredths);
-    const std::uint32_t count = countListings(currentSource, currentQuery, counter);
-    const bool aborted = currentSource.endReason() == ScanEnd::Aborted;
+    std::uint32_t count = 0;
+    bool aborted = false;
+    ListingCount fast(currentSource);
+    if (fast.canCount()) {
+        // Each database by its fastest way, the members of a merged search
+        // side by side.
+        const CountResult counted = countWithEscape(fast, currentQuery);
+        count = static_cast<std::uint32_t>(std::min<std::uint64_t>(counted.listings, UINT32_MAX));
+        aborted = counted.end == ScanEnd::Aborted;
+    } else {
+        count = countListings(currentSource, currentQuery, counter);
+        aborted = currentSource.endReason() == ScanEnd::Aborted;
+    }
 
     char message[40];
     std::snprintf(message, sizeof message, aborted ? "Count Aborted:%8u" : "Count Complete:%8u", count);

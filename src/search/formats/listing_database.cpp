@@ -10,6 +10,7 @@
 #include "search/records/block_listing_decoder.h"
 #include "search/records/block_name_filter.h"
 #include "search/records/parallel_scan.h"
+#include "search/formats/open_database.h"
 
 namespace vx {
 
@@ -179,6 +180,22 @@ int ListingDatabase::seek(ListingRecord& record, bool decodeIt) {
     KeyedRecordFile& main = files_->mainFile();
     if (main.read(position_) < 0 || !decodeIt) return position_;
     return match(main.record(), record) == Outcome::Match ? 1 : 0;
+}
+
+std::unique_ptr<ListingDatabase> ListingDatabase::openAnother() const {
+    return makeListingDatabase(static_cast<std::uint8_t>(files_->format()), files_->basePath());
+}
+
+std::optional<std::vector<std::string>> ListingDatabase::areaCodes() const {
+    StringTable* table = files_->format() == DatabaseFormat::Residential ? nullptr : files_->areaCodes();
+    if (table == nullptr) return std::nullopt;
+    std::vector<std::string> codes;
+    for (std::int32_t i = 0; i <= table->lastIndex(); ++i) {
+        std::span<const unsigned char> entry = table->entry(i);
+        if (entry.size() < 3) return std::nullopt;
+        codes.emplace_back(reinterpret_cast<const char*>(entry.data()), 3);
+    }
+    return codes;
 }
 
 std::optional<std::string> ListingDatabase::mainFileHostPath() const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "search/formats/scan_plan.h"
 #include "search/record_source.h"
@@ -84,6 +85,13 @@ public:
                                       const ParallelDecoding& work);
 
     std::int32_t listingCount() const { return count_; }
+    // A second object over the same files, with readers of its own: a count
+    // on another thread searches it beside this one's searches.
+    std::unique_ptr<ListingDatabase> openAnother() const;
+    // The area codes of the database's area-code table (three digits each),
+    // once a search has started; none when the format keeps no such table.
+    // Listings of databases without an area code in common cannot be equal.
+    std::optional<std::vector<std::string>> areaCodes() const;
     // Why the files opened so far are not a whole database (see
     // DatabaseFiles::problem).
     std::string problem() const override { return files_->problem(); }

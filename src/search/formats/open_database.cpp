@@ -5,9 +5,7 @@
 
 namespace vx {
 
-namespace {
-
-std::unique_ptr<ListingDatabase> makeDatabase(std::uint8_t format, std::string basePath) {
+std::unique_ptr<ListingDatabase> makeListingDatabase(std::uint8_t format, std::string basePath) {
     switch (format) {
         case 1: return std::make_unique<Format1Database>(std::move(basePath));
         case 2: return std::make_unique<Format2Database>(std::move(basePath));
@@ -15,6 +13,8 @@ std::unique_ptr<ListingDatabase> makeDatabase(std::uint8_t format, std::string b
         default: return nullptr;
     }
 }
+
+namespace {
 
 std::unique_ptr<RecordSource> refuse(std::string reason, std::string* problem) {
     if (problem) *problem = std::move(reason);
@@ -24,7 +24,7 @@ std::unique_ptr<RecordSource> refuse(std::string reason, std::string* problem) {
 }  // namespace
 
 std::unique_ptr<RecordSource> openDatabase(std::uint8_t format, std::string basePath, std::string* problem) {
-    std::unique_ptr<ListingDatabase> database = makeDatabase(format, std::move(basePath));
+    std::unique_ptr<ListingDatabase> database = makeListingDatabase(format, std::move(basePath));
     if (!database) return refuse("unknown database format " + std::to_string(format), problem);
     if (!database->problem().empty()) return refuse(database->problem(), problem);
     return database;

@@ -16,6 +16,12 @@ namespace vx {
 // empty, truncated or does not fit the numbers of the information file
 // ("NY.STR is missing"). Such a database would otherwise answer every
 // search as if it were whole, finding less or nothing.
+class ListingDatabase;
+
+// The database object of a format (1, 2 or 3) over the files at basePath,
+// unchecked; null for another format number.
+std::unique_ptr<ListingDatabase> makeListingDatabase(std::uint8_t format, std::string basePath);
+
 std::unique_ptr<RecordSource> openDatabase(std::uint8_t format, std::string basePath,
                                            std::string* problem = nullptr);
 

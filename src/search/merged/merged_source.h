@@ -24,6 +24,7 @@ public:
     // one is destroyed and nothing changes.
     void add(std::unique_ptr<RecordSource> member);
     int memberCount() const { return memberCount_; }
+    const RecordSource& member(int i) const { return *members_[i]; }
 
     SourceType type() const override { return SourceType::Merged; }
     void start(const ListingRecord* query, SearchKind kind) override;

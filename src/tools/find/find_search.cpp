@@ -12,6 +12,7 @@
 #include "search/catalog/database_catalog.h"
 #include "search/formats/listing_database.h"
 #include "search/formats/open_database.h"
+#include "search/listing_count.h"
 #include "search/merged/merged_source.h"
 #include "search/query/search_form.h"
 #include "tools/find/database_argument.h"
@@ -87,10 +88,6 @@ std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* er
     return nullptr;
 }
 
-// The threads a count uses unless told: the processors the process may
-// use, at most four.
-unsigned countThreads() { return std::clamp(platform::usableProcessors(), 1u, 4u); }
-
 // How many listings a search delivered, and why it ended.
 struct Delivery {
     std::uint64_t listings = 0;
@@ -106,16 +103,17 @@ ScanEnd endWhenStopped(const RecordSource& source) {
 // Writes (or, when counting, only counts) what the started source delivers,
 // up to --max listings. A database whose index answers the whole query
 // counts the index's postings instead of the listings.
-Delivery deliver(RecordSource& source, const FindOptions& options, std::FILE* out) {
+Delivery deliver(RecordSource& source, const ListingRecord& query, const FindOptions& options, std::FILE* out) {
     std::uint64_t limit = options.max.value_or(UINT64_MAX);
-    if (options.count) {
-        auto* database = dynamic_cast<ListingDatabase*>(&source);
-        std::optional<std::uint64_t> counted = database ? database->countFromIndex() : std::nullopt;
-        const unsigned threads = options.threads != 0 ? options.threads : countThreads();
-        if (!counted && database) {
-            counted = threads > 1 ? database->countInParallel(threads) : database->countOnThisThread();
+    // A count of a search (not of a browse) takes each database's fastest
+    // way, the members of a merged search side by side.
+    if (options.count && options.browse == BrowseMode::None) {
+        ListingCount count(source);
+        if (count.canCount()) {
+            const std::atomic<bool> never{false};
+            const CountResult counted = count.run(query, never, options.threads);
+            return {std::min(counted.listings, limit), counted.end};
         }
-        if (counted) return {std::min(*counted, limit), endWhenStopped(source)};
     }
     Delivery delivery;
     ListingRecord listing;
@@ -210,7 +208,7 @@ int runSearch(const FindOptions& options, std::FILE* out, std::FILE* errors) {
     }
     source->start(&query, kind);
     if (refusedAtStart(*source, options, errors)) return 2;
-    Delivery delivery = deliver(*source, options, out);
+    Delivery delivery = deliver(*source, query, options, out);
     if (options.count) std::fprintf(out, "%llu\n", static_cast<unsigned long long>(delivery.listings));
     return finishOutput(delivery, out, errors);
 }
