@@ -106,7 +106,7 @@ protected:
         EXPECT_EQ(names[1].substr(0, 8), ".DB.gen-");
         names.erase(names.begin(), names.begin() + 2);
         EXPECT_EQ(names, (std::vector<std::string>{"DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX", "DB.PIX",
-                                                   "DB.PUB", "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt"}));
+                                                   "DB.PUB", "DB.SIX", "DB.SLX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt"}));
         expectEveryNameLinked();
     }
 
