@@ -12,6 +12,7 @@
 #include "shell/search_screen.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "ui/context_help.h"
 
 namespace vx {
 
@@ -66,6 +67,8 @@ void runOnTerminal(ShellSession& session) {
     // rate-limited so that costs next to nothing.
     setEscapeCheck(platform::escapeWaiting);
 
+    // F1 in the dialogs, the pick lists and the opening screen.
+    setHelpViewer([&session](const char* topic) { screenServices().showHelp(*session.screen, topic); });
     if (!openScreens(session, console)) exitProgram(0);
     prepareSearchScreen(session);
     createSearchParts(session);
