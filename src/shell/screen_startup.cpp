@@ -25,7 +25,7 @@ bool openScreens(ShellSession& session, platform::Console& console) {
 }
 
 void prepareSearchScreen(ShellSession& session) {
-    session.settings = ProgramSettings::forProgramDirectory(session.programDirectory);
+    session.settings = ProgramSettings::forProgramDirectory(session.programDirectory, programInstalled());
     session.listDisplayMode = session.settings->displayMode();
     drawEmptySearchScreen(session);
 }
@@ -36,6 +36,9 @@ void createSearchParts(ShellSession& session) {
     session.ring = std::make_unique<ResultRing>(listHeight > 2 ? listHeight - 2 : 0);
     session.tags = std::make_unique<TagSet>();
     session.catalog = std::make_unique<DatabaseCatalog>();
+    // A first run after an install finds no database of its own: the demo
+    // databases among the data files are offered then.
+    session.catalog->offerWhenNoneFound(session.programDirectory + "demo\\");
 }
 
 std::string noDatabaseMessage(std::string_view drivesSearched) {
