@@ -19,7 +19,7 @@ namespace vx {
 bool openScreens(ShellSession& session, platform::Console& console) {
     createMainScreen(session, console);
     // Read first: they say whether the opening screen comes.
-    session.settings = ProgramSettings::forProgramDirectory(session.programDirectory);
+    session.settings = ProgramSettings::forProgramDirectory(session.programDirectory, programInstalled());
     if (!session.showOpening || !session.settings->showOpening()) return true;
     if (showOpeningScreen(*session.screen, session.programDirectory, session.exitPassword)) return true;
     session.lookupTables = {};
@@ -29,7 +29,8 @@ bool openScreens(ShellSession& session, platform::Console& console) {
 }
 
 void prepareSearchScreen(ShellSession& session) {
-    if (!session.settings) session.settings = ProgramSettings::forProgramDirectory(session.programDirectory);
+    if (!session.settings)
+        session.settings = ProgramSettings::forProgramDirectory(session.programDirectory, programInstalled());
     session.listDisplayMode = session.settings->displayMode();
     drawEmptySearchScreen(session);
 }
@@ -41,6 +42,9 @@ void createSearchParts(ShellSession& session) {
     session.tags = std::make_unique<TagSet>();
     session.catalog = std::make_unique<DatabaseCatalog>();
     if (!session.databasePlace.empty()) session.catalog->useOnly(session.databasePlace);
+    // A first run after an install finds no database of its own: the demo
+    // databases among the data files are offered then.
+    session.catalog->offerWhenNoneFound(session.programDirectory + "demo\\");
 }
 
 std::string noDatabaseAtPlaceMessage(std::string_view place) {
