@@ -74,8 +74,7 @@ std::uint32_t nextDisplayMode(SearchScreen& s) {
 
 // The next pass runs the database selection.
 std::uint32_t changeDatabase(SearchScreen& s) {
-    if (s.listSource == s.currentSource()) s.listSource = nullptr;
-    s.session.currentSource.reset();
+    s.changeRequested = true;
     return RedrawNothing;
 }
 

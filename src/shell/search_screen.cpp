@@ -137,6 +137,10 @@ void SearchScreen::redrawWholeScreen() {
 void SearchScreen::drawTitle() { screen().drawText(titleLine(screen().width()).c_str(), 0, 0, attr::kTitle); }
 
 bool SearchScreen::chooseDatabase() {
+    const bool fromSearchScreen = currentSource() != nullptr;
+    changeRequested = false;
+    const Focus focusBefore = focus;
+    const bool changedBefore = formChanged;
     drawTitle();
     if (focus == Focus::Form) {
         form().drawRowPlain(form().currentRow());
@@ -147,7 +151,20 @@ bool SearchScreen::chooseDatabase() {
     listWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
     panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
 
-    DatabaseChoice choice = selectDatabase(screen(), *session.catalog, session.exitPassword);
+    std::function<void()> releaseCurrent;
+    if (fromSearchScreen) {
+        releaseCurrent = [this] {
+            if (listSource == currentSource()) listSource = nullptr;
+            session.currentSource.reset();
+        };
+    }
+    DatabaseChoice choice = selectDatabase(screen(), *session.catalog, session.exitPassword, releaseCurrent);
+    if (choice.outcome == DatabaseChoice::Outcome::Kept) {
+        focus = focusBefore;
+        formChanged = changedBefore;
+        redrawWholeScreen();
+        return true;
+    }
     if (!choice.source) {
         noDatabaseFound = choice.outcome == DatabaseChoice::Outcome::NoneFound;
         return false;
@@ -181,7 +198,7 @@ KeyCode SearchScreen::readListKey() {
 
 bool SearchScreen::runPass() {
     followWindowSize();
-    if (!currentSource() && !chooseDatabase()) return false;
+    if ((!currentSource() || changeRequested) && !chooseDatabase()) return false;
 
     const KeyCode key = focus == Focus::Form ? readFormKey() : readListKey();
     const std::uint32_t now = elapsedHundredths();

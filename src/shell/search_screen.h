@@ -47,6 +47,9 @@ public:
     std::uint32_t sequenceState = 0;  // progress of Alt-Z, Alt-Y, Alt-X
     PendingActions pending;
     std::string sourceName;
+    // F9: the next pass runs the selection; the database stays open until
+    // another is chosen (Esc there goes back to it).
+    bool changeRequested = false;
     // Why the loop ended: the selection found no database at all.
     bool noDatabaseFound = false;
 

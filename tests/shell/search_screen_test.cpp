@@ -110,6 +110,30 @@ TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsAndSearchesOnlyThose) {
     EXPECT_EQ(text(12, 8, 3), "   ");
 }
 
+// Esc on the selection that F9 opened goes back to the database that was
+// open, its list and tags as they were; Enter there closes it first.
+TEST_F(SearchScreenPaths, EscOnTheSelectionOfF9GoesBackToTheOpenDatabase) {
+    databases->add("A", "First database", FakeDatabase{30, 2});
+    databases->add("B", "Second database", FakeDatabase{40, 2});
+    start({key::kEnter});
+    press({key::kEnter, key::kTab, key::kSpace});
+    const RecordSource* before = session.currentSource.get();
+    press({key::kF9});
+    console->pushKeys({key::kDown, key::kEscape});
+    idlePass();
+    EXPECT_EQ(session.currentSource.get(), before);
+    EXPECT_EQ(screen->focus, Focus::List);
+    EXPECT_EQ(session.tags->count(), 1u);
+    EXPECT_EQ(listLine(2), "NAME0001");
+    EXPECT_TRUE(shows("First database"));
+    EXPECT_FALSE(shows("Select a database"));
+    press({key::kF9});
+    console->pushKeys({key::kDown, key::kEnter});
+    idlePass();
+    EXPECT_TRUE(shows("Second database"));
+    EXPECT_EQ(session.tags->count(), 1u) << "the tags stay";
+}
+
 // Home and End page through the source to the ends of the result.
 TEST_F(SearchScreenPaths, HomeAndEndGoToTheEndsOfTheResult) {
     startOn(300);

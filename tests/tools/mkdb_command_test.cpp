@@ -145,8 +145,8 @@ TEST(MkdbCommand, OutputBaseWithoutDirectoryPartBuildsInTheCurrentDirectory) {
         EXPECT_EQ(result.status, 0) << result.out;
         EXPECT_EQ(filesIn(dir.path()),
                   (std::vector<std::string>{".DB.current", ".DB.gen-1", "DB.ARE", "DB.BIF", "DB.EMP", "DB.MF",
-                                            "DB.NIX", "DB.PIX", "DB.PUB", "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN",
-                                            "DB.zkt", "bad.csv", "in.csv"}));
+                                            "DB.NIX", "DB.PIX", "DB.PUB", "DB.SIX", "DB.SLX", "DB.STR", "DB.SUF",
+                                            "DB.TWN", "DB.zkt", "bad.csv", "in.csv"}));
     }
 }
 
@@ -215,12 +215,12 @@ TEST(MkdbCommand, SkipBadBuildsFromTheGoodRowsAndSaysHowManyItSkipped) {
     const ShellResult result = run(mkdb(dir, 2, "--skip-bad"));
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_NE(result.out.find("line 3: zip must be 5 digits"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("vorlaxen-mkdb: 2 listings, 12 files, "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("vorlaxen-mkdb: 2 listings, 13 files, "), std::string::npos) << result.out;
     EXPECT_NE(result.out.find(", 1 bad rows skipped"), std::string::npos) << result.out;
     EXPECT_EQ(filesIn(dir.path()),
               (std::vector<std::string>{".DB.current", ".DB.gen-1", "DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX",
-                                        "DB.PIX", "DB.PUB", "DB.SIX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt",
-                                        "in.csv"}));
+                                        "DB.PIX", "DB.PUB", "DB.SIX", "DB.SLX", "DB.STR", "DB.SUF", "DB.TWN",
+                                        "DB.zkt", "in.csv"}));
     EXPECT_EQ(dir.read("DB.zkt"), "Test\r\n2\r\n");
 }
 

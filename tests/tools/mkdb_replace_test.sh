@@ -118,7 +118,7 @@ for _ in 1 2 3; do
     wait $pid 2>/dev/null
 done
 (mkdb 1) > /dev/null || failed "the clean build failed"
-expected=".t.current .t.gen-N t.ARE t.BIF t.EMP t.MF t.NIX t.PIX t.PUB t.SIX t.STR t.SUF t.TWN t.zkt "
+expected=".t.current .t.gen-N t.ARE t.BIF t.EMP t.MF t.NIX t.PIX t.PUB t.SIX t.SLX t.STR t.SUF t.TWN t.zkt "
 left=$(ls -A "$work/out" | sed 's/^\.t\.gen-[0-9]*$/.t.gen-N/' | tr '\n' ' ')
 [ "$left" = "$expected" ] || failed "left beside the database after killed builds and a clean one: $left"
 [ "$(dump)" = "$dump1" ] || failed "the clean build's database is not whole"

@@ -27,6 +27,7 @@ void Format1Database::start(const ListingRecord* query, SearchKind kind) {
     inferState();
     plan_ = ScanPlan{};
     takeSubstring(query_, kind_, plan_);
+    takeSoundsLike();
     deriveCriteria(query_, kind_, plan_);
     limitZipToStoredLength(plan_);
     plan_.onlyName = plan_.nameGiven && !plan_.hasSubstring() && !plan_.cityGiven &&
@@ -64,6 +65,7 @@ Outcome Format1Database::match(std::span<const unsigned char> record, ListingRec
     ListingCodec::decodeName(stored, out);
     if (query_.listingCode[0] == 'B') return Outcome::Stop;
     if (plan_.nameGiven && !fieldBeginsWith(out.name, query_.name, plan_.nameLength)) return Outcome::Stop;
+    if (soundsLikeRejects(out.name)) return Outcome::NoMatch;
     if (plan_.onlyName && kind_ == SearchKind::SearchNamesOnly) {
         out.valid = 1;
         return Outcome::Match;

@@ -64,6 +64,7 @@ void Format2Database::start(const ListingRecord* query, SearchKind kind) {
     heldPosting_ = -1;
     plan_ = ScanPlan{};
     takeSubstring(query_, kind_, plan_);
+    takeSoundsLike();
     planSearch();
     // The index the search leads with is opened now, with the tables, so
     // that a missing one is known before anything is delivered.
@@ -87,6 +88,9 @@ void Format2Database::planSearch() {
     }
     deriveCriteria(query_, kind_, plan_);
     if (!postalCodes_) limitZipToStoredLength(plan_);
+    // A search by name, plain or by sound, keeps the name order: no other
+    // index leads it.
+    const bool namesLead = plan_.nameGiven || plan_.soundsLikeGiven;
     // A value the tables do not know means nothing can match.
     std::int32_t first = -1;
     std::int32_t last = -1;
@@ -95,7 +99,7 @@ void Format2Database::planSearch() {
     if (plan_.cityGiven) {
         std::string_view city(query_.city, fieldLength(query_.city));
         if (files_->towns()->find(city, plan_.rangeFirst, plan_.rangeLast) < 0) plan_.impossible = true;
-        if (!plan_.nameGiven) {
+        if (!namesLead) {
             query_.setRecordNumber(-1);
             plan_.activeIndex = ActiveIndex::Address;
         }
@@ -107,11 +111,11 @@ void Format2Database::planSearch() {
         plan_.impossible = true;
     }
     std::uint32_t phoneLength = fieldLength(query_.phone);
-    if (phoneLength > 6 || (phoneLength > 3 && !plan_.nameGiven)) {
+    if (!plan_.soundsLikeGiven && (phoneLength > 6 || (phoneLength > 3 && !namesLead))) {
         query_.setRecordNumber(-1);
         plan_.activeIndex = ActiveIndex::Phone;
     }
-    if (plan_.sicGiven && !plan_.nameGiven) {
+    if (plan_.sicGiven && !namesLead) {
         if (plan_.activeIndex != ActiveIndex::None) {
             // The other index leads; the SIC code's postings filter it.
             sicFilter_ = sicCodes().collectAll(query_);
@@ -278,6 +282,7 @@ ActiveIndex Format2Database::indexAnsweringAlone() const {
 // from the typed number up to the last one it stands for, inside the area
 // code: exactly the candidates the search would find matching.
 std::optional<std::uint64_t> Format2Database::countFromIndex() {
+    if (plan_.soundsLikeGiven) return countBySound();
     ActiveIndex alone = indexAnsweringAlone();
     if (alone == ActiveIndex::None) return std::nullopt;
     position_ = count_;
@@ -314,6 +319,7 @@ Outcome Format2Database::match(std::span<const unsigned char> record, ListingRec
     if (plan_.nameGiven && !fieldBeginsWith(out.name, query_.name, plan_.nameLength)) {
         return plan_.activeIndex != ActiveIndex::None ? Outcome::NoMatch : Outcome::Stop;
     }
+    if (soundsLikeRejects(out.name)) return Outcome::NoMatch;
     if (!whole) return passOverDamage();
     if (plan_.hasSubstring() && std::strstr(out.name, plan_.substring) == nullptr) {
         return Outcome::NoMatch;

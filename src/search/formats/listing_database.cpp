@@ -85,7 +85,55 @@ bool ListingDatabase::answer(Outcome outcome, ListingRecord& out) {
     return false;
 }
 
+void ListingDatabase::takeSoundsLike() {
+    soundsLike_.reset();
+    candidates_.reset();
+    const bool namedKind = kind_ == SearchKind::Search || kind_ == SearchKind::SearchNamesOnly;
+    if (!namedKind || query_.name[0] != kSoundsLikeMark) return;
+    plan_.soundsLikeGiven = true;
+    std::optional<SoundsLikeName> name =
+        SoundsLikeName::fromTyped(std::string_view(query_.name + 1, fieldLength(query_.name) - 1));
+    std::memset(query_.name, 0, sizeof query_.name);
+    if (!name) {
+        plan_.impossible = true;
+        return;
+    }
+    if (SoundIndex* index = soundIndex()) candidates_ = index->candidates(*name);
+    soundsLike_.emplace(std::move(*name));
+}
+
+SoundIndex* ListingDatabase::soundIndex() {
+    if (soundIndexTried_) return soundIndex_.get();
+    soundIndexTried_ = true;
+    auto hostPath = [&](const char* extension) -> std::optional<std::string> {
+        std::optional<std::string> name = files_->logicalName(extension);
+        return name ? hostPathOf(*name) : std::nullopt;
+    };
+    const std::optional<std::string> info = hostPath(kInfoFile.extension);
+    const std::optional<std::string> main = hostPath(kMainFile.extension);
+    const std::optional<std::string> sounds = hostPath(kSoundIndexExtension);
+    if (!info || !main || !sounds) return nullptr;
+    const std::optional<std::uint64_t> identity = buildIdentity(*info, *main);
+    if (identity) soundIndex_ = SoundIndex::open(*sounds, *identity, count_);
+    return soundIndex_.get();
+}
+
+std::optional<std::uint64_t> ListingDatabase::countBySound() {
+    const bool namedKind = kind_ == SearchKind::Search || kind_ == SearchKind::SearchNamesOnly;
+    if (!namedKind || !plan_.soundsLikeGiven || !candidates_ || !soundsLike_ || plan_.impossible) {
+        return std::nullopt;
+    }
+    if (plan_.otherRowGiven() || !soundsLike_->name().rest().empty()) return std::nullopt;
+    position_ = count_;
+    return candidates_->size();
+}
+
 bool ListingDatabase::firstByName(ListingRecord& out) {
+    if (candidates_) {
+        // The sound index's candidates stand in for the whole main file.
+        position_ = -1;
+        return stepByName(out, +1);
+    }
     KeyedRecordFile& main = files_->mainFile();
     unsigned char key[sizeof query_.name];
     std::uint32_t length = nameKey(query_.name, key);
@@ -102,6 +150,15 @@ bool ListingDatabase::firstByName(ListingRecord& out) {
 }
 
 bool ListingDatabase::stepPosition(int direction) {
+    if (candidates_) {
+        const std::optional<std::int32_t> n = direction > 0 ? candidates_->after(position_) : candidates_->before(position_);
+        if (!n || *n >= count_) {
+            position_ = direction > 0 ? count_ : -1;
+            return false;
+        }
+        position_ = *n;
+        return true;
+    }
     if (direction > 0) {
         if (position_ + 1 >= count_) {
             position_ = count_;
@@ -260,7 +317,7 @@ std::optional<std::uint64_t> ListingDatabase::countByNameScan(unsigned threads, 
 
 bool ListingDatabase::deliversEveryListing() const {
     const ScanPlan& p = plan_;
-    const bool criterion = p.nameGiven || p.cityGiven || p.stateGiven || p.zipGiven || p.areaGiven || p.numberGiven ||
+    const bool criterion = p.nameGiven || p.soundsLikeGiven || p.cityGiven || p.stateGiven || p.zipGiven || p.areaGiven || p.numberGiven ||
                            p.streetGiven || p.suffixGiven || p.houseNumberGiven || p.publicationGiven ||
                            p.listingKindGiven || p.sicGiven || p.hasSubstring() || p.impossible;
     return kind_ == SearchKind::Search && !criterion && p.activeIndex == ActiveIndex::None && query_.name[0] == 0;

@@ -14,6 +14,9 @@
 #include "search/formats/scan_plan.h"
 #include "search/record_source.h"
 #include "search/records/database_files.h"
+#include "search/sounds/record_runs.h"
+#include "search/sounds/sound_index.h"
+#include "search/sounds/sounds_like_name.h"
 
 namespace vx {
 
@@ -41,7 +44,7 @@ public:
     // criterion of the query by itself; none when it cannot (the caller
     // then counts what the search delivers). Escape ends the count as it
     // ends a search: with the number counted so far.
-    virtual std::optional<std::uint64_t> countFromIndex() { return std::nullopt; }
+    virtual std::optional<std::uint64_t> countFromIndex() { return countBySound(); }
 
     // The same count for a search in name order that looks for a text inside
     // the names, with the names tested on several threads over disjoint
@@ -100,6 +103,11 @@ public:
     // problem.
     bool openEveryFile() { return files_->openEveryFile(); }
     const ScanPlan& plan() const { return plan_; }
+    // Whether the started search looks for names by sound and spelling, and
+    // whether the database's sound index gives its candidates (without it
+    // every listing is a candidate).
+    bool searchesBySound() const { return plan_.soundsLikeGiven; }
+    bool soundIndexInUse() const { return candidates_.has_value(); }
 
 protected:
     // Opens the database at basePath (a DOS path without extension): its
@@ -109,6 +117,20 @@ protected:
 
     // Tests one candidate and, on a match, fills out. Never Aborted.
     virtual Outcome match(std::span<const unsigned char> record, ListingRecord& out) = 0;
+
+    // A Name row that begins with the sounds-like mark: the typed text moves
+    // from the query's name into the matcher, and the sound index, when the
+    // database has one of its own build, picks the candidates. A mark with
+    // no word after it can match nothing.
+    void takeSoundsLike();
+    // True when a sounds-like search passes over the listing of this name.
+    bool soundsLikeRejects(const char* name) {
+        if (!plan_.soundsLikeGiven) return false;
+        return !soundsLike_ || !soundsLike_->matches(std::string_view(name, strnlen(name, sizeof query_.name)));
+    }
+    // The count of a sounds-like search that the sound index answers alone:
+    // no other row given and nothing typed after the first word.
+    std::optional<std::uint64_t> countBySound();
 
     // Ends the planning of a search: opens the tables every search that
     // delivers listings reads. Once a file the database has opened turns
@@ -188,6 +210,16 @@ protected:
     std::int32_t count_ = 0;
     ScanEnd end_ = ScanEnd::EndOfResults;
     bool damaged_ = false;
+
+private:
+    // The database's sound index, opened on the first sounds-like search;
+    // null when it has none of this build.
+    SoundIndex* soundIndex();
+
+    std::optional<SoundsLikeMatcher> soundsLike_;
+    std::optional<RecordRuns> candidates_;
+    std::unique_ptr<SoundIndex> soundIndex_;
+    bool soundIndexTried_ = false;
 };
 
 }  // namespace vx

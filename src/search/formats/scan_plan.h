@@ -35,6 +35,9 @@ struct ScanPlan {
     bool sicGiven = false;
     bool onlyName = false;
     bool impossible = false;
+    // The Name row asked for names that sound like or are spelt near the
+    // typed one; the listings then come in name order whatever else is given.
+    bool soundsLikeGiven = false;
 
     std::uint32_t nameLength = 0;
     std::uint32_t stateLength = 0;
@@ -58,6 +61,11 @@ struct ScanPlan {
     bool townByTown = false;
 
     bool hasSubstring() const { return substring[0] != 0; }
+    // Whether a row other than the Name row filters the listings.
+    bool otherRowGiven() const {
+        return cityGiven || stateGiven || zipGiven || areaGiven || numberGiven || streetGiven || suffixGiven ||
+               houseNumberGiven || publicationGiven || listingKindGiven || sicGiven;
+    }
 };
 
 // Sets the flags and lengths that every format derives alike from the stored

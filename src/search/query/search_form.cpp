@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/latin_folding.h"
 #include "base/strings.h"
 #include "search/query/address_text.h"
 
@@ -54,6 +55,29 @@ std::optional<std::string> typedFormText(FormRow row, std::string_view text) {
         typed.push_back(upperAscii(c));
     }
     return typed;
+}
+
+FormRowText foldedFormText(FormRow row, std::string_view utf8) {
+    const std::string quoted = "'" + std::string(utf8) + "'";
+    auto refused = [&](char32_t character) {
+        return FormRowText{std::nullopt, quoted + " holds " + describeCharacter(character) +
+                                             ", which the form does not take"};
+    };
+    // Character by character, so that the one refused can be named whether
+    // it has no folding or folds to letters the row does not take.
+    std::string typed;
+    while (!utf8.empty()) {
+        const Utf8Character character = decodeUtf8(utf8);
+        if (character.length == 0) return {std::nullopt, quoted + " is not UTF-8 text"};
+        utf8.remove_prefix(character.length);
+        const std::optional<std::string_view> folded = foldLatin(character.codePoint);
+        if (!folded) return refused(character.codePoint);
+        for (char c : *folded) {
+            if (!formRowAccepts(row, c)) return refused(character.codePoint);
+            typed.push_back(upperAscii(c));
+        }
+    }
+    return {typed, {}};
 }
 
 ListingRecord buildQuery(const SearchFormTexts& form) {

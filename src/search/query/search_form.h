@@ -31,6 +31,17 @@ bool formRowAccepts(FormRow row, char c);
 // trailing blanks stay. Gives nullopt when the row refuses a character.
 std::optional<std::string> typedFormText(FormRow row, std::string_view text);
 
+// A text given in UTF-8 (a command line) as the row would hold it: every
+// character folded as the databases store text (a-z upper-cased, É -> E,
+// ß -> SS, ...), then checked as typedFormText checks it. Without a text,
+// refusal says why, naming the first character that is refused ("'TÔKYO™'
+// holds '™' (U+2122), which the form does not take").
+struct FormRowText {
+    std::optional<std::string> text;
+    std::string refusal;
+};
+FormRowText foldedFormText(FormRow row, std::string_view utf8);
+
 enum class LimitChoice : std::uint8_t { All = 0, Business = 1, Residential = 2 };
 
 // The texts of the eight rows, as the fields give them. Every member has a

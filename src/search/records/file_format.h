@@ -70,6 +70,14 @@ inline constexpr std::array kTownFiles{kInfoFile,         kMainFile,        kAre
                                        kPublicationTable, kEmployeeTable,   kPhoneIndexFile,
                                        kAddressIndexFile, kSicIndexFile};
 
+// The sound index of the searches by sound and spelling, which the builder
+// writes beside every format's files. It is no part of the format: the
+// information file does not describe it, a database without it is whole,
+// and readers that do not know it never open it. It switches with the
+// other files of a rebuild all the same.
+inline constexpr const char* kSoundIndexExtension = ".SLX";
+inline constexpr std::array kCompanionExtensions{kSoundIndexExtension};
+
 // Every file of a database of the format, the information file first.
 // These lists are also the files that a rebuild replaces together: a file
 // type added to a format joins its list, and the builder and readers take

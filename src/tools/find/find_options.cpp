@@ -1,9 +1,11 @@
 #include "tools/find/find_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
 #include "base/strings.h"
+#include "search/sounds/sounds_like_name.h"
 
 namespace vx::find {
 
@@ -27,8 +29,10 @@ struct RowOption {
 };
 
 constexpr RowOption kRowOptions[] = {
-    {"name", 'n', "TEXT", "leading part of the name; a leading blank searches anywhere", FormRow::Name,
-     &SearchFormTexts::name},
+    {"name", 'n', "TEXT",
+     "leading part of the name; a leading blank searches anywhere,\n"
+     "a leading ~ by sound and spelling (as --sounds-like)",
+     FormRow::Name, &SearchFormTexts::name},
     {"city", 0, "TEXT", "leading part of the city", FormRow::City, &SearchFormTexts::city},
     {"state", 0, "CODE", "state or province code", FormRow::State, &SearchFormTexts::state},
     {"address", 0, "TEXT", "[HOUSE NUMBER] STREET[,SUFFIX]", FormRow::Address, &SearchFormTexts::address},
@@ -102,6 +106,10 @@ CommandLine::ValueHandler searchValue(std::shared_ptr<GivenOptions> given, const
 }
 
 std::string checkCombination(const FindOptions& options, const GivenOptions& given) {
+    const auto nameRows = std::count_if(given.search.begin(), given.search.end(), [](const std::string& option) {
+        return option == "--name" || option == "--sounds-like";
+    });
+    if (nameRows > 1) return "--name and --sounds-like fill the same Name row: give one of them once";
     if (options.dump) {
         if (!given.search.empty()) return "--dump cannot go with " + given.search.front();
         return {};
@@ -143,15 +151,23 @@ CommandLine findCommandLine(FindOptions& options) {
     for (const RowOption& row : kRowOptions) {
         line.option(row.name, row.shortName, row.valueName, row.help,
                     searchValue(given, row.name, [&options, &row](std::string_view value) -> std::string {
-                        std::optional<std::string> typed = typedFormText(row.row, value);
-                        if (!typed) {
-                            return std::string("--") + row.name + ": '" + std::string(value) +
-                                   "' holds a character the form does not take";
-                        }
-                        options.form.*row.text = *typed;
+                        FormRowText typed = foldedFormText(row.row, value);
+                        if (!typed.text) return std::string("--") + row.name + ": " + typed.refusal;
+                        options.form.*row.text = *typed.text;
                         return {};
                     }));
     }
+    line.option("sounds-like", 0, "TEXT",
+                "names whose first word sounds like TEXT's first word or is\n"
+                "spelt close to it (SMYTHE and SMIHT find SMITH); the rest of\n"
+                "TEXT begins the rest of the name",
+                searchValue(given, "sounds-like", [&options](std::string_view value) -> std::string {
+                    FormRowText typed = foldedFormText(FormRow::Name, value);
+                    if (!typed.text) return "--sounds-like: " + typed.refusal;
+                    if (typed.text->find_first_not_of(' ') == std::string::npos) return "--sounds-like needs a name";
+                    options.form.name = kSoundsLikeMark + *typed.text;
+                    return {};
+                }));
     line.option("limit", 0, "all|business|residential", "business or residential listings only (default all)",
                 searchValue(given, "limit", [&options](std::string_view value) {
                     return takeChoice("--limit", kLimits, value, options.form.limit);

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "search/records/file_format.h"
+#include "search/sounds/sound_index_format.h"
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/csv_reader.h"
 #include "tools/mkdb/info_file_writer.h"
@@ -23,6 +24,7 @@
 #include "tools/mkdb/record_sorter.h"
 #include "tools/mkdb/resident_memory.h"
 #include "tools/mkdb/screen_title.h"
+#include "tools/mkdb/sound_index_writer.h"
 #include "tools/mkdb/progress_bar.h"
 #include "tools/mkdb/staging_directory.h"
 #include "tools/mkdb/tables.h"
@@ -279,7 +281,7 @@ public:
 
     std::string path(const DatabaseFileSpec& file) { return staging_.path(file.extension); }
 
-    void plainFile(const std::string& extension, const void* data, std::size_t size) {
+    std::string plainFile(const std::string& extension, const void* data, std::size_t size) {
         const std::string path = staging_.path(extension);
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
@@ -287,6 +289,7 @@ public:
         }
         ++totals_.files;
         totals_.bytes += size;
+        return path;
     }
 
     void write(ListingStore& store, ProgressBar& progress) {
@@ -297,13 +300,16 @@ public:
         if (store.format() == 1) {
             RecordSorter sorter(budget, staging_);
             sortListings(store, tables.view(1), sorter, false);
-            note(kMainFile, writeMainFile(sorter, path(kMainFile), options_.layout, nullptr));
+            mainPath_ = path(kMainFile);
+            note(kMainFile, writeMainFile(sorter, mainPath_, options_.layout, nullptr, soundSink()));
             totals_.sortRuns = sorter.runCount();
         } else {
             writeMainFileAndIndexes(store, tables.view(store.format()), budget, progress);
         }
         const std::vector<unsigned char> info = info_.bytes();
-        plainFile(kInfoFile.extension, info.data(), info.size());
+        const std::string infoPath = plainFile(kInfoFile.extension, info.data(), info.size());
+        progress.show("writing sound index", 0, 0);
+        writeSoundIndex(infoPath, store.count());
         // The catalog file comes last: once it is in place the database is whole.
         const std::string catalog = options_.title + "\r\n" + std::to_string(store.format()) + "\r\n";
         plainFile(".zkt", catalog.data(), catalog.size());
@@ -357,9 +363,9 @@ private:
             sorter.spillBuffered();
         }
         PostingIndexes indexes(store, {budget.bytes - sorter.heldWhileDelivering(), budget.memoryOption}, staging_);
-        const std::string mainPath = path(kMainFile);
+        mainPath_ = path(kMainFile);
         auto addPostings = [&](std::uint32_t record, const IndexFields& listing) { indexes.add(record, listing); };
-        note(kMainFile, writeMainFile(sorter, mainPath, options_.layout, addPostings));
+        note(kMainFile, writeMainFile(sorter, mainPath_, options_.layout, addPostings, soundSink()));
         totals_.sortRuns = sorter.runCount();
 
         progress.show("writing indexes", 0, 0);
@@ -371,6 +377,20 @@ private:
         note(kAddressIndexFile, written.address);
         note(kSicIndexFile, written.sic);
         totals_.indexRuns = indexes.runCount();
+    }
+
+    RecordBytesSink soundSink() {
+        return [this](std::uint32_t record, std::string_view bytes) { sounds_.add(record, bytes); };
+    }
+
+    // The sound index goes last of the data files: its identity is taken
+    // from the finished information and main files.
+    void writeSoundIndex(const std::string& infoPath, std::uint32_t listings) {
+        const std::optional<std::uint64_t> identity = buildIdentity(infoPath, mainPath_);
+        if (!identity) fail("cannot read back " + mainPath_ + " for the sound index");
+        const std::string soundPath = staging_.path(kSoundIndexExtension);
+        ++totals_.files;
+        totals_.bytes += sounds_.write(soundPath, *identity, listings);
     }
 
     // What the sorts may take: the budget less what the build holds by
@@ -394,6 +414,8 @@ private:
     KeyedFileLayout tableLayout_;
     InfoFileWriter info_;
     Totals totals_;
+    std::string mainPath_;
+    SoundIndexWriter sounds_;
 };
 
 std::string checkTitle(const std::string& title) {

@@ -90,6 +90,7 @@ std::vector<std::string> everyExtension() {
             }
         }
     }
+    for (const char* companion : kCompanionExtensions) extensions.emplace_back(companion);
     extensions.emplace_back(kCatalogExtension);
     return extensions;
 }

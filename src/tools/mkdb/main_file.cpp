@@ -135,11 +135,12 @@ void sortListings(ListingStore& store, const MainFileTables& tables, RecordSorte
 }
 
 KeyedFileParameters writeMainFile(RecordSorter& sorter, const std::string& path, const KeyedFileLayout& layout,
-                                  const RecordSink& sink) {
+                                  const RecordSink& sink, const RecordBytesSink& bytesSink) {
     KeyedFileWriter writer(path, layout);
     std::uint32_t next = 0;
     sorter.finish([&](std::string_view r, std::uint32_t, std::string_view payload) {
         writer.add({reinterpret_cast<const unsigned char*>(r.data()), r.size()});
+        if (bytesSink) bytesSink(next, r);
         if (sink) {
             IndexFields fields;
             std::memcpy(&fields, payload.data(), sizeof fields);

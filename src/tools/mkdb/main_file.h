@@ -62,8 +62,12 @@ using RecordSink = std::function<void(std::uint32_t recordNumber, const IndexFie
 // listings are released then.
 void sortListings(ListingStore& store, const MainFileTables& tables, RecordSorter& sorter, bool withIndexFields);
 
-// Writes the sorted records and tells sink, if any, of every one.
+// Hears of every record's bytes in the order written, with its record number.
+using RecordBytesSink = std::function<void(std::uint32_t recordNumber, std::string_view record)>;
+
+// Writes the sorted records and tells sink, if any, of every one, and
+// bytesSink, if any, of every one's bytes.
 KeyedFileParameters writeMainFile(RecordSorter& sorter, const std::string& path, const KeyedFileLayout& layout,
-                                  const RecordSink& sink);
+                                  const RecordSink& sink, const RecordBytesSink& bytesSink = {});
 
 }  // namespace vx::mkdb
