@@ -74,8 +74,8 @@ std::uint32_t nextDisplayMode(SearchScreen& s) {
 
 // The next pass runs the database selection.
 std::uint32_t changeDatabase(SearchScreen& s) {
-    if (s.listSource == s.currentSource()) s.listSource = nullptr;
-    s.session.currentSource.reset();
+    s.stopCount();
+    s.changeRequested = true;
     return RedrawNothing;
 }
 
@@ -146,6 +146,7 @@ KeyTable commonKeys() { return kCommonKeys; }
 std::uint32_t askToLeave(SearchScreen& s) {
     s.unhighlight();
     s.exitRequested = confirmExit(s.screen(), s.session.exitPassword);
+    if (s.exitRequested) s.stopCount();
     return RedrawFrames;
 }
 

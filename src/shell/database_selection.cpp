@@ -12,6 +12,7 @@
 #include "search/formats/listing_database.h"
 #include "search/merged/merged_source.h"
 #include "shell/exit_confirmation.h"
+#include "ui/context_help.h"
 #include "ui/dialog.h"
 #include "ui/keyboard.h"
 
@@ -129,15 +130,18 @@ void showOpenProblem(DialogWindow& dialog, const std::string& message) {
     drawHeadings(dialog);
 }
 
-enum class WindowAnswer { Enter, Leave };
+enum class WindowAnswer { Enter, Leave, Back };
 
-// The window's key loop; the state keeps the tags and the highlight.
+// The window's key loop; the state keeps the tags and the highlight. Esc
+// goes back when escapeGoesBack.
 WindowAnswer runWindowKeys(Surface& screen, DialogWindow& dialog, SelectionState& state,
-                           std::string_view exitPassword) {
+                           std::string_view exitPassword, bool escapeGoesBack) {
     for (;;) {
         state.keepSelectionVisible();
         drawEntries(dialog.window(), state);
-        switch (readKey(true)) {
+        const KeyCode key = readKey(true);
+        if (helpOnF1(key, "F9")) continue;
+        switch (key) {
         case key::kUp: state.moveBy(-1); break;
         case key::kDown: state.moveBy(1); break;
         case key::kPageUp: state.moveBy(-static_cast<std::int64_t>(state.visible)); break;
@@ -148,6 +152,9 @@ WindowAnswer runWindowKeys(Surface& screen, DialogWindow& dialog, SelectionState
             if (confirmExit(screen, exitPassword)) return WindowAnswer::Leave;
             break;
         case key::kEnter: return WindowAnswer::Enter;
+        case key::kEscape:
+            if (escapeGoesBack) return WindowAnswer::Back;
+            break;
         default: break;
         }
     }
@@ -238,8 +245,14 @@ std::string openProblem(const DatabaseCatalog& catalog, int entry) {
     return {};
 }
 
-DatabaseChoice selectDatabase(Surface& screen, DatabaseCatalog& catalog, std::string_view exitPassword) {
-    const MemoryFigures memory = memoryStatistics();
+DatabaseChoice selectDatabase(Surface& screen, DatabaseCatalog& catalog, std::string_view exitPassword,
+                              std::function<void()> releaseCurrent) {
+    MemoryFigures memory = memoryStatistics();
+    if (releaseCurrent && memory.available < kMemoryToLoadDatabase) {
+        releaseCurrent();
+        releaseCurrent = nullptr;
+        memory = memoryStatistics();
+    }
     checkMemoryForDatabase(memory.available);
 
     DatabaseChoice choice;
@@ -269,9 +282,18 @@ DatabaseChoice selectDatabase(Surface& screen, DatabaseCatalog& catalog, std::st
                 drawEntries(dialog.window(), state);
                 showOpenProblem(dialog, problem);
             }
-            if (runWindowKeys(screen, dialog, state, exitPassword) == WindowAnswer::Leave) return choice;
+            const WindowAnswer answer = runWindowKeys(screen, dialog, state, exitPassword, bool(releaseCurrent));
+            if (answer == WindowAnswer::Leave) return choice;
+            if (answer == WindowAnswer::Back) {
+                choice.outcome = DatabaseChoice::Outcome::Kept;
+                return choice;
+            }
         }
         askUser = true;
+        if (releaseCurrent) {
+            releaseCurrent();
+            releaseCurrent = nullptr;
+        }
 
         SavedBlock underLoading = screen.saveRect(kLoadingColumn, kLoadingRow, 22, 1);
         screen.drawText(kLoadingText, kLoadingColumn, kLoadingRow, attr::kBusy);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,7 +22,9 @@ inline constexpr std::uint32_t kMemoryToLoadDatabase = 716800;
 inline constexpr std::uint32_t kMemoryPerTaggedDatabase = 1572864;
 
 struct DatabaseChoice {
-    enum class Outcome { Opened, NoneFound, Left };
+    // Kept: Esc on a selection opened from the search screen, which goes
+    // on with the database it had.
+    enum class Outcome { Opened, NoneFound, Left, Kept };
     Outcome outcome = Outcome::Left;
     std::unique_ptr<RecordSource> source;
     std::string name;  // the title to show, or "KALVERO"
@@ -38,6 +41,12 @@ std::string openProblem(const DatabaseCatalog& catalog, int entry);
 // Scans the catalog and lets the user choose. A database that cannot be
 // opened is reported in the window, and the choice starts again. With too
 // little memory the program ends (status 1) with a message.
-DatabaseChoice selectDatabase(Surface& screen, DatabaseCatalog& catalog, std::string_view exitPassword);
+//
+// releaseCurrent, when given, closes the database the search screen has
+// open (F9): it is called just before the chosen one opens, so the two are
+// never open together, and until then Esc answers Kept. When memory is
+// too short to open another beside it, it is called at once.
+DatabaseChoice selectDatabase(Surface& screen, DatabaseCatalog& catalog, std::string_view exitPassword,
+                              std::function<void()> releaseCurrent = {});
 
 }  // namespace vx

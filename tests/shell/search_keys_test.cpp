@@ -265,9 +265,11 @@ const KeyCase kBothCases[] = {
          EXPECT_EQ(t.session.listDisplayMode, 0);
          EXPECT_EQ(t.listLine(1), "NAME0000");
      }},
+    // The database stays open until another is chosen, so that Esc in the
+    // selection can go back to it.
     {"F9ClosesTheDatabaseForANewSelection", L, key::kF9, nullptr,
      [](SearchScreenTest& t) {
-         EXPECT_FALSE(t.session.currentSource);
+         EXPECT_TRUE(t.screen->changeRequested);
          t.idlePass();  // the selection: one database, opened at once
          EXPECT_TRUE(t.session.currentSource);
          EXPECT_EQ(t.screen->focus, Focus::Form);

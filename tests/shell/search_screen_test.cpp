@@ -110,6 +110,30 @@ TEST_F(SearchScreenPaths, FormatOneSourceUsesSixRowsAndSearchesOnlyThose) {
     EXPECT_EQ(text(12, 8, 3), "   ");
 }
 
+// Esc on the selection that F9 opened goes back to the database that was
+// open, its list and tags as they were; Enter there closes it first.
+TEST_F(SearchScreenPaths, EscOnTheSelectionOfF9GoesBackToTheOpenDatabase) {
+    databases->add("A", "First database", FakeDatabase{30, 2});
+    databases->add("B", "Second database", FakeDatabase{40, 2});
+    start({key::kEnter});
+    press({key::kEnter, key::kTab, key::kSpace});
+    const RecordSource* before = session.currentSource.get();
+    press({key::kF9});
+    console->pushKeys({key::kDown, key::kEscape});
+    idlePass();
+    EXPECT_EQ(session.currentSource.get(), before);
+    EXPECT_EQ(screen->focus, Focus::List);
+    EXPECT_EQ(session.tags->count(), 1u);
+    EXPECT_EQ(listLine(2), "NAME0001");
+    EXPECT_TRUE(shows("First database"));
+    EXPECT_FALSE(shows("Select a database"));
+    press({key::kF9});
+    console->pushKeys({key::kDown, key::kEnter});
+    idlePass();
+    EXPECT_TRUE(shows("Second database"));
+    EXPECT_EQ(session.tags->count(), 1u) << "the tags stay";
+}
+
 // Home and End page through the source to the ends of the result.
 TEST_F(SearchScreenPaths, HomeAndEndGoToTheEndsOfTheResult) {
     startOn(300);
@@ -157,13 +181,16 @@ TEST_F(SearchScreenPaths, AResizedWindowIsLaidOutAgain) {
     EXPECT_EQ(listLine(27), "NAME0026");
     EXPECT_EQ(text(113, 0, 7), "F1=Help");
     EXPECT_EQ(text(119, 1, 1), "\xBA") << "the panel reaches the right edge";
-    EXPECT_EQ(text(0, 39, 3), "\xBA\xDC\xDC");
+    EXPECT_EQ(text(0, 39, 2), "\xBA\xDC");
+    const std::string bottomRight = text(60, 39, 60);
+    EXPECT_NE(bottomRight.find(" 1-27"), std::string::npos) << "the position on the wider frame";
+    EXPECT_EQ(bottomRight.substr(58), " \xBA") << "up to its right corner";
     EXPECT_EQ(text(42, 2, 8), "NAME0000") << "the record view drawn again";
     console->resizeWindow(80, 24);
     idlePass();
     EXPECT_EQ(session.ring->listLines(), 11u);
     EXPECT_EQ(listLine(11), "NAME0010");
-    EXPECT_EQ(text(0, 23, 3), "\xBA\xDC\xDC");
+    EXPECT_EQ(text(0, 23, 2), "\xBA\xDC");
     console->resizeWindow(60, 20);  // too small: kept as it is
     idlePass();
     EXPECT_EQ(console->rows(), 24);

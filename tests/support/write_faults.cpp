@@ -15,8 +15,10 @@
 // step or a build killed at that moment:
 //
 //   VX_STEP_FAULT_AT=N        the N-th step fails; unset: none does
-//   VX_STEP_FAULT=E           with error E (default EIO), or "kill": the
-//                             program is killed (SIGKILL) instead of making it
+//   VX_STEP_FAULT=E           with error E (default EIO); or "kill": the
+//                             program is killed (SIGKILL) instead of making
+//                             it; or "term": SIGTERM is sent to the program
+//                             and the step made
 //   VX_STEP_COUNT_FILE=PATH   the number of steps made is written there at exit
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -80,6 +82,10 @@ bool stepFailsNow() {
     if (++stepsMade != stepFaultAt()) return false;
     const char* fault = std::getenv("VX_STEP_FAULT");
     if (fault != nullptr && std::strcmp(fault, "kill") == 0) ::kill(::getpid(), SIGKILL);
+    if (fault != nullptr && std::strcmp(fault, "term") == 0) {
+        ::kill(::getpid(), SIGTERM);
+        return false;
+    }
     errno = fault != nullptr ? std::atoi(fault) : EIO;
     return true;
 }

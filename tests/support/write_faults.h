@@ -33,8 +33,9 @@ inline long writesMadeBy(const std::string& command, const TempDir& scratch) {
 }
 
 // The command line with the n-th step that puts files in place (rename,
-// symbolic link, fsync) failing with the error, or, for fault "kill", the
-// program killed at that step; output and error output together.
+// symbolic link, fsync) failing with the error; for fault "kill", the
+// program killed at that step; for "term", sent SIGTERM there. Output and
+// error output together.
 inline ShellResult runWithStepFault(const std::string& command, long n, const std::string& fault) {
     std::string environment = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" LD_PRELOAD='" +
                               std::string(VX_WRITE_FAULTS_LIBRARY) + "' VX_STEP_FAULT_AT=" + std::to_string(n) +

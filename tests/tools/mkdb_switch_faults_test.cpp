@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,7 +63,11 @@ protected:
         const std::string after = dump();
         EXPECT_TRUE(after == dumps_[old] || after == dumps_[other]) << "a mix of two builds:\n" << run.out;
         if (fault == "kill") {
-            EXPECT_EQ(run.status, 128 + 9) << run.out;  // the shell's status for a program killed
+            EXPECT_EQ(run.status, 128 + SIGKILL) << run.out;  // the shell's status for a program killed
+        } else if (fault == "term") {
+            // Stopped before the switch it is undone, after it completed;
+            // either way it ends by the signal.
+            EXPECT_EQ(run.status, 128 + SIGTERM) << run.out;
         } else if (run.out.find("the database is as it was") != std::string::npos) {
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(after, dumps_[old]) << run.out;
@@ -127,7 +132,7 @@ TEST_F(MkdbSwitchFaults, EveryStepFailedOrKilledLeavesOneBuildWhole) {
     ASSERT_GT(steps, 15);
 
     int old = 2;
-    for (const std::string fault : {"5", "kill"}) {  // EIO, a kill
+    for (const std::string fault : {"5", "kill", "term"}) {  // EIO, a kill, a SIGTERM
         for (long n = 1; n <= steps; ++n) {
             SCOPED_TRACE("step " + std::to_string(n) + " of " + std::to_string(steps) + ": " + fault);
             old = checkFaultyBuild(old, n, fault);
@@ -153,20 +158,20 @@ TEST_F(MkdbSwitchFaults, TheFirstSwitchFromPlainFilesIsFinishedByTheNextBuild) {
     const long steps = testing_support::stepsMadeBy(build(2), input_);
     ASSERT_GT(steps, 30);  // each plain file is replaced by a link too
 
-    // Killed at each step (a failed step is undone as in the test above).
-    for (long n = 1; n <= steps; ++n) {
+    // Killed at each step from the last back to the switch: the steps
+    // before it are those of the test above, and undone alike.
+    for (long n = steps; n >= 1; --n) {
         SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
         fs::remove_all(output_.path());
         fs::create_directories(output_.path());
         ASSERT_TRUE(cleanBuild(1));
         makePlain();
-        if (checkFaultyBuild(1, n, "kill") == 2) {
-            const ShellResult failing = testing_support::runWithWriteFault(
-                "'" + bin_ + "/vorlaxen-mkdb' --format 2 --title X /nonexistent '" + output_.file("DB") + "'", 0);
-            EXPECT_EQ(failing.status, 1) << failing.out;
-            expectEveryNameLinked();
-            EXPECT_EQ(dump(), dumps_[2]);
-        }
+        if (checkFaultyBuild(1, n, "kill") == 1) break;  // before the switch
+        const ShellResult failing = testing_support::runWithWriteFault(
+            "'" + bin_ + "/vorlaxen-mkdb' --format 2 --title X /nonexistent '" + output_.file("DB") + "'", 0);
+        EXPECT_EQ(failing.status, 1) << failing.out;
+        expectEveryNameLinked();
+        EXPECT_EQ(dump(), dumps_[2]);
     }
 }
 

@@ -70,11 +70,12 @@ bool runOutputDialog(ProgramSettings& settings, Surface& screen) {
         rows.add("Format:", kLabelX, 9, choice(dialog, 9, kLayoutChoices, output.format));
         rows.add("Spacing:", kLabelX, 10,
                  choice(dialog, 10, kSpacingChoices, static_cast<std::uint32_t>(output.spacing)));
-        key = rows.run({key::kF3, key::kEscape});
+        // Enter runs it too: it is the key people press to say "go".
+        key = rows.run({key::kF3, key::kEnter, key::kEscape}, "F3");
         storeChoices(rows, output);
     }  // the fields go, then the screen under the dialog comes back
     settings.saveOutputSettings();
-    return key == key::kF3;
+    return key == key::kF3 || key == key::kEnter;
 }
 
 }  // namespace vx

@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "search/records/generation_names.h"
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/generation_switch.h"
 #include "tools/mkdb/output_lock.h"
-#include "search/records/generation_names.h"
 
 namespace vx::mkdb {
 
@@ -177,12 +177,11 @@ StagingDirectory::StagingDirectory(const std::string& outputBase) {
     // One build at a time, told at once; the one that holds the lock
     // removes what dead builds left.
     lock_ = std::make_unique<OutputLock>(directory_, baseName_);
+    // Until the build sets its own: a failure here lets go of the lock.
+    setFailureCleanup([this] { lock_.reset(); });
     switch_ = std::make_unique<GenerationSwitch>(directory_, baseName_);
     switch_->tidy();
     if (::mkdtemp(buffer.data()) == nullptr) {
-        const int error = errno;
-        lock_.reset();
-        errno = error;
         fail("cannot create a work directory in " + directory_ + ": " + std::strerror(errno));
     }
     staging_ = buffer.data();
@@ -191,6 +190,7 @@ StagingDirectory::StagingDirectory(const std::string& outputBase) {
     stagedFileCount = 0;
     scratchFileCount = 0;
     removeOnSignal = 1;
+    setFailureCleanup(nullptr);
 }
 
 StagingDirectory::~StagingDirectory() { discard(); }

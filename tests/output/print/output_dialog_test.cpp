@@ -61,6 +61,14 @@ TEST_F(OutputDialogTest, RowsInOrderWrappingAtBothEnds) {
     EXPECT_EQ(output.format, 1);
 }
 
+// Enter runs the output as F3 does, from any row; Esc does not.
+TEST_F(OutputDialogTest, EnterRunsItAsF3Does) {
+    console->pushKeys({key::kDown, key::kDown, key::kEnter});
+    EXPECT_TRUE(runOutputDialog(*settings, *screen));
+    console->pushKeys({key::kDown, key::kEscape});
+    EXPECT_FALSE(runOutputDialog(*settings, *screen));
+}
+
 TEST_F(OutputDialogTest, FileNameTakesOnlyItsCharacters) {
     console->pushKeys({key::kDown, key::kDown});
     console->typeText("c:\\tmp\\a_b-c.(1)/*?<> \"x");
