@@ -56,7 +56,7 @@ measure() {
     fi
 }
 
-bytes_of() { du -cb "$@" | tail -n 1 | cut -f 1; }
+bytes_of() { du -cbL "$@" | tail -n 1 | cut -f 1; }
 
 report() {  # name seconds peak_kib bytes
     awk -v name="$1" -v s="$2" -v kib="$3" -v bytes="$4" -v n="$count" 'BEGIN {
