@@ -12,6 +12,7 @@
 #include "search/formats/listing_database.h"
 #include "search/merged/merged_source.h"
 #include "shell/exit_confirmation.h"
+#include "ui/context_help.h"
 #include "ui/dialog.h"
 #include "ui/keyboard.h"
 
@@ -138,7 +139,9 @@ WindowAnswer runWindowKeys(Surface& screen, DialogWindow& dialog, SelectionState
     for (;;) {
         state.keepSelectionVisible();
         drawEntries(dialog.window(), state);
-        switch (readKey(true)) {
+        const KeyCode key = readKey(true);
+        if (helpOnF1(key, "F9")) continue;
+        switch (key) {
         case key::kUp: state.moveBy(-1); break;
         case key::kDown: state.moveBy(1); break;
         case key::kPageUp: state.moveBy(-static_cast<std::int64_t>(state.visible)); break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/context_help.h"
 #include "ui/dialog.h"
 #include "ui/keyboard.h"
 #include "ui/text_field.h"
@@ -30,6 +31,7 @@ void sayWrongPassword(DialogWindow& dialog) {
 bool askYesNo(DialogWindow& dialog) {
     dialog.drawPrompt("Exit software (Y/N)?", 6, 2);
     KeyCode key = readKey(true);
+    while (helpOnF1(key, "F10")) key = readKey(true);
     return key == 'Y' || key == 'y';
 }
 
@@ -48,6 +50,7 @@ bool askPassword(DialogWindow& dialog, std::string_view exitPassword) {
     KeyCode key;
     do {
         key = field.edit(true);
+        helpOnF1(key, "F10");
     } while (key != key::kEnter && key != key::kEscape);
     // The field drops trailing spaces from its text, so the password is
     // compared without them too; otherwise such a password could never be

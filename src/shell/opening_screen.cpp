@@ -5,6 +5,7 @@
 #include "base/byte_stream.h"
 #include "base/logical_names.h"
 #include "shell/exit_confirmation.h"
+#include "ui/context_help.h"
 #include "ui/keyboard.h"
 
 namespace vx {
@@ -39,6 +40,7 @@ bool showOpeningScreen(Surface& screen, std::string_view programDirectory, std::
 
     for (;;) {
         KeyCode key = readKey(true);
+        if (helpOnF1(key, "HELP")) continue;
         if (key != key::kEscape && key != key::kF10) return true;
         if (confirmExit(screen, exitPassword)) return false;
     }

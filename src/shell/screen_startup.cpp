@@ -12,6 +12,7 @@
 #include "shell/search_screen.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "ui/context_help.h"
 
 namespace vx {
 
@@ -24,7 +25,7 @@ bool openScreens(ShellSession& session, platform::Console& console) {
 }
 
 void prepareSearchScreen(ShellSession& session) {
-    session.settings = ProgramSettings::forProgramDirectory(session.programDirectory);
+    session.settings = ProgramSettings::forProgramDirectory(session.programDirectory, programInstalled());
     session.listDisplayMode = session.settings->displayMode();
     drawEmptySearchScreen(session);
 }
@@ -35,6 +36,9 @@ void createSearchParts(ShellSession& session) {
     session.ring = std::make_unique<ResultRing>(listHeight > 2 ? listHeight - 2 : 0);
     session.tags = std::make_unique<TagSet>();
     session.catalog = std::make_unique<DatabaseCatalog>();
+    // A first run after an install finds no database of its own: the demo
+    // databases among the data files are offered then.
+    session.catalog->offerWhenNoneFound(session.programDirectory + "demo\\");
 }
 
 std::string noDatabaseMessage(std::string_view drivesSearched) {
@@ -66,6 +70,8 @@ void runOnTerminal(ShellSession& session) {
     // rate-limited so that costs next to nothing.
     setEscapeCheck(platform::escapeWaiting);
 
+    // F1 in the dialogs, the pick lists and the opening screen.
+    setHelpViewer([&session](const char* topic) { screenServices().showHelp(*session.screen, topic); });
     if (!openScreens(session, console)) exitProgram(0);
     prepareSearchScreen(session);
     createSearchParts(session);

@@ -12,6 +12,8 @@
 #include "base/platform/drives.h"
 #include "base/platform/process.h"
 #include "base/strings.h"
+#include "shell/data_directory.h"
+#include "shell/install_layout.h"
 #include "shell/search_history.h"
 
 namespace vx {
@@ -19,6 +21,7 @@ namespace {
 
 ProgramOptions options;
 std::string directory;
+bool installed = false;
 std::FILE* nullOutput = nullptr;
 
 constexpr std::uint32_t kBannerPause = 150;  // hundredths of a second
@@ -36,6 +39,7 @@ std::string ownPath(const char* argumentZero) {
 const std::string& exitPassword() { return options.password; }
 const ProgramOptions& programOptions() { return options; }
 const std::string& programDirectory() { return directory; }
+bool programInstalled() { return installed; }
 
 void openNullOutput() { nullOutput = platform::redirectStandardOutputToNull(); }
 
@@ -63,7 +67,9 @@ void parseCommandLine(int argc, char** argv) {
         // there. The view points into argv, which is the process's to change.
         std::memset(const_cast<char*>(options.passwordArgument.data()), 0, options.passwordArgument.size());
     }
-    directory = directoryPrefix(ownPath(argv[0]));
+    const DataDirectory data = dataDirectoryOf(directoryPrefix(ownPath(argv[0])), kInstalledDataFromPrograms);
+    directory = data.path;
+    installed = data.installed;
 }
 
 std::string directoryPrefix(std::string_view path) {

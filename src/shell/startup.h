@@ -14,9 +14,13 @@ namespace vx {
 const std::string& exitPassword();
 // Everything the command line set.
 const ProgramOptions& programOptions();
-// The program's own directory as a DOS path with its trailing backslash
-// ("C:\opt\vorlaxen\"); data files beside the program are named from it.
+// The directory of the program's data files as a DOS path with its
+// trailing backslash ("C:\opt\vorlaxen\"); the data files are named from
+// it. In the build tree it is the program's own directory; in an install,
+// PREFIX/share/vorlaxen (see data_directory.h).
 const std::string& programDirectory();
+// True when the program runs from an install: its settings are the user's.
+bool programInstalled();
 
 // Points standard output at the null device and keeps that stream until
 // exitProgram closes it.

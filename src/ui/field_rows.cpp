@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/context_help.h"
+
 namespace vx {
 
 void FieldRows::add(const char* label, std::int32_t labelX, std::int32_t y, std::unique_ptr<Field> field) {
@@ -14,13 +16,14 @@ void FieldRows::drawLabel(const Row& row, Attribute attribute) {
     window_.drawText(row.label, row.labelX, row.y, attribute);
 }
 
-KeyCode FieldRows::run(std::initializer_list<KeyCode> leavingKeys) {
+KeyCode FieldRows::run(std::initializer_list<KeyCode> leavingKeys, const char* helpTopic) {
     if (rows_.empty()) return key::kNone;
     std::size_t current = 0;
     for (;;) {
         Row& row = rows_[current];
         drawLabel(row, attr::kHeading);
         const KeyCode key = row.field->edit(true);
+        if (helpTopic != nullptr && helpOnF1(key, helpTopic)) continue;
         if (std::find(leavingKeys.begin(), leavingKeys.end(), key) != leavingKeys.end()) {
             row.field->display();
             return key;

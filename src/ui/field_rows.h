@@ -22,7 +22,8 @@ public:
 
     // Edits from the first row until one of the leaving keys comes back
     // from a field, and gives that key. The field it came from is redrawn.
-    KeyCode run(std::initializer_list<KeyCode> leavingKeys);
+    // F1 shows the help topic, when one is named.
+    KeyCode run(std::initializer_list<KeyCode> leavingKeys, const char* helpTopic = nullptr);
 
     Field& field(std::size_t row) const { return *rows_[row].field; }
 

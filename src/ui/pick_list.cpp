@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/number_text.h"
+#include "ui/context_help.h"
 #include "ui/dialog.h"
 #include "ui/text_field.h"
 
@@ -137,6 +138,7 @@ std::string pickFromTable(Surface& screen, PickEntries& table, std::string_view 
         // One key at a time, so the list narrows (or widens again) with
         // every character typed or rubbed out.
         const KeyCode key = filterField->editOneKey();
+        if (helpOnF1(key, "F6")) continue;
         if (key == key::kEscape) return {};
         if (key == key::kEnter) return std::string(table.codeAt(at.selection));
         move(key, at);

@@ -51,7 +51,7 @@ public:
         for (const Database& db : kDatabases) {
             for (const char* extension : db.extensions) {
                 const std::string name = std::string(db.base) + extension;
-                Bytes bytes = readFile(fs::path(VX_SHARED_DIR) / "fixtures" / db.folder / name);
+                Bytes bytes = readFile(fs::path(VX_FIXTURES_DIR) / db.folder / name);
                 fuzz::writeFile(fuzz::scratchFolder() / name, bytes);
                 pristine_[name] = std::move(bytes);
             }

@@ -29,7 +29,7 @@ constexpr Database kDatabases[] = {
 DatabaseFiles& database(std::size_t which) {
     static std::unique_ptr<DatabaseFiles> opened[std::size(kDatabases)];
     if (!opened[which]) {
-        std::string host = std::string(VX_SHARED_DIR) + "/fixtures/" + kDatabases[which].base;
+        std::string host = std::string(VX_FIXTURES_DIR) + "/" + kDatabases[which].base;
         opened[which] = DatabaseFiles::open(platform::dosPathOfHost(host), kDatabases[which].format);
         VX_FUZZ_CHECK(opened[which]->problem().empty());
     }

@@ -12,11 +12,11 @@ bin_dir=${1:?usage: export_tmux_test.sh BIN_DIR SHARED_DIR}
 
 if ! command -v tmux >/dev/null 2>&1; then
     echo "tmux is not installed: skipping the terminal test"
-    exit 0
+    exit 77
 fi
 if [ ! -f "$bin_dir/demo/DEMO2.zkt" ]; then
     echo "no demo databases in $bin_dir/demo (built without VX_DEMO): skipping the export test"
-    exit 0
+    exit 77
 fi
 
 # A private copy of the program directory (the settings are saved beside

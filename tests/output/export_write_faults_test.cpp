@@ -22,7 +22,7 @@ struct ModeCase {
 
 TEST(ExportWriteFaults, EveryFailedWriteIsReportedAndTheOldFileKept) {
     testing_support::TempDir dir;
-    const std::string database = std::string(VX_SHARED_DIR) + "/fixtures/fmt2/FMT2";
+    const std::string database = std::string(VX_FIXTURES_DIR) + "/fmt2/FMT2";
     const std::string exported = dir.file("EXPORT.TXT");
     auto exportTo = [&](const char* mode) {
         return "'" + std::string(VX_BIN_DIR) + "/vx-export' '" + database + "' '" + exported + "' " + mode;

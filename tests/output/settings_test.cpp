@@ -171,6 +171,23 @@ TEST(SettingsPathTest, BesideTheProgramUnlessItsDirectoryCannotBeWritten) {
     }
 }
 
+// An install keeps every user's settings in the user's own directory,
+// whatever it may write and whatever lies in the install.
+TEST(SettingsPathTest, AnInstallAlwaysUsesTheUsersDirectory) {
+    for (bool beside : {false, true}) {
+        for (bool writable : {false, true}) {
+            for (bool userFile : {false, true}) {
+                SCOPED_TRACE(testing::Message() << beside << writable << userFile);
+                SettingsPlace place{"/usr/share/vorlaxen/", beside, writable, "", "/root", userFile};
+                place.installed = true;
+                const SettingsFiles files = chooseSettingsFiles(place);
+                EXPECT_EQ(files.load, "/root/.config/vorlaxen/vorlaxen.bif");
+                EXPECT_EQ(files.save, "/root/.config/vorlaxen/vorlaxen.bif");
+            }
+        }
+    }
+}
+
 TEST_F(SettingsTest, SettingsReadFromOneFileAreSavedWholeToAnother) {
     {
         InfoFile shipped(settingsName());

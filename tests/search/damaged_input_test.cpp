@@ -120,7 +120,7 @@ public:
         folder_ = fs::temp_directory_path() /
                   ("vx-damaged-" + std::to_string(getpid()) + "-" + std::to_string(++copies));
         fs::create_directories(folder_);
-        const fs::path source = fs::path(VX_SHARED_DIR) / "fixtures" / db.folder;
+        const fs::path source = fs::path(VX_FIXTURES_DIR) / db.folder;
         for (const DataFile& file : filesOf(db)) {
             pristine_[file.extension] = readAll(source / (std::string(db.base) + file.extension));
             writeAll(pathOf(file), pristine_[file.extension]);

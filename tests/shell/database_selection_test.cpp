@@ -222,7 +222,7 @@ TEST_F(SelectionTest, ADamagedDatabaseIsReportedWithItsFile) {
         const char* left;  // the file not copied
     } copies[] = {{"fmt1/FMT1", "GOOD", "Good disc", ""}, {"fmt2/FMT2", "LOST", "Lost disc", ".STR"}};
     for (const Copy& copy : copies) {
-        const fs::path source = fs::path(VX_SHARED_DIR) / "fixtures" / copy.from;
+        const fs::path source = fs::path(VX_FIXTURES_DIR) / copy.from;
         for (const auto& entry : fs::directory_iterator(source.parent_path())) {
             const std::string name = entry.path().filename().string();
             const std::string base = source.filename().string();

@@ -1,8 +1,12 @@
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/info_file.h"
 #include "base/logical_names.h"
 #include "shell/exit_confirmation.h"
+#include "shell/opening_screen.h"
+#include "ui/context_help.h"
 #include "shell/main_screen.h"
 #include "shell/screen_startup.h"
 #include "shell/shell_fixture.h"
@@ -69,6 +73,23 @@ TEST_F(ExitTest, PasswordIsTypedMaskedAndComparedIgnoringCase) {
         EXPECT_EQ(confirmExit(*session.screen, "SECRET"), c.leaves);
         EXPECT_EQ(wholeScreen(), before);
     }
+}
+
+// F1 in the dialogs, the pick lists and the opening screen shows the help
+// on what they ask, then the same question goes on.
+TEST_F(ExitTest, F1ShowsHelpAndTheQuestionGoesOn) {
+    std::vector<std::string> shown;
+    setHelpViewer([&shown](const char* topic) { shown.emplace_back(topic); });
+    console->pushKeys({key::kF1, 'y'});
+    EXPECT_TRUE(confirmExit(*session.screen, ""));
+    console->pushKeys({key::kF1});
+    console->typeText("secret");
+    console->pushKeys({key::kF1, key::kEnter});
+    EXPECT_TRUE(confirmExit(*session.screen, "SECRET"));
+    console->pushKeys({key::kF1, key::kF1, key::kSpace});
+    EXPECT_TRUE(showOpeningScreen(*session.screen, session.programDirectory, ""));
+    setHelpViewer(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"F10", "F10", "F10", "HELP", "HELP"}));
 }
 
 TEST_F(ExitTest, EveryPasswordTheCommandLineCanGiveCanBeTyped) {

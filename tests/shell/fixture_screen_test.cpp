@@ -13,7 +13,7 @@
 namespace vx::test {
 namespace {
 
-std::string fixtureFolder(const std::string& relative) { return std::string(VX_SHARED_DIR) + "/fixtures/" + relative; }
+std::string fixtureFolder(const std::string& relative) { return std::string(VX_FIXTURES_DIR) + "/" + relative; }
 
 // The names a source delivers for a name search, at most count of them.
 std::vector<std::string> namesFor(RecordSource& source, const std::string& name, std::size_t count) {

@@ -3,13 +3,15 @@
 #
 #   cmake --install BUILD --prefix PREFIX
 #
-# and checks what the install promises: the programs and their data files
-# together in PREFIX/lib/vorlaxen, links to them in PREFIX/bin, the manual
-# pages in PREFIX/share/man/man1; the installed tools build and search a
-# database; the installed vorlaxen, started through its link in a tmux pane,
-# finds its data beside the real program (the opening screen and the help
-# text) and keeps its settings beside itself, or in the XDG config
-# directory when it cannot write there.
+# and checks what the install promises: the programs in PREFIX/bin, their
+# data files and the demo databases in PREFIX/share/vorlaxen, the manual
+# pages (with the version) in PREFIX/share/man/man1, the README and licence
+# in PREFIX/share/doc/vorlaxen, the shell completions where bash and zsh
+# look; the installed tools build and search a database; the installed
+# vorlaxen, started in a tmux pane, finds its data in PREFIX/share/vorlaxen
+# (the opening screen and the help text), offers the demo databases when it
+# finds no other, and keeps its settings in the XDG config directory, never
+# inside the install.
 #
 #   bash install_test.sh BUILD_DIR SHARED_DIR
 set -u
@@ -20,7 +22,8 @@ programs="vorlaxen vorlaxen-find vorlaxen-mkdb vorlaxen-gen"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vx-install.XXXXXX")
 prefix="$work/prefix"
-program_dir="$prefix/lib/vorlaxen"
+program_dir="$prefix/bin"
+data_dir="$prefix/share/vorlaxen"
 socket="vx-install-$$"
 tmx() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
@@ -47,19 +50,30 @@ cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; give_up "cmake --install failed"; }
 
 for program in $programs; do
-    link="$prefix/bin/$program"
-    [ -L "$link" ] || { fail "$link is not a link"; continue; }
-    [ "$(readlink -f "$link")" = "$(readlink -f "$program_dir/$program")" ] ||
-        fail "$link does not lead to $program_dir/$program"
+    [ -f "$program_dir/$program" ] && [ ! -L "$program_dir/$program" ] ||
+        fail "$program_dir/$program is not the program itself"
     [ -x "$program_dir/$program" ] || fail "$program_dir/$program is not executable"
-    # A relative link keeps working when the prefix is moved or staged.
-    case "$(readlink "$link")" in
-    /*) fail "$link is an absolute link" ;;
-    esac
 done
+[ ! -e "$prefix/lib" ] || fail "the install put something under lib/: $(ls "$prefix/lib")"
+for doc in README.md LICENSE; do
+    cmp -s "$source_dir/$doc" "$prefix/share/doc/vorlaxen/$doc" || fail "$doc is not in share/doc/vorlaxen"
+done
+completions="$prefix/share/bash-completion/completions"
+cmp -s "$source_dir/completion/vorlaxen.bash" "$completions/vorlaxen" || fail "no bash completion for vorlaxen"
+for program in vorlaxen-find vorlaxen-mkdb vorlaxen-gen; do
+    [ "$(readlink "$completions/$program")" = vorlaxen ] || fail "no bash completion for $program"
+done
+cmp -s "$source_dir/completion/_vorlaxen" "$prefix/share/zsh/vendor-completions/_vorlaxen" ||
+    fail "no zsh completion"
+if [ -f "$build_dir/demo/DEMO2.zkt" ]; then
+    for catalog in "$build_dir"/demo/*.zkt; do
+        cmp -s "$catalog" "$data_dir/demo/$(basename "$catalog")" || fail "demo database $(basename "$catalog") is not installed"
+    done
+fi
+
 for data in "$source_dir"/data/*; do
     name=$(basename "$data")
-    cmp -s "$data" "$program_dir/$name" || fail "data file $name is not installed beside the program"
+    cmp -s "$data" "$data_dir/$name" || fail "data file $name is not installed in share/vorlaxen"
 done
 for page in "$source_dir"/man/*.1; do
     name=$(basename "$page")
@@ -89,9 +103,8 @@ done
 # A staged install (DESTDIR) lays the same tree under the staging directory.
 DESTDIR="$work/stage" cmake --install "$build_dir" --prefix /opt/vorlaxen >"$work/stage.log" 2>&1 ||
     fail "staged install failed"
-staged="$work/stage/opt/vorlaxen"
-[ "$(readlink "$staged/bin/vorlaxen")" = "../lib/vorlaxen/vorlaxen" ] &&
-    [ -x "$staged/lib/vorlaxen/vorlaxen" ] || fail "the staged install has no working link to vorlaxen"
+[ "$(cd "$prefix" && find . | sort)" = "$(cd "$work/stage/opt/vorlaxen" && find . | sort)" ] ||
+    fail "the staged install lays out another tree than the plain one"
 
 # --- The installed tools ---------------------------------------------------
 
@@ -133,52 +146,44 @@ tmx set-option -g status off >/dev/null
 
 opening=$(sed 's/^ *//; s/ *$//' "$source_dir/data/vorlaxen.opn" | grep -m1 .)
 
-# Runs the installed program through its link from the database's
-# directory, up to its search screen, shows help when the program has it,
-# and leaves through the exit question.
+# Runs the installed program from a directory, up to its search screen
+# (through the database selection when a title to pick is given), shows
+# help when the program has it, and leaves through the exit question.
 run_program() {
-    line "clear; '$prefix/bin/vorlaxen'; echo exit-status=\$?"
-    # The opening text comes from vorlaxen.opn beside the real program: the
-    # link was followed to find the program directory.
+    local directory=$1 pick=${2:-}
+    line "clear; cd '$directory' && '$prefix/bin/vorlaxen'; echo exit-status=\$?"
+    # The opening text comes from vorlaxen.opn in share/vorlaxen: the
+    # program found its data from its own path.
     wait_for "$opening"
     keys Space
-    wait_for "F1=Help"
-    # The help text comes from vorlaxen.hlp beside the program too. A build
-    # whose search screen does not open help yet says so instead.
-    keys F1
-    local i shown=0
-    for i in $(seq 30); do
-        shows "For detailed help press a listed keystroke" && { shown=1; break; }
-        sleep 0.1
-    done
-    if [ "$shown" = 1 ]; then
-        wait_for "this list of keys"
-        keys Escape
-        sleep 0.3
-    else
-        echo "F1 shows no help in this build: the help text is not checked"
+    if [ -n "$pick" ]; then
+        wait_for "$pick"
+        keys Enter
     fi
+    wait_for "F1=Help"
+    # The help text comes from vorlaxen.hlp in share/vorlaxen too.
+    keys F1
+    wait_for "this list of keys"
+    keys Escape
+    sleep 0.3
     keys F10
     wait_for "Exit software (Y/N)?"
     keys y
     wait_for "exit-status=0"
 }
 
-run_program
-[ -f "$program_dir/vorlaxen.bif" ] || fail "the settings were not kept beside the program in a writable program directory"
-[ ! -e "$prefix/bin/vorlaxen.bif" ] || fail "the settings were written beside the link"
+installed_tree=$(find "$prefix" | sort)
+run_program "$work/run"
+[ -f "$work/home/config/vorlaxen/vorlaxen.bif" ] ||
+    fail "the settings were not saved in \$XDG_CONFIG_HOME/vorlaxen"
+# Nothing is written inside the install, not even by root, who could.
+[ "$(find "$prefix" | sort)" = "$installed_tree" ] || fail "running the program changed the install"
 
-# A program directory the user cannot write keeps the user's settings in
-# the XDG config directory. (root may write anywhere, so the rule cannot be
-# seen when the test runs as root.)
-if [ "$(id -u)" != 0 ]; then
-    chmod a-w "$program_dir"
-    run_program
-    [ -f "$work/home/config/vorlaxen/vorlaxen.bif" ] ||
-        fail "with a read-only program directory the settings were not saved in \$XDG_CONFIG_HOME/vorlaxen"
-    chmod u+w "$program_dir"
-else
-    echo "running as root: the read-only program directory case is not checked"
+# With no database of its own, the program offers the demo databases.
+if [ -f "$data_dir/demo/DEMO2.zkt" ]; then
+    mkdir -p "$work/empty"
+    demo_title=$(head -n 1 "$data_dir/demo/DEMO2.zkt" | tr -d '\r')
+    run_program "$work/empty" "$demo_title"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -19,7 +19,7 @@ bin_dir=${1:?usage: lookup_tmux_test.sh BIN_DIR SHARED_DIR}
 
 if ! command -v tmux >/dev/null 2>&1; then
     echo "tmux is not installed: skipping the terminal test"
-    exit 0
+    exit 77
 fi
 if [ ! -x "$bin_dir/vorlaxen" ]; then
     echo "FAIL: no program at $bin_dir/vorlaxen"

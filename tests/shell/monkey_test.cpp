@@ -379,7 +379,7 @@ public:
                   std::string("EFGHI")) {}
 
 private:
-    static std::string folder(const char* name) { return std::string(VX_SHARED_DIR) + "/fixtures/" + name; }
+    static std::string folder(const char* name) { return std::string(VX_FIXTURES_DIR) + "/" + name; }
     testing_support::DriveEnvironment drives_;
 };
 

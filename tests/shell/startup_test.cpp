@@ -43,6 +43,33 @@ TEST(Startup, PasswordIsUpperCasedAndWipedFromTheArguments) {
     EXPECT_EQ(exitPassword(), "");
 }
 
+TEST(Startup, PasswordByOptionIsWipedToo) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* password;
+        std::vector<std::string> left;  // the arguments after the program name, as the process list shows them
+    } cases[] = {
+        {{"--password", "hush"}, "HUSH", {"--password", std::string(4, '\0')}},
+        {{"--password=hush"}, "HUSH", {"--password=" + std::string(4, '\0')}},
+        {{"-phush"}, "HUSH", {"-p" + std::string(4, '\0')}},
+        {{"--", "-dash"}, "-DASH", {"--", std::string(5, '\0')}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "vorlaxen");
+        Arguments args(words);
+        parseCommandLine(args.count(), args.vector());
+        EXPECT_EQ(exitPassword(), c.password);
+        for (std::size_t i = 0; i < c.left.size(); ++i) EXPECT_EQ(args.raw(static_cast<int>(i) + 1), c.left[i]);
+    }
+}
+
+TEST(Startup, AnUnknownOptionIsAUsageError) {
+    Arguments args({"vorlaxen", "--colour"});
+    EXPECT_EXIT(parseCommandLine(args.count(), args.vector()), testing::ExitedWithCode(2),
+                "vorlaxen: unknown argument: --colour");
+}
+
 TEST(Startup, ProgramDirectoryIsTheExecutablesWithItsBackslash) {
     Arguments args({"whatever"});
     parseCommandLine(args.count(), args.vector());

@@ -36,7 +36,7 @@ const Fixture kFixtures[] = {
     {"merge/mrga", "MRGA", 2}, {"merge/mrgb", "MRGB", 2},
 };
 
-std::string fixtures() { return std::string(VX_SHARED_DIR) + "/fixtures"; }
+std::string fixtures() { return std::string(VX_FIXTURES_DIR); }
 
 using testing_support::runShell;
 using testing_support::ShellResult;

@@ -13,12 +13,12 @@ trap 'rm -rf "$work"' EXIT
 
 if grep -qa __asan_init "$bin_dir/vorlaxen-mkdb"; then
     echo "skipped: sanitizer build"
-    exit 0
+    exit 77
 fi
 compiler=${CC:-cc}
 if ! command -v "$compiler" >/dev/null 2>&1; then
     echo "skipped: no C compiler"
-    exit 0
+    exit 77
 fi
 
 cat > "$work/failing_malloc.c" <<'EOF'
@@ -58,7 +58,7 @@ void free(void* p) {
 EOF
 if ! "$compiler" -shared -fPIC -O1 -o "$work/failing_malloc.so" "$work/failing_malloc.c" -ldl 2>"$work/cc.txt"; then
     echo "skipped: cannot build the preload library: $(cat "$work/cc.txt")"
-    exit 0
+    exit 77
 fi
 
 "$bin_dir/vorlaxen-gen" --count 20000 --seed 2 --format 2 > "$work/in.csv" || exit 1

@@ -82,6 +82,6 @@ inline std::string findProgram() {
     return std::string(bin ? bin : VX_BIN_DIR) + "/vorlaxen-find";
 }
 
-inline std::string fixturesDirectory() { return std::string(VX_SHARED_DIR) + "/fixtures"; }
+inline std::string fixturesDirectory() { return VX_FIXTURES_DIR; }
 
 }  // namespace vx::testing_support

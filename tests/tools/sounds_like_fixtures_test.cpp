@@ -38,7 +38,7 @@ const Fixture kFixtures[] = {
     {"fmt1", "FMT1", 1}, {"fmt2", "FMT2", 2}, {"fmt3", "FMT3", 3}, {"merge/mrga", "MRGA", 2},
 };
 
-std::string fixtures() { return std::string(VX_SHARED_DIR) + "/fixtures"; }
+std::string fixtures() { return VX_FIXTURES_DIR; }
 
 std::string dosPath(const std::string& host) {
     std::string path = fs::absolute(host).lexically_normal().string();

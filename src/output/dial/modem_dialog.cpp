@@ -72,7 +72,7 @@ void runModemDialog(ProgramSettings& settings, Surface& screen) {
         rows.add("Out-of-area Calls:", kLabelX, 8, patternField(dialog, 8, dial.otherAreaPrefix));
         rows.add("Your Area Code:", kLabelX, 9, textField(dialog, 9, 3, 3, kDigits, dial.ownAreaCode));
         rows.add("Local Prefixes:", kLabelX, 10, textField(dialog, 10, 30, 1000, kExchangeCharacters, dial.localExchanges));
-        rows.run({key::kEscape});
+        rows.run({key::kEscape}, "ALTF2");
         storeDialling(rows, dial);
     }  // the fields go, then the screen under the dialog comes back
     settings.saveDialSettings();

@@ -1,5 +1,6 @@
 #include "output/help/help_screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/data_files.h"
@@ -95,36 +96,89 @@ BudgetVector<BudgetString> readHelpLines(std::string_view programDirectory) {
 }
 
 void showHelpTopic(std::string_view topicName, Surface& window, std::span<const BudgetString> lines) {
+    showHelpTopic(topicName, window, lines, 0);
+}
+
+std::size_t showHelpTopic(std::string_view topicName, Surface& window, std::span<const BudgetString> lines,
+                          std::size_t firstLine) {
     drawHeading(window);
-    if (window.width() < 2 || window.height() < 4) return;
+    if (window.width() < 2 || window.height() < 4) return 0;
     const std::uint32_t rows = window.height() - 4;
     const std::size_t columns = window.width() - 2;  // inside the frame
-    std::uint32_t shown = 0;
+    std::size_t topicLines = 0;
     bool inTopic = false;
     for (const BudgetString& stored : lines) {
-        if (shown >= rows) break;
         std::string_view line(stored);
         if (!inTopic) {
             inTopic = isHeader(line) && line.substr(kHeaderMark.size()) == topicName;
             continue;
         }
         if (isHeader(line)) break;
+        const std::size_t index = topicLines++;
+        if (index < firstLine || index - firstLine >= rows) continue;
         std::string text = expandTabs(line);
         if (text.size() > columns) text.resize(columns);
         window.writeCells(text.data(), static_cast<std::uint32_t>(text.size()), 1,
-                          kFirstTextRow + static_cast<std::int32_t>(shown), attr::kLabel);
-        ++shown;
+                          kFirstTextRow + static_cast<std::int32_t>(index - firstLine), attr::kLabel);
     }
+    return topicLines;
 }
 
+namespace {
+
+// Where a topic longer than the window is scrolled to.
+struct HelpView {
+    std::string topic;
+    std::size_t firstLine = 0;
+    std::size_t topicLines = 0;
+    std::size_t rows = 0;  // text rows of the window
+
+    bool scrolls() const { return topicLines > rows; }
+    std::size_t lastFirstLine() const { return scrolls() ? topicLines - rows : 0; }
+    // Moves by delta lines within the topic; false when the key does not
+    // scroll this topic.
+    bool scrollBy(long long delta) {
+        if (!scrolls()) return false;
+        const long long moved = static_cast<long long>(firstLine) + delta;
+        firstLine = static_cast<std::size_t>(std::clamp<long long>(moved, 0, static_cast<long long>(lastFirstLine())));
+        return true;
+    }
+};
+
+std::uint32_t helpHeight(const Surface& screen) {
+    return screen.height() > static_cast<std::uint32_t>(kTop) + 1 ? screen.height() - kTop - 1 : kHeight;
+}
+
+}  // namespace
+
 void showHelp(Surface& screen, std::string_view programDirectory, std::string_view startTopic) {
-    DialogWindow dialog(screen, kLeft, kTop, kWidth, kHeight);
+    DialogWindow dialog(screen, kLeft, kTop, kWidth, helpHeight(screen));
     BudgetVector<BudgetString> lines = readHelpLines(programDirectory);
-    showHelpTopic(startTopic, dialog.window(), lines);
+    HelpView view;
+    view.rows = dialog.window().height() > 4 ? dialog.window().height() - 4 : 0;
+    auto show = [&](std::string_view topic) {
+        view.topic = std::string(topic);
+        view.firstLine = 0;
+        view.topicLines = showHelpTopic(view.topic, dialog.window(), lines, 0);
+    };
+    show(startTopic);
     for (;;) {
-        KeyCode key = readKey(true);
+        const KeyCode key = readKey(true);
         if (key == key::kEscape) return;
-        if (const char* topic = helpTopicForKey(key)) showHelpTopic(topic, dialog.window(), lines);
+        const long long page = static_cast<long long>(view.rows);
+        bool scrolled = false;
+        switch (key) {
+        case key::kUp: scrolled = view.scrollBy(-1); break;
+        case key::kDown: scrolled = view.scrollBy(1); break;
+        case key::kPageUp: scrolled = view.scrollBy(-page); break;
+        case key::kPageDown: scrolled = view.scrollBy(page); break;
+        default: break;
+        }
+        if (scrolled) {
+            showHelpTopic(view.topic, dialog.window(), lines, view.firstLine);
+        } else if (const char* topic = helpTopicForKey(key)) {
+            show(topic);
+        }
     }
 }
 

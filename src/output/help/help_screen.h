@@ -32,8 +32,15 @@ BudgetVector<BudgetString> readHelpLines(std::string_view programDirectory);
 // of the frame. A topic the lines do not hold shows nothing below the
 // heading.
 void showHelpTopic(std::string_view topicName, Surface& window, std::span<const BudgetString> lines);
+// The same from the topic's line firstLine (0 = its first) on; gives how
+// many lines the topic has.
+std::size_t showHelpTopic(std::string_view topicName, Surface& window, std::span<const BudgetString> lines,
+                          std::size_t firstLine);
 
-// Runs help from the start topic until Esc; the screen is put back as it was.
+// Runs help from the start topic until Esc; the screen is put back as it
+// was. The window takes the screen's height (22 rows on 25); a topic
+// longer than it scrolls with Up and Down, and with PgUp and PgDn, which
+// otherwise show their own topic.
 void showHelp(Surface& screen, std::string_view programDirectory, std::string_view startTopic);
 
 }  // namespace vx

@@ -71,7 +71,7 @@ bool runOutputDialog(ProgramSettings& settings, Surface& screen) {
         rows.add("Spacing:", kLabelX, 10,
                  choice(dialog, 10, kSpacingChoices, static_cast<std::uint32_t>(output.spacing)));
         // Enter runs it too: it is the key people press to say "go".
-        key = rows.run({key::kF3, key::kEnter, key::kEscape});
+        key = rows.run({key::kF3, key::kEnter, key::kEscape}, "F3");
         storeChoices(rows, output);
     }  // the fields go, then the screen under the dialog comes back
     settings.saveOutputSettings();

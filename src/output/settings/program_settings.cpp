@@ -54,8 +54,9 @@ std::string logicalNameOfHost(const std::string& hostPath) {
 
 }  // namespace
 
-std::unique_ptr<ProgramSettings> ProgramSettings::forProgramDirectory(std::string_view programDirectory) {
-    SettingsFiles files = settingsFiles(programDirectory);
+std::unique_ptr<ProgramSettings> ProgramSettings::forProgramDirectory(std::string_view programDirectory,
+                                                                      bool installed) {
+    SettingsFiles files = settingsFiles(programDirectory, installed);
     return std::make_unique<ProgramSettings>(logicalNameOfHost(files.load), files.save);
 }
 

@@ -48,8 +48,10 @@ public:
     // directory is created when missing).
     explicit ProgramSettings(std::string logicalName, std::string saveHostPath = {});
     // Loads the settings of a program living in the given DOS directory
-    // (with its trailing backslash), wherever its file is kept.
-    static std::unique_ptr<ProgramSettings> forProgramDirectory(std::string_view programDirectory);
+    // (with its trailing backslash), wherever its file is kept; installed:
+    // the directory is an install's, whose settings are the user's.
+    static std::unique_ptr<ProgramSettings> forProgramDirectory(std::string_view programDirectory,
+                                                                bool installed = false);
     ~ProgramSettings();
     ProgramSettings(const ProgramSettings&) = delete;
     ProgramSettings& operator=(const ProgramSettings&) = delete;

@@ -42,6 +42,12 @@ std::string userSettingsPath(const std::string& configHome, const std::string& h
 
 SettingsFiles chooseSettingsFiles(const SettingsPlace& place) {
     const std::string beside = withSlash(place.programDirectory) + kSettingsFileName;
+    // An install is shared by its users and replaced by the next one, and
+    // root could write it: nobody's settings go there.
+    if (place.installed) {
+        const std::string user = userSettingsPath(place.configHome, place.home);
+        return {user, user};
+    }
     if (place.programDirectoryWritable) return {beside, beside};
     // Saving replaces the file through a temporary one in its directory, so
     // a file beside the program in a directory that cannot be written can
@@ -51,8 +57,9 @@ SettingsFiles chooseSettingsFiles(const SettingsPlace& place) {
     return {user, user};
 }
 
-SettingsFiles settingsFiles(std::string_view programDirectory) {
+SettingsFiles settingsFiles(std::string_view programDirectory, bool installed) {
     SettingsPlace place;
+    place.installed = installed;
     place.programDirectory = withSlash(platform::hostPath(programDirectory).value_or(""));
     place.fileBesideProgram = exists(place.programDirectory + kSettingsFileName);
     place.programDirectoryWritable = ::access(place.programDirectory.c_str(), W_OK) == 0;

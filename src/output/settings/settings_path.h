@@ -1,6 +1,6 @@
-// Where the settings file lives. It normally sits beside the program; an
-// installation whose program directory cannot be written keeps the user's
-// settings in the user's configuration directory instead.
+// Where the settings file lives. In the build tree it sits beside the
+// program, unless that directory cannot be written; an install always keeps
+// the user's settings in the user's configuration directory.
 #pragma once
 
 #include <string>
@@ -19,6 +19,7 @@ struct SettingsPlace {
     std::string configHome;        // $XDG_CONFIG_HOME, may be empty
     std::string home;              // $HOME, may be empty
     bool userFileExists = false;   // the file in the configuration directory exists
+    bool installed = false;        // programDirectory is an install's data directory
 };
 
 // Host paths of the file the settings are read from and of the one they are
@@ -38,7 +39,7 @@ SettingsFiles chooseSettingsFiles(const SettingsPlace& place);
 
 // The same for a program living in the given DOS directory ("C:\opt\vx\"),
 // looking at the real file system and environment.
-SettingsFiles settingsFiles(std::string_view programDirectory);
+SettingsFiles settingsFiles(std::string_view programDirectory, bool installed = false);
 
 // Creates the directory that will hold the file when it is missing, with its
 // parents. Returns false when that fails.

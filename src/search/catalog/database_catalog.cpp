@@ -11,13 +11,22 @@ DatabaseCatalog::DatabaseCatalog(Opener opener) : opener_(opener ? opener : open
 int DatabaseCatalog::scan() {
     entries_.clear();
     for (char drive : useDrives()) scanDrive(drive);
+    if (entries_.empty() && fallbackFolder_.size() > 2 && fallbackFolder_[1] == ':') {
+        scanFolder(fallbackFolder_[0], std::string_view(fallbackFolder_).substr(2));
+    }
     return count();
 }
 
+void DatabaseCatalog::offerWhenNoneFound(std::string folder) { fallbackFolder_ = std::move(folder); }
+
 // A drive that is missing or not ready lists no files and adds nothing.
-void DatabaseCatalog::scanDrive(char drive) {
-    for (const std::string& name : platform::listFiles(drive, "*.zkt")) {
-        std::string path = std::string(1, drive) + ":" + name;
+void DatabaseCatalog::scanDrive(char drive) { scanFolder(drive, ""); }
+
+// folder: empty for the drive's current directory, else a path on the
+// drive with its trailing backslash ("\USR\SHARE\VORLAXEN\DEMO\").
+void DatabaseCatalog::scanFolder(char drive, std::string_view folder) {
+    for (const std::string& name : platform::listFiles(drive, std::string(folder) + "*.zkt")) {
+        std::string path = std::string(1, drive) + ":" + std::string(folder) + name;
         std::optional<CatalogFile> catalog = readCatalogFile(path);
         // A catalog file that cannot be read names no usable database, and
         // offering it would only let the user pick nothing.

@@ -25,7 +25,11 @@ public:
     explicit DatabaseCatalog(Opener opener = nullptr);
 
     // Forgets the entries and searches the drives again; gives the count.
+    // When the drives hold none, the fallback folder's are listed.
     int scan();
+    // A folder (a DOS path with its trailing backslash) whose catalog files
+    // are listed when the drives hold none: the demo databases.
+    void offerWhenNoneFound(std::string folder);
     int count() const { return static_cast<int>(entries_.size()); }
 
     // The entry's title, format number and base path (the catalog file's
@@ -44,8 +48,10 @@ public:
 private:
     const CatalogFile* find(int entry) const;
     void scanDrive(char drive);
+    void scanFolder(char drive, std::string_view folder);
 
     Opener opener_;
+    std::string fallbackFolder_;
     BudgetVector<CatalogFile> entries_;
 };
 

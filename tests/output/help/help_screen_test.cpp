@@ -207,6 +207,34 @@ TEST_F(HelpTest, EveryKeyOfTheTableShowsItsTopicUntilEscape) {
     EXPECT_EQ(attributeAt(20, 12), 0x0Au);
 }
 
+// A topic longer than the window scrolls with Up, Down, PgUp and PgDn,
+// within its ends; PgUp and PgDn on a topic that fits show their own topic.
+TEST_F(HelpTest, ALongTopicScrollsWithinItsEnds) {
+    std::string file = "//LONG\n";
+    for (int i = 1; i <= 30; ++i) file += "Line " + std::to_string(i) + "\n";
+    file += "//LINEHISTORY\nHistory of a row.\n";
+    writeHelp(file);
+    struct Step {
+        KeyCode key;
+        const char* first;  // the first text row afterwards
+    };
+    const Step steps[] = {
+        {key::kDown, "Line 2"},     {key::kUp, "Line 1"},       {key::kUp, "Line 1"},
+        {key::kPageDown, "Line 13"}, {key::kPageDown, "Line 13"}, {key::kUp, "Line 12"},
+        {key::kPageUp, "Line 1"},   {key::kF1, ""},             {key::kPageDown, "History of a row."},
+    };
+    std::size_t next = 0;
+    std::vector<std::string> seen;
+    console->whenWaiting([&](platform::HeadlessConsole&) {
+        if (next > 0) seen.push_back(shownLines().empty() ? "" : shownLines().front());
+        console->pushKey(next < std::size(steps) ? steps[next++].key : key::kEscape);
+    });
+    showHelp(*screen, directory, "LONG");
+    console->whenWaiting(nullptr);
+    ASSERT_EQ(seen.size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i) EXPECT_EQ(seen[i], steps[i].first) << "step " << i;
+}
+
 TEST_F(HelpTest, TheHelpFileBesideTheProgramShowsSomethingForEveryKey) {
     // The build puts the shipped help file beside the programs.
     const std::string shipped = platform::dosPathOfHost(VX_BIN_DIR) + "\\";

@@ -53,7 +53,7 @@ TEST(CatalogFile, MissingFile) {
 }
 
 TEST(CatalogFile, FixtureCatalogs) {
-    std::string path = std::string(VX_SHARED_DIR) + "/fixtures/fmt2/FMT2.zkt";
+    std::string path = std::string(VX_FIXTURES_DIR) + "/fmt2/FMT2.zkt";
     std::optional<CatalogFile> catalog = readCatalogFile(platform::dosPathOfHost(path));
     ASSERT_TRUE(catalog.has_value());
     EXPECT_EQ(catalog->title, "Sample business and residential (format 2)");

@@ -100,6 +100,23 @@ TEST(DatabaseCatalog, OddCatalogFiles) {
     for (int i = 1; i < catalog.count(); ++i) EXPECT_EQ(catalog.open(i), nullptr) << i;
 }
 
+// The demo databases among the data files are listed only when the drives
+// hold no database at all.
+TEST(DatabaseCatalog, TheFallbackFolderWhenTheDrivesHoldNone) {
+    TempDir d, e;
+    e.write("demo/DEMO2.zkt", "Demo listings\r\n2\r\n");
+    DriveEnvironment env("D=" + d.path() + ";E=" + e.path(), std::string("D"));
+    DatabaseCatalog catalog;
+    catalog.offerWhenNoneFound("E:\\demo\\");
+    EXPECT_EQ(entriesOf(catalog), std::vector<Entry>{}) << "nothing before the first scan";
+    EXPECT_EQ(catalog.scan(), 1);
+    EXPECT_EQ(entriesOf(catalog), (std::vector<Entry>{{"Demo listings", 2, "E:\\demo\\DEMO2"}}));
+
+    d.write("NY.zkt", "New York business\r\n2\r\n");
+    EXPECT_EQ(catalog.scan(), 1);
+    EXPECT_EQ(catalog.title(0), "New York business");
+}
+
 struct OpenedWith {
     int format = -1;
     std::string basePath;

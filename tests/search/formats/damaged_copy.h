@@ -22,7 +22,7 @@ public:
     static constexpr std::string_view kDamagedName = "A-1 AUTO BODY CORP";
 
     DamagedFormat2Copy() {
-        const std::string source = std::string(VX_SHARED_DIR) + "/fixtures/fmt2/FMT2";
+        const std::string source = std::string(VX_FIXTURES_DIR) + "/fmt2/FMT2";
         for (const DatabaseFileSpec& file : kTownFiles) copy(source, file.extension);
         copy(source, ".zkt");
         std::string main = folder_.read(std::string("FMT2") + kMainFile.extension);

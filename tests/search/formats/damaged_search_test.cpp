@@ -95,7 +95,7 @@ void damageEachFile(const Database& db, std::uint32_t seed) {
     fs::path folder = fs::temp_directory_path() /
                       ("vx-damaged-search-" + std::to_string(getpid()) + "-" + db.base);
     fs::create_directories(folder);
-    fs::path source = fs::path(VX_SHARED_DIR) / "fixtures" / db.folder;
+    fs::path source = fs::path(VX_FIXTURES_DIR) / db.folder;
     for (const DatabaseFileSpec& file : filesOf(db)) {
         std::string name = std::string(db.base) + file.extension;
         writeAll(folder / name, readAll(source / name));

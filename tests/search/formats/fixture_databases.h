@@ -16,7 +16,7 @@ namespace vx::testing_support {
 // The DOS path (drive C is the host root) of a fixture database's base path.
 inline std::string fixtureBase(const std::string& relative) {
     std::filesystem::path host =
-        std::filesystem::absolute(std::string(VX_SHARED_DIR) + "/fixtures/" + relative).lexically_normal();
+        std::filesystem::absolute(std::string(VX_FIXTURES_DIR) + "/" + relative).lexically_normal();
     std::string path = host.string();
     std::replace(path.begin(), path.end(), '/', '\\');
     return "C:" + path;

@@ -25,7 +25,7 @@ LimitChoice limitOf(const std::string& text) {
 
 // The search forms of a fixture's kind-0 queries, each once.
 std::vector<SearchFormTexts> fixtureForms(const std::string& folder) {
-    std::ifstream file(std::string(VX_SHARED_DIR) + "/fixtures/" + folder + "/expected.tsv");
+    std::ifstream file(std::string(VX_FIXTURES_DIR) + "/" + folder + "/expected.tsv");
     std::string line;
     std::getline(file, line);  // header
     std::set<std::string> seen;

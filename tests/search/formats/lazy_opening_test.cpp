@@ -25,7 +25,7 @@ using testing_support::Form;
 class PartialCopy {
 public:
     explicit PartialCopy(const std::set<std::string>& leftOut) {
-        const std::string source = std::string(VX_SHARED_DIR) + "/fixtures/fmt2/FMT2";
+        const std::string source = std::string(VX_FIXTURES_DIR) + "/fmt2/FMT2";
         for (const DatabaseFileSpec& file : kTownFiles) {
             if (leftOut.count(file.extension) != 0) continue;
             std::ifstream in(source + file.extension, std::ios::binary);

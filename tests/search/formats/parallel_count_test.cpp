@@ -80,7 +80,7 @@ TEST(ParallelCount, OnTheCallingThreadAgreesWithTheSearch) {
 class UnreadableBlockCopy {
 public:
     UnreadableBlockCopy() {
-        const std::string source = std::string(VX_SHARED_DIR) + "/fixtures/fmt2/FMT2";
+        const std::string source = std::string(VX_FIXTURES_DIR) + "/fmt2/FMT2";
         for (const DatabaseFileSpec& file : kTownFiles) copy(source, file.extension);
         const InfoFile info(makeLogicalName(testing_support::fixtureBase("fmt2/FMT2") + kInfoFile.extension));
         const auto layout = KeyedRecordFile::Parameters::fromInfo(info, static_cast<std::uint16_t>(DatabaseFile::Main));

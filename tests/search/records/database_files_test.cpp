@@ -77,7 +77,7 @@ TEST(DatabaseFiles, FilesAndTablesOfEachFormat) {
 }
 
 TEST(DatabaseFiles, MissingFilesMakeAnEmptyDatabase) {
-    std::string base = std::string(VX_SHARED_DIR) + "/fixtures/NO_SUCH_DATABASE";
+    std::string base = std::string(VX_FIXTURES_DIR) + "/NO_SUCH_DATABASE";
     for (DatabaseFormat format : {DatabaseFormat::Residential, DatabaseFormat::ZipCoded, DatabaseFormat::PostalCoded}) {
         auto files = DatabaseFiles::open(platform::dosPathOfHost(base), format);
         EXPECT_EQ(files->count(), 0);

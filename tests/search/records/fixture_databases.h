@@ -27,7 +27,7 @@ inline const std::vector<FixtureDatabase>& fixtureDatabases() {
 }
 
 inline std::string fixtureFolder(const FixtureDatabase& db) {
-    return std::string(VX_SHARED_DIR) + "/fixtures/" + db.folder;
+    return std::string(VX_FIXTURES_DIR) + "/" + db.folder;
 }
 
 inline std::string fixtureBase(const FixtureDatabase& db) { return fixtureFolder(db) + "/" + db.base; }

@@ -37,7 +37,7 @@ const Database kDatabases[] = {
 };
 
 std::string hostPath(const Database& db, const char* extension) {
-    return std::string(VX_SHARED_DIR) + "/fixtures/" + db.base + extension;
+    return std::string(VX_FIXTURES_DIR) + "/" + db.base + extension;
 }
 
 // The logical name of a host file: drive C is the host root.
@@ -250,7 +250,8 @@ TEST(FixtureIndexes, PhoneIndexDeliversEveryListingWithItsNumber) {
         std::vector<std::int32_t> everyRecord(walk);
         std::sort(everyRecord.begin(), everyRecord.end());
         EXPECT_EQ(everyRecord, allRecords(listings.size()));
-        // And back again.
+        // And back again, from the last posting.
+        ASSERT_FALSE(walk.empty()) << "the phone index of " << db.base << " gave no postings";
         for (std::size_t i = walk.size() - 1; i-- > 0;) ASSERT_EQ(index.previous(), walk[i]) << i;
         EXPECT_EQ(index.previous(), -1);
 
