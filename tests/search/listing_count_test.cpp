@@ -73,7 +73,9 @@ TEST(ListingCount, EqualsWhatTheSearchDelivers) {
                 shared += sum - delivered;
             }
         }
-        if (c.bases.size() > 1) EXPECT_GT(shared, 0u) << c.what << ": no query met a shared listing";
+        if (c.bases.size() > 1) {
+            EXPECT_GT(shared, 0u) << c.what << ": no query met a shared listing";
+        }
     }
 }
 
