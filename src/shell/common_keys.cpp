@@ -74,6 +74,7 @@ std::uint32_t nextDisplayMode(SearchScreen& s) {
 
 // The next pass runs the database selection.
 std::uint32_t changeDatabase(SearchScreen& s) {
+    s.stopCount();
     s.changeRequested = true;
     return RedrawNothing;
 }
@@ -145,6 +146,7 @@ KeyTable commonKeys() { return kCommonKeys; }
 std::uint32_t askToLeave(SearchScreen& s) {
     s.unhighlight();
     s.exitRequested = confirmExit(s.screen(), s.session.exitPassword);
+    if (s.exitRequested) s.stopCount();
     return RedrawFrames;
 }
 

@@ -33,10 +33,25 @@ void ResultRing::seekOn(RecordSource& source, const ListingRecord& held) {
 void ResultRing::dropOldest() {
     ringHead_ = (ringHead_ + 1) % kSlots;
     --heldCount_;
+    ++headOrdinal_;
 }
+
+void ResultRing::heldOneEarlier() {
+    ++heldCount_;
+    --headOrdinal_;
+    if (headOrdinal_ < lowestOrdinal_) lowestOrdinal_ = headOrdinal_;
+}
+
+std::uint64_t ResultRing::pageFirst() const {
+    if (shownLines_ == 0) return 0;
+    return static_cast<std::uint64_t>(headOrdinal_ + heldBeforeTop() - lowestOrdinal_) + 1;
+}
+
+std::uint64_t ResultRing::pageLast() const { return shownLines_ == 0 ? 0 : pageFirst() + shownLines_ - 1; }
 
 void ResultRing::fillFromStart(RecordSource& source) {
     ringHead_ = heldCount_ = topSlot_ = 0;
+    headOrdinal_ = lowestOrdinal_ = 0;
     std::uint32_t filled = 0;
     while (filled < listLines_) {
         const bool delivered = filled == 0 ? source.first(at(filled)) : source.next(at(filled));
@@ -92,7 +107,7 @@ bool ResultRing::pageUp(RecordSource& source) {
                 break;
             }
             ringHead_ = slot;
-            ++heldCount_;
+            heldOneEarlier();
             ++before;
         }
         topSlot_ = (topSlot_ + kSlots - 1) % kSlots;
@@ -111,7 +126,7 @@ void ResultRing::scrollUp(RecordSource& source, std::uint32_t steps, bool highli
             const std::uint32_t slot = (topSlot_ + kSlots - 1) % kSlots;
             if (!source.previous(at(slot))) return;
             topSlot_ = ringHead_ = slot;
-            ++heldCount_;
+            heldOneEarlier();
         } else {
             topSlot_ = (topSlot_ + kSlots - 1) % kSlots;
         }

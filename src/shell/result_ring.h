@@ -64,6 +64,14 @@ public:
     const ListingRecord& line(std::uint32_t line) const { return slot(topSlot_ + line); }
     const ListingRecord& slot(std::uint32_t slot) const { return ring_[slot % kSlots]; }
 
+    // Where the page is in the result, counted from 1 at the earliest
+    // listing the list has reached (the result's first for a search; a
+    // browse can move back before the listing it started from). These
+    // follow the listings, not the slots, so they stay right after the
+    // ring has wrapped. 0 for both on an empty page.
+    std::uint64_t pageFirst() const;
+    std::uint64_t pageLast() const;
+
     std::uint32_t highlightLine() const { return highlightLine_; }
     void setHighlightLine(std::uint32_t line) { highlightLine_ = line; }
     // Brings a highlight beyond the page's last line back onto it.
@@ -85,6 +93,8 @@ private:
     // source cannot change what the ring holds.
     static void seekOn(RecordSource& source, const ListingRecord& held);
     void dropOldest();
+    // A listing fetched before the oldest held one became the oldest.
+    void heldOneEarlier();
 
     ListingRecord* ring_;
     std::uint32_t ringHead_ = 0;
@@ -95,6 +105,11 @@ private:
     std::uint32_t highlightSlot_ = 0;
     std::uint32_t listLines_;
     bool noMatches_ = false;
+    // The ordinal of the oldest held listing in the result (0 = the first
+    // one the search delivered; below 0 before a browse's first), and the
+    // lowest it has been since the fill.
+    std::int64_t headOrdinal_ = 0;
+    std::int64_t lowestOrdinal_ = 0;
 };
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include "output/record_view.h"
 #include "shell/database_selection.h"
 #include "shell/main_screen.h"
+#include "search/listing_count.h"
 #include "shell/update_notice.h"
 #include "ui/keyboard.h"
 
@@ -54,7 +55,7 @@ void SearchScreen::redrawFrames() {
 
 void SearchScreen::drawListFrame(Attribute attribute) {
     listWindow().drawFrame(attribute, 0, 0, kFullSize, kFullSize);
-    drawDamageNotice();
+    drawBottomLine();
 }
 
 void SearchScreen::drawListLine(std::uint32_t line, bool highlighted) {
@@ -80,15 +81,103 @@ void SearchScreen::drawListPage() {
         panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
         listWindow().drawText(kNoMatches, 2, 1, attr::kListName);
     }
+    drawBottomLine();
+}
+
+namespace {
+
+const std::string& damagedNotice() {
+    static const std::string notice = std::string(" ") + kDamagedNotice + " ";
+    return notice;
+}
+
+// The damage notice's column: the middle of the line, whether it is shown
+// or not, so that the texts beside it keep their places.
+std::int32_t noticeColumn(const WindowSurface& list) {
+    return static_cast<std::int32_t>((list.width() - damagedNotice().size()) / 2);
+}
+
+// What the list is starts two cells in from the left corner. Where the
+// page is has a blank on either side and goes up to the right corner, so
+// that on 80 columns "149.9M-150.0M of 150.0M" still fits.
+constexpr std::int32_t kKindColumn = 2;
+
+std::int32_t positionRoomStart(const WindowSurface& list) {
+    return noticeColumn(list) + static_cast<std::int32_t>(damagedNotice().size());
+}
+
+std::int32_t positionRoomEnd(const WindowSurface& list) { return static_cast<std::int32_t>(list.width()) - 1; }
+
+// The characters the position may take, its blanks left out.
+std::size_t positionRoom(const WindowSurface& list) {
+    const std::int32_t room = positionRoomEnd(list) - positionRoomStart(list) - 2;
+    return room > 0 ? static_cast<std::size_t>(room) : 0;
+}
+
+}  // namespace
+
+void SearchScreen::drawBottomLine() {
+    drawnPosition_.clear();
+    if (listSource == nullptr) return;
+    WindowSurface& list = listWindow();
+    const auto bottom = static_cast<std::int32_t>(list.height()) - 1;
+    const std::string kind = std::string(" ") + listKindName(listKind) + " ";
+    if (kKindColumn + static_cast<std::int32_t>(kind.size()) < noticeColumn(list))
+        list.drawText(kind.c_str(), kKindColumn, bottom, attr::kHeading);
+    drawnPosition_ = positionText(pagePosition(), positionRoom(list));
+    if (!drawnPosition_.empty()) {
+        const std::string shown = " " + drawnPosition_ + " ";
+        list.drawText(shown.c_str(), positionRoomEnd(list) - static_cast<std::int32_t>(shown.size()), bottom,
+                      attr::kHeading);
+    }
     drawDamageNotice();
 }
 
 void SearchScreen::drawDamageNotice() {
     if (listSource == nullptr || !listSource->metDamage()) return;
-    const std::string notice = std::string(" ") + kDamagedNotice + " ";
     WindowSurface& list = listWindow();
-    const auto column = static_cast<std::int32_t>((list.width() - notice.size()) / 2);
-    list.drawText(notice.c_str(), column, static_cast<std::int32_t>(list.height()) - 1, attr::kNotice);
+    list.drawText(damagedNotice().c_str(), noticeColumn(list), static_cast<std::int32_t>(list.height()) - 1,
+                  attr::kNotice);
+}
+
+PagePosition SearchScreen::pagePosition() {
+    PagePosition position;
+    position.first = ring().pageFirst();
+    position.last = ring().pageLast();
+    if (!listHasCount(listKind)) return position;
+    if (listKind == ListKind::Tagged) {
+        position.count = CountState::Done;
+        position.known = tags().count();
+    } else {
+        position.count = resultCount.state();
+        position.known = resultCount.known();
+    }
+    return position;
+}
+
+void SearchScreen::followCount() {
+    if (listSource == nullptr || resultCount.state() == CountState::None) return;
+    if (positionText(pagePosition(), positionRoom(listWindow())) == drawnPosition_) return;
+    drawListFrame(listFrameAttribute());
+}
+
+void SearchScreen::startCount() {
+    if (!listHasCount(listKind) || listKind == ListKind::Tagged || listSource == nullptr) return;
+    if (BackgroundCount::Work work = makeCount(*listSource, queryRecord)) resultCount.start(std::move(work));
+}
+
+BackgroundCount::Work SearchScreen::countByListingCount(const RecordSource& source, const ListingRecord& query) {
+    // Made here, on the thread that owns the source: it opens readings of
+    // its own of the databases the source searches.
+    auto count = std::make_shared<ListingCount>(source);
+    if (!count->canCount()) return {};
+    return [count, query](const std::atomic<bool>& stop, std::atomic<std::uint64_t>& soFar)
+               -> std::optional<std::uint64_t> {
+        const CountResult result = count->run(query, stop);
+        soFar.store(result.listings);
+        if (result.end != ScanEnd::EndOfResults) return std::nullopt;
+        return result.listings;
+    };
 }
 
 void SearchScreen::drawSearchingBanner() {
@@ -203,6 +292,7 @@ bool SearchScreen::runPass() {
     const KeyCode key = focus == Focus::Form ? readFormKey() : readListKey();
     const std::uint32_t now = elapsedHundredths();
     pending.clear();
+    followCount();
 
     if (key == key::kNone) {
         if (now - idleTimer > kIdleBeforeNotice) {
@@ -215,6 +305,10 @@ bool SearchScreen::runPass() {
     std::uint32_t what = dispatch(key);
     what |= runPendingActions();
     redraw(what);
+    if (countAfterDrawing_) {
+        countAfterDrawing_ = false;
+        startCount();
+    }
     idleTimer = elapsedHundredths();
     return !exitRequested;
 }
@@ -250,7 +344,9 @@ std::uint32_t SearchScreen::runPendingActions() {
 
 void SearchScreen::runBrowse() {
     if (!currentSource()) return;
+    resultCount.clear();
     listSource = currentSource();
+    listKind = browseListKind(pending.browseKind);
     drawSearchingBanner();
     formChanged = false;
     const ListingRecord from = highlighted();
@@ -260,9 +356,12 @@ void SearchScreen::runBrowse() {
 
 void SearchScreen::runFormSearch() {
     if (listSource == nullptr) return;
+    resultCount.clear();
     drawSearchingBanner();
     formChanged = false;
     queryRecord = form().buildQuery();
+    listKind = listSource == &tags() ? ListKind::Tagged : formSearchListKind(queryRecord);
+    countAfterDrawing_ = true;
     services.addQuery(queryRecord);
     listSource->start(&queryRecord, SearchKind::Search);
     ring().fillFromStart(*listSource);

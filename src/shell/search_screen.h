@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "search/listing_record.h"
+#include "shell/background_count.h"
 #include "shell/key_table.h"
+#include "shell/list_footer.h"
 #include "shell/pending_actions.h"
 #include "shell/screen_services.h"
 #include "shell/shell_session.h"
@@ -52,6 +55,17 @@ public:
     bool changeRequested = false;
     // Why the loop ended: the selection found no database at all.
     bool noDatabaseFound = false;
+    // What the list shows, for its bottom line.
+    ListKind listKind = ListKind::Search;
+    // The count of the listed search, made beside the screen over readings
+    // of the databases of its own.
+    BackgroundCount resultCount;
+    // How a search on a source is counted: by default a ListingCount, made
+    // here and run on the count's thread; an empty work for a source it
+    // cannot count. Tests put counts of their own in.
+    using CountMaker = std::function<BackgroundCount::Work(const RecordSource& source, const ListingRecord& query)>;
+    CountMaker makeCount = countByListingCount;
+    static BackgroundCount::Work countByListingCount(const RecordSource& source, const ListingRecord& query);
 
     // --- Parts and helpers the commands use --------------------------------
 
@@ -81,9 +95,16 @@ public:
     // The list box with the page's lines; the empty-result message when
     // the page is empty.
     void drawListPage();
-    // On the list box's bottom line, while the listed search has met
-    // damaged data: what it shows may be missing listings.
-    void drawDamageNotice();
+    // The list box's bottom line: what the list is at the left, where the
+    // page is at the right, and in the middle, while the listed search has
+    // met damaged data, the notice that listings may be missing.
+    void drawBottomLine();
+    // Where the page is, and what is known of the list's end.
+    PagePosition pagePosition();
+    // The bottom line is drawn again when the count has moved on since.
+    void followCount();
+    // Stops the count of the listed search; what it knew stays shown.
+    void stopCount() { resultCount.stop(); }
     void drawSearchingBanner();
     // Everything on the screen drawn again from the screen's state.
     void redrawWholeScreen();
@@ -107,12 +128,18 @@ private:
     std::uint32_t runPendingActions();
     void runFormSearch();
     void runBrowse();
+    // After the first page of a search is drawn: its count on its thread.
+    void startCount();
+    void drawDamageNotice();
     void redraw(std::uint32_t what);
     void drawTitle();
     void drawSourceName();
     // After the window was resized: the windows laid out for the new size
     // and everything on them drawn again.
     void followWindowSize();
+
+    bool countAfterDrawing_ = false;
+    std::string drawnPosition_;  // the position text on the bottom line now
 };
 
 // The whole search screen on the session: the loop until the user leaves.

@@ -4,9 +4,13 @@
 // in listing order; every search delivers all of them.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "search/record_source.h"
 
@@ -106,5 +110,40 @@ private:
     std::int32_t stamp_;
     int position_ = -1;
 };
+
+// A source that delivers until its scan is stopped (escapePressed), as a
+// count over a database far too big to finish would, a little slowly so
+// that a test sees it running.
+class EndlessSource : public CountingSource {
+public:
+    EndlessSource() : CountingSource(1) {}
+    bool first(ListingRecord& out) override { return next(out); }
+    bool next(ListingRecord& out) override {
+        if (escapePressed()) {
+            stopped = true;
+            return false;
+        }
+        out = numberedListing(0);
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        return true;
+    }
+    ScanEnd endReason() const override { return stopped ? ScanEnd::Aborted : ScanEnd::EndOfResults; }
+    bool stopped = false;
+};
+
+// A count as the screen's count thread makes one, by walking a search:
+// the total, or none when stop was raised or the walk met damage (soFar
+// then holds what it counted).
+inline std::optional<std::uint64_t> walkCount(RecordSource& source, const ListingRecord& query,
+                                              const std::atomic<bool>& stop, std::atomic<std::uint64_t>& soFar) {
+    source.start(&query, SearchKind::Search);
+    ListingRecord listing;
+    listing.clear();
+    std::uint64_t counted = 0;
+    for (bool found = source.first(listing); found && !stop.load(); found = source.next(listing))
+        soFar.store(++counted);
+    if (stop.load() || source.metDamage()) return std::nullopt;
+    return counted;
+}
 
 }  // namespace vx::test

@@ -1,6 +1,8 @@
 // Databases for the search screen's tests: catalog files on a drive of
 // their own, opened as CountingSources of a chosen size and type. The
-// source last opened stays reachable, so a test can count its calls.
+// source last opened by the test's thread stays reachable, so a test can
+// count its calls; the readings the screen's count opens on its own
+// thread are not the ones a test looks at.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "base/drive_env.h"
 #include "search/catalog/database_catalog.h"
@@ -32,6 +35,7 @@ public:
         std::filesystem::create_directories(folder);
         registry().clear();
         lastOpened() = nullptr;
+        testThread() = std::this_thread::get_id();
     }
     ~FakeDatabases() {
         registry().clear();
@@ -64,6 +68,10 @@ private:
         static CountingSource* source = nullptr;
         return source;
     }
+    static std::thread::id& testThread() {
+        static std::thread::id id;
+        return id;
+    }
 
     static std::unique_ptr<RecordSource> open(std::uint8_t format, std::string basePath, std::string* problem) {
         if (format == 9) {
@@ -76,7 +84,7 @@ private:
         auto source = std::make_unique<CountingSource>(found->second.listings, found->second.type, found->second.stamp);
         source->firstPosition = found->second.firstPosition;
         source->damaged = found->second.damaged;
-        lastOpened() = source.get();
+        if (std::this_thread::get_id() == testThread()) lastOpened() = source.get();
         return source;
     }
 

@@ -187,6 +187,12 @@ TEST(ResultRing, AnyMixOfMovesKeepsOneUnbrokenRun) {
             case 3: ring.scrollDown(source, 1); break;
             }
             expectConsistent(ring);
+            // The position counts listings from the result's first,
+            // however often the ring has wrapped.
+            if (ring.shownLines() > 0) {
+                EXPECT_EQ(ring.pageFirst(), static_cast<std::uint64_t>(lineNumber(ring, 0)) + 1);
+                EXPECT_EQ(ring.pageLast(), ring.pageFirst() + ring.shownLines() - 1);
+            }
             if (::testing::Test::HasFailure()) return;
             // Never an empty page while there are results.
             if (count > 0) {
@@ -194,6 +200,50 @@ TEST(ResultRing, AnyMixOfMovesKeepsOneUnbrokenRun) {
             }
         }
     }
+}
+
+TEST(ResultRing, ThePositionFollowsTheListingsAfterTheRingHasWrapped) {
+    CountingSource source(1380);
+    ResultRing ring(kLines);
+    ring.fillFromStart(source);
+    EXPECT_EQ(ring.pageFirst(), 1u);
+    EXPECT_EQ(ring.pageLast(), 12u);
+    for (int page = 1; page < 115; ++page) ASSERT_TRUE(ring.pageDown(source));
+    EXPECT_EQ(ring.heldCount(), 256u);
+    EXPECT_EQ(ring.pageFirst(), 1369u) << "the last page, far beyond the 256 held";
+    EXPECT_EQ(ring.pageLast(), 1380u);
+    EXPECT_FALSE(ring.pageDown(source));
+    ring.pageUp(source);
+    EXPECT_EQ(ring.pageFirst(), 1369u) << "past the end and back";
+    for (int page = 0; page < 30; ++page) ring.pageUp(source);
+    EXPECT_EQ(ring.pageFirst(), 1009u) << "paged back beyond what was held";
+    ring.scrollDown(source, 1);
+    EXPECT_EQ(ring.pageFirst(), 1010u);
+
+    CountingSource none(0);
+    ring.fillFromStart(none);
+    EXPECT_EQ(ring.pageFirst(), 0u);
+    EXPECT_EQ(ring.pageLast(), 0u);
+}
+
+// A browse starts inside the database and can go back before its start:
+// the position counts from the earliest listing reached.
+TEST(ResultRing, ABrowseCountsFromTheEarliestListingItReached) {
+    CountingSource source(400);
+    source.firstPosition = 200;
+    ResultRing ring(kLines);
+    ring.fillFromStart(source);
+    ring.scrollUp(source, 5, true);
+    EXPECT_EQ(lineNumber(ring, 0), 195);
+    EXPECT_EQ(ring.pageFirst(), 1u);
+    ring.pageDown(source);
+    EXPECT_EQ(ring.pageFirst(), 13u);
+    ring.pageUp(source);
+    ring.pageUp(source);
+    EXPECT_EQ(lineNumber(ring, 0), 183);
+    EXPECT_EQ(ring.pageFirst(), 1u) << "the page before the start is the first one now";
+    ring.pageDown(source);
+    EXPECT_EQ(ring.pageFirst(), 13u);
 }
 
 TEST(ResultRing, AShorterListCutsThePage) {

@@ -181,13 +181,16 @@ TEST_F(SearchScreenPaths, AResizedWindowIsLaidOutAgain) {
     EXPECT_EQ(listLine(27), "NAME0026");
     EXPECT_EQ(text(113, 0, 7), "F1=Help");
     EXPECT_EQ(text(119, 1, 1), "\xBA") << "the panel reaches the right edge";
-    EXPECT_EQ(text(0, 39, 3), "\xBA\xDC\xDC");
+    EXPECT_EQ(text(0, 39, 2), "\xBA\xDC");
+    const std::string bottomRight = text(60, 39, 60);
+    EXPECT_NE(bottomRight.find(" 1-27"), std::string::npos) << "the position on the wider frame";
+    EXPECT_EQ(bottomRight.substr(58), " \xBA") << "up to its right corner";
     EXPECT_EQ(text(42, 2, 8), "NAME0000") << "the record view drawn again";
     console->resizeWindow(80, 24);
     idlePass();
     EXPECT_EQ(session.ring->listLines(), 11u);
     EXPECT_EQ(listLine(11), "NAME0010");
-    EXPECT_EQ(text(0, 23, 3), "\xBA\xDC\xDC");
+    EXPECT_EQ(text(0, 23, 2), "\xBA\xDC");
     console->resizeWindow(60, 20);  // too small: kept as it is
     idlePass();
     EXPECT_EQ(console->rows(), 24);

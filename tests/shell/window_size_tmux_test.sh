@@ -31,7 +31,9 @@ row() { screen | sed -n "$1p"; }
 # How many list lines (rows 13 on) show a listing: the frame, the tag
 # column, then a letter.
 list_lines() { screen | sed -n '13,$p' | grep -c '^║.[A-Z]'; }
-bottom_frame_on() { row "$1" | grep -q '^║▄▄*║$'; }
+# The list's bottom frame line: corners and frame, with what the list is
+# and where the page is written on it.
+bottom_frame_on() { row "$1" | grep -q '^║▄[▄ -~]*║$'; }
 
 line "cd '$work'; ./vorlaxen; echo exit-status=\$?"
 wait_for "Press any key to continue"

@@ -11,11 +11,16 @@ namespace vx {
 namespace {
 
 // Walks the chunk descriptors of one directory entry, rebuilding each
-// descriptor's key against the previous one in a buffer of keyCapacity bytes.
+// descriptor's key against the previous one in a buffer of keyCapacity
+// bytes; without a buffer the keys' lengths alone are followed (a walk for
+// record numbers, which may run on several threads at once). A descriptor
+// whose lengths do not fit, or whose record does not rise above the one
+// before inside the entry's records, ends the walk.
 class DescriptorWalker {
 public:
-    DescriptorWalker(std::span<const unsigned char> entry, std::span<unsigned char> keyBuffer)
-        : reader_(entry), key_(keyBuffer) {
+    DescriptorWalker(std::span<const unsigned char> entry, std::span<unsigned char> keyBuffer,
+                     std::uint32_t keyCapacity, std::int32_t firstRecord, std::int32_t endRecord)
+        : reader_(entry), key_(keyBuffer), keyCapacity_(keyCapacity), record_(firstRecord - 1), end_(endRecord) {
         remaining_ = reader_.u16();
         if (reader_.failed()) remaining_ = 0;
     }
@@ -31,11 +36,12 @@ public:
         std::uint32_t suffix = reader_.byteCodedLength();
         suffixOffset_ = static_cast<std::uint32_t>(reader_.offset());
         std::span<const unsigned char> bytes = reader_.bytes(suffix);
-        if (reader_.failed() || prefix > keyLength_ || suffix > key_.size() - prefix) {
+        const bool rises = std::int64_t(record) > record_ && std::int64_t(record) < end_;
+        if (reader_.failed() || prefix > keyLength_ || suffix > keyCapacity_ - prefix || !rises) {
             remaining_ = 0;
             return false;
         }
-        if (suffix > 0) std::memcpy(key_.data() + prefix, bytes.data(), suffix);
+        if (suffix > 0 && !key_.empty()) std::memcpy(key_.data() + prefix, bytes.data(), suffix);
         keyLength_ = prefix + suffix;
         record_ = static_cast<std::int32_t>(record);
         ++index_;
@@ -44,6 +50,7 @@ public:
 
     std::int32_t record() const { return record_; }
     std::span<const unsigned char> key() const { return key_.first(keyLength_); }
+    std::uint32_t keyLength() const { return keyLength_; }
     std::int32_t index() const { return index_; }  // of the descriptor last decoded
     // Where the last descriptor's suffix bytes begin inside the entry.
     std::uint32_t suffixOffset() const { return suffixOffset_; }
@@ -51,12 +58,20 @@ public:
 private:
     ByteReader reader_;
     std::span<unsigned char> key_;
+    std::uint32_t keyCapacity_;
     std::uint32_t keyLength_ = 0;
     std::uint32_t remaining_ = 0;
-    std::int32_t record_ = -1;
+    std::int64_t record_;
+    std::int64_t end_;
     std::int32_t index_ = -1;
     std::uint32_t suffixOffset_ = 0;
 };
+
+// A directory of at most this many entries is walked whole when it is read,
+// and refused there when a descriptor does not fit; a larger one is checked
+// by the walks that pass its descriptors, so that opening a large file
+// costs no more than opening a small one.
+constexpr std::size_t kWalkedAtReading = 16;
 
 }  // namespace
 
@@ -74,39 +89,46 @@ bool ChunkDirectory::read(BudgetVector<unsigned char> bytes, std::uint32_t entry
                           std::int32_t chunkCount, std::int32_t recordCount, std::uint32_t keyCapacity) {
     bytes_ = std::move(bytes);
     entrySize_ = entrySize;
+    keyCapacity_ = keyCapacity;
     keyBuffer_.assign(keyCapacity, 0);
     entries_.clear();
-    chunkFirstRecords_.clear();
+    chunkCount_ = 0;
     if (entryCount <= 0 || bytes_.size() < std::size_t(entryCount) * entrySize) return false;
     entries_.reserve(static_cast<std::size_t>(entryCount));
-    chunkFirstRecords_.reserve(static_cast<std::size_t>(chunkCount));
-    bool sound = true;
     // Every chunk holds at least one record, so the chunks' first records
-    // rise; one out of order would give a record to two chunks.
-    std::int64_t previousRecord = -1;
-    for (std::size_t d = 0; sound && d < std::size_t(entryCount); ++d) {
-        DescriptorWalker walker(entryBytes(d), keyBuffer_);
+    // rise; one out of order would give a record to two chunks. Here the
+    // entries' first descriptors are checked; the walks check the others.
+    std::int64_t chunks = 0;
+    std::int32_t previousRecord = -1;
+    for (std::size_t d = 0; d < std::size_t(entryCount); ++d) {
+        DescriptorWalker walker(entryBytes(d), keyBuffer_, keyCapacity_, previousRecord + 1, recordCount);
         const std::uint32_t descriptors = walker.descriptorCount();
-        EntryStart start{static_cast<std::int32_t>(chunkFirstRecords_.size()), 0, 0};
-        std::uint32_t decoded = 0;
-        while (walker.next()) {
-            if (decoded == 0) {
-                start.keyOffset = static_cast<std::uint32_t>(d * entrySize) + walker.suffixOffset();
-                start.keyLength = static_cast<std::uint32_t>(walker.key().size());
-            }
-            if (walker.record() <= previousRecord || walker.record() >= recordCount) break;
-            previousRecord = walker.record();
-            if (chunkFirstRecords_.size() == std::size_t(chunkCount)) break;
-            chunkFirstRecords_.push_back(walker.record());
-            ++decoded;
+        if (descriptors == 0 || !walker.next()) {
+            entries_.clear();
+            return false;
         }
-        sound = descriptors > 0 && decoded == descriptors;
-        entries_.push_back(start);
+        const std::uint32_t keyOffset = static_cast<std::uint32_t>(d * entrySize) + walker.suffixOffset();
+        entries_.push_back(EntryStart{static_cast<std::int32_t>(chunks), walker.record(), recordCount, descriptors,
+                                      keyOffset, walker.keyLength()});
+        if (d > 0) entries_[d - 1].endRecord = walker.record();
+        previousRecord = walker.record();
+        chunks += descriptors;
     }
-    if (!sound || chunkFirstRecords_.size() != std::size_t(chunkCount)) {
+    if (chunks != chunkCount || (entries_.size() <= kWalkedAtReading && !everyEntryWalks())) {
         entries_.clear();
-        chunkFirstRecords_.clear();
         return false;
+    }
+    chunkCount_ = chunkCount;
+    return true;
+}
+
+bool ChunkDirectory::everyEntryWalks() const {
+    for (std::size_t d = 0; d < entries_.size(); ++d) {
+        const EntryStart& entry = entries_[d];
+        DescriptorWalker walker(entryBytes(d), {}, keyCapacity_, entry.firstRecord, entry.endRecord);
+        std::uint32_t decoded = 0;
+        while (walker.next()) ++decoded;
+        if (decoded != entry.descriptors) return false;
     }
     return true;
 }
@@ -117,6 +139,35 @@ std::span<const unsigned char> ChunkDirectory::entryBytes(std::size_t entry) con
 
 std::span<const unsigned char> ChunkDirectory::firstKey(std::size_t entry) const {
     return std::span<const unsigned char>(bytes_.data() + entries_[entry].keyOffset, entries_[entry].keyLength);
+}
+
+std::size_t ChunkDirectory::entryOfChunk(std::int32_t c) const {
+    auto after = std::upper_bound(entries_.begin(), entries_.end(), c,
+                                  [](std::int32_t chunk, const EntryStart& e) { return chunk < e.firstChunk; });
+    return static_cast<std::size_t>(after - entries_.begin()) - 1;
+}
+
+std::int32_t ChunkDirectory::firstRecordOf(std::int32_t c) const {
+    if (c < 0 || c >= chunkCount_) return -1;
+    const std::size_t d = entryOfChunk(c);
+    const EntryStart& entry = entries_[d];
+    DescriptorWalker walker(entryBytes(d), {}, keyCapacity_, entry.firstRecord, entry.endRecord);
+    while (walker.next()) {
+        if (walker.index() == c - entry.firstChunk) return walker.record();
+    }
+    return -1;
+}
+
+std::vector<std::int32_t> ChunkDirectory::firstRecords() const {
+    std::vector<std::int32_t> firsts(static_cast<std::size_t>(chunkCount_), -1);
+    for (std::size_t d = 0; d < entries_.size(); ++d) {
+        const EntryStart& entry = entries_[d];
+        DescriptorWalker walker(entryBytes(d), {}, keyCapacity_, entry.firstRecord, entry.endRecord);
+        while (walker.next() && walker.index() < std::int32_t(entry.descriptors)) {
+            firsts[static_cast<std::size_t>(entry.firstChunk + walker.index())] = walker.record();
+        }
+    }
+    return firsts;
 }
 
 // The entry: the last whose first key is not above the key (entry 0 when
@@ -135,18 +186,25 @@ ChunkDirectory::Chunk ChunkDirectory::chunkForKey(std::span<const unsigned char>
         }
     }
     const std::size_t d = low - 1;
-    DescriptorWalker walker(entryBytes(d), keyBuffer_);
-    std::int32_t counted = 0;
-    while (walker.next() && compareRecords(walker.key(), key) <= 0) ++counted;
-    std::int32_t chunk = entries_[d].firstChunk + std::max(counted - 1, 0);
-    return Chunk{chunk, chunkFirstRecords_[static_cast<std::size_t>(chunk)]};
+    const EntryStart& entry = entries_[d];
+    DescriptorWalker walker(entryBytes(d), keyBuffer_, keyCapacity_, entry.firstRecord, entry.endRecord);
+    Chunk chosen{entry.firstChunk, entry.firstRecord};
+    while (walker.next() && compareRecords(walker.key(), key) <= 0) {
+        chosen = Chunk{entry.firstChunk + walker.index(), walker.record()};
+    }
+    return chosen;
 }
 
 ChunkDirectory::Chunk ChunkDirectory::chunkForRecord(std::int32_t n) const {
-    auto after = std::upper_bound(chunkFirstRecords_.begin(), chunkFirstRecords_.end(), n);
-    if (after == chunkFirstRecords_.begin()) return {};
-    std::int32_t chunk = static_cast<std::int32_t>(after - chunkFirstRecords_.begin()) - 1;
-    return Chunk{chunk, *(after - 1)};
+    auto after = std::upper_bound(entries_.begin(), entries_.end(), n,
+                                  [](std::int32_t record, const EntryStart& e) { return record < e.firstRecord; });
+    if (after == entries_.begin()) return {};
+    const std::size_t d = static_cast<std::size_t>(after - entries_.begin()) - 1;
+    const EntryStart& entry = entries_[d];
+    DescriptorWalker walker(entryBytes(d), {}, keyCapacity_, entry.firstRecord, entry.endRecord);
+    Chunk chosen{entry.firstChunk, entry.firstRecord};
+    while (walker.next() && walker.record() <= n) chosen = Chunk{entry.firstChunk + walker.index(), walker.record()};
+    return chosen;
 }
 
 }  // namespace vx

@@ -30,7 +30,8 @@ std::size_t ParallelScan::runCountFor(const KeyedRecordFile& file, unsigned thre
 
 ParallelScan::ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads,
                            const MakeTest& makeTest, std::int32_t chunksPerRun)
-    : parameters_(file.parameters()), directory_(file.directory()), recordCount_(file.count()) {
+    : parameters_(file.parameters()), directory_(file.directory()),
+      chunkFirsts_(directory_.firstRecords()), recordCount_(file.count()) {
     const std::size_t runs = runCountFor(file, threads, chunksPerRun);
     if (runs == 0) return;
     onCaller_ = threads == 1;
@@ -138,7 +139,11 @@ void ParallelScan::scan(Worker& worker, std::size_t r) {
             run.endedEarly = true;
             return;
         }
-        std::int64_t first = directory_.firstRecordOf(c);
+        std::int64_t first = chunkFirsts_[std::size_t(c)];
+        if (first < 0) {
+            run.endedEarly = true;  // a descriptor that does not decode
+            return;
+        }
         for (std::int32_t b = 0; b < blocks; ++b) {
             std::span<const unsigned char> block(chunk.data() + std::size_t(b) * blockSize, blockSize);
             const std::int64_t end = std::min<std::int64_t>(first + BlockCursor::recordCountOf(block), recordCount_);

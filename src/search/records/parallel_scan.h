@@ -109,6 +109,8 @@ private:
 
     const KeyedRecordFile::Parameters parameters_;
     const ChunkDirectory& directory_;
+    // Every chunk's first record, decoded once before the threads start.
+    std::vector<std::int32_t> chunkFirsts_;
     const std::int32_t recordCount_;
     bool onCaller_ = false;  // one thread: the caller reads each run
     std::atomic<bool> stopping_{false};

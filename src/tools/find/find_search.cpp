@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/latin_folding.h"
 #include "base/platform/process.h"
+#include "base/platform/terminal_charset.h"
+#include "base/screen_text.h"
 #include "base/strings.h"
 #include "search/catalog/database_catalog.h"
 #include "search/formats/listing_database.h"
@@ -53,18 +56,31 @@ bool findStartingListing(RecordSource& source, const ListingRecord& query, std::
     return found;
 }
 
+// A title as the selection screen shows it (its bytes are the screen's
+// code page 437), in the UTF-8 the command line is typed in.
+std::string shownTitle(const std::string& title) {
+    std::string shown;
+    for (char c : title) appendUtf8(shown, platform::cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    return shown;
+}
+
 // The first database on the drives whose title contains the text, found as
 // the selection screen finds them.
 std::unique_ptr<RecordSource> openByTitle(const std::string& text, std::FILE* errors) {
+    // Titles are stored as the builder stores the typed title: in the
+    // screen's characters, letters it lacks folded.
+    std::string notScreenText;
+    std::string wanted = toScreenText(text, notScreenText);
+    if (!notScreenText.empty()) wanted = text;
     DatabaseCatalog catalog;
     int count = catalog.scan();
     for (int entry = 0; entry < count; ++entry) {
-        if (!findNoCase(catalog.title(entry), text)) continue;
+        if (!findNoCase(catalog.title(entry), wanted)) continue;
+        const std::string title = shownTitle(catalog.title(entry));
         std::string problem;
         std::unique_ptr<RecordSource> source = catalog.open(entry, &problem);
         if (!source) {
-            std::fprintf(errors, "vorlaxen-find: cannot open %s: %s\n", catalog.title(entry).c_str(),
-                         problem.c_str());
+            std::fprintf(errors, "vorlaxen-find: cannot open %s: %s\n", title.c_str(), problem.c_str());
         }
         return source;
     }

@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include "base/screen_text.h"
 #include "search/records/file_format.h"
 #include "search/sounds/sound_index_format.h"
 #include "tools/mkdb/build_failure.h"
@@ -23,7 +24,6 @@
 #include "tools/mkdb/posting_indexes.h"
 #include "tools/mkdb/record_sorter.h"
 #include "tools/mkdb/resident_memory.h"
-#include "tools/mkdb/screen_title.h"
 #include "tools/mkdb/sound_index_writer.h"
 #include "tools/mkdb/progress_bar.h"
 #include "tools/mkdb/staging_directory.h"
@@ -457,7 +457,7 @@ int runBuild(const BuildOptions& given) {
     }
     BuildOptions options = given;
     std::string titleError;
-    options.title = screenTitle(given.title, titleError);
+    options.title = toScreenText(given.title, titleError);
     if (!titleError.empty()) {
         fail(titleError);
     }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/memory_stream.h"
 #include "search/keyed_file_builder.h"
+#include "search/records/keyed_record_file.h"
 
 namespace vx {
 namespace {
@@ -88,6 +90,63 @@ TEST(ChunkDirectory, RebuildsFrontCodedKeysInsideAnEntry) {
         Bytes between = records[std::size_t(n)];
         between.push_back('!');
         EXPECT_EQ(built.directory.chunkForKey(between).number, n);
+    }
+}
+
+// Records K000, K001, ... one per block and chunk, three chunks per entry:
+// a directory of many entries, which reading does not walk whole.
+std::vector<Bytes> numbered(int count) {
+    std::vector<Bytes> records;
+    for (int i = 0; i < count; ++i) {
+        std::string digits = std::to_string(1000 + i).substr(1);
+        records.push_back(bytesOf("K" + digits));
+    }
+    return records;
+}
+
+const test::KeyedFileShape kManyEntries{16, 1, 3, 1, false, 0, 0};
+
+TEST(ChunkDirectory, AnswersALargeDirectoryFromTheWalkOfOneEntry) {
+    const std::vector<Bytes> records = numbered(100);
+    BuiltDirectory built = directoryOf(records, kManyEntries);
+    ASSERT_TRUE(built.read);
+    ASSERT_GT(built.file.parameters.directoryEntries, 16);
+    ASSERT_EQ(built.directory.chunkCount(), 100);
+    std::vector<std::int32_t> expected;
+    for (std::int32_t n = 0; n < 100; ++n) {
+        expected.push_back(n);
+        EXPECT_EQ(built.directory.chunkForRecord(n).number, n);
+        EXPECT_EQ(built.directory.chunkForKey(records[std::size_t(n)]).number, n);
+        EXPECT_EQ(built.directory.firstRecordOf(n), n);
+    }
+    EXPECT_EQ(built.directory.firstRecords(), expected);
+    EXPECT_EQ(built.directory.firstRecordOf(100), -1);
+}
+
+// A descriptor past an entry's first that does not fit ends that entry's
+// walks: the file opens, and every read of the records it would have led to
+// fails, in whatever order they are read, while the others read as built.
+TEST(ChunkDirectory, ADamagedDescriptorOfALargeDirectoryFailsOnlyItsOwnReads) {
+    const std::vector<Bytes> records = numbered(100);
+    test::BuiltKeyedFile built = test::buildKeyedFile(records, kManyEntries);
+    const KeyedRecordFile::Parameters& p = built.parameters;
+    ASSERT_GT(p.directoryEntries, 16);
+    // Entry 10 holds chunks 30-32; its second descriptor follows the count
+    // and the first descriptor (record, two lengths, the four key bytes).
+    const std::size_t second = std::size_t(p.directoryOffset) + 10 * std::size_t(p.directoryEntrySize) + 2 + 10;
+    for (std::size_t i = 0; i < 4; ++i) built.bytes[second + i] = 0xFF;
+    for (bool backward : {false, true}) {
+        KeyedRecordFile file;
+        ASSERT_TRUE(file.open(std::make_unique<MemoryStream>(std::span(built.bytes)), p));
+        for (std::int32_t k = 0; k < 100; ++k) {
+            const std::int32_t n = backward ? 99 - k : k;
+            const bool lost = n >= 30 && n <= 32;
+            ASSERT_EQ(file.read(n), lost ? -1 : n) << n;
+            if (!lost) {
+                EXPECT_EQ(Bytes(file.record().begin(), file.record().end()), records[std::size_t(n)]) << n;
+            }
+        }
+        EXPECT_EQ(file.find(records[50].data(), static_cast<std::uint32_t>(records[50].size())), 50);
     }
 }
 

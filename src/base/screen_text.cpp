@@ -1,9 +1,9 @@
-#include "tools/mkdb/screen_title.h"
+#include "base/screen_text.h"
 
 #include "base/latin_folding.h"
 #include "base/platform/terminal_charset.h"
 
-namespace vx::mkdb {
+namespace vx {
 
 namespace {
 
@@ -26,7 +26,7 @@ void appendFolded(std::string& title, std::string_view folded, bool small) {
 
 }  // namespace
 
-std::string screenTitle(std::string_view utf8, std::string& error) {
+std::string toScreenText(std::string_view utf8, std::string& error) {
     std::string title;
     for (std::size_t at = 0; at < utf8.size();) {
         const Utf8Character character = decodeUtf8(utf8.substr(at));
@@ -55,4 +55,4 @@ std::string screenTitle(std::string_view utf8, std::string& error) {
     return title;
 }
 
-}  // namespace vx::mkdb
+}  // namespace vx

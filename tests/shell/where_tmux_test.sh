@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Where the result list is, as a user meets it in tmux: the bottom line of
+# a search on a database of a few thousand listings says how many it found
+# (the same number as vorlaxen-find --count) and where the page is, also on
+# its last page; and a SIC code prefix typed on the form finds the
+# listings vorlaxen-find --sic finds, the same ones at every Enter.
+#
+#   bash where_tmux_test.sh BIN_DIR SHARED_DIR
+set -u
+
+bin_dir=${1:?usage: where_tmux_test.sh BIN_DIR SHARED_DIR}
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed: skipping the result position test"
+    exit 77
+fi
+
+. "$(dirname "$0")/tmux_support.sh"
+tmux_session_folder where
+copy_program
+"$bin_dir/vorlaxen-gen" --count 3000 --seed 11 --format 2 > "$work/db.csv" &&
+    "$bin_dir/vorlaxen-mkdb" --format 2 --title "Where listings" "$work/db.csv" "$work/DB" > /dev/null 2>&1 ||
+    { echo "FAIL: could not build the database"; exit 1; }
+find_in() { "$bin_dir/vorlaxen-find" --db "$work/DB" "$@"; }
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+tmx new-session -d -s vx -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
+tmx set-option -g escape-time 10 >/dev/null
+tmx set-option -g status off >/dev/null
+tmx resize-window -t vx -x 80 -y 25 >/dev/null 2>&1
+
+row() { screen | sed -n "$1p"; }
+# The list's bottom line, and what the list is and where the page is on it.
+bottom() { row 25; }
+bottom_shows() { bottom | grep -qF -- "$1"; }
+wait_for_bottom() { wait_until "the bottom line did not show: $1 ($(bottom))" bottom_shows "$1"; }
+# List line N (1 to 12) from its name on: after the frame and the tag
+# column.
+list_text() {
+    local text
+    text=$(row $((12 + $1)))
+    printf '%s' "${text:2}"
+}
+# Whether list line N begins with the name (its first 20 characters).
+line_has_name() {
+    local text
+    text=$(list_text "$1")
+    [[ "$text" == "${2:0:20}"* ]]
+}
+# The names vorlaxen-find writes, one a line.
+names_of() { find_in "$@" | sed 's/^"\([^"]*\)".*/\1/'; }
+
+line "cd '$work'; ./vorlaxen; echo exit-status=\$?"
+wait_for "Press any key to continue"
+keys Space
+wait_for "Where listings"
+
+# --- A name search: the count equals vorlaxen-find's -------------------------
+
+total=$(find_in --name B --count)
+[ "$total" -gt 24 ] || give_up "the search finds too few listings to page: $total"
+keys -l "B"
+keys Enter
+wait_for_bottom " 1-12 of $total "
+bottom_shows " Search " || fail "the bottom line does not say Search: $(bottom)"
+
+# PgDn to the last page (the list has no End key): it shows the last
+# listing and its position in the same count.
+pages=$(((total + 11) / 12))
+keys Tab
+for _ in $(seq $((pages - 1))); do keys NPage; done
+last_first=$(((pages - 1) * 12 + 1))
+wait_for_bottom " $last_first-$total of $total "
+last_name=$(names_of --name B | tail -n 1)
+last_line=$((total - last_first + 1))
+line_has_name "$last_line" "$last_name" ||
+    fail "the last line shows '$(list_text "$last_line")', not the last listing '$last_name'"
+keys NPage
+sleep 0.3
+bottom_shows " $last_first-$total of $total " || fail "PgDn past the end moved the page: $(bottom)"
+
+# --- A SIC code prefix typed on the form --------------------------------------
+
+sic_total=$(find_in --sic 58 --count)
+[ "$sic_total" -gt 12 ] || give_up "too few listings with a 58 code: $sic_total"
+# Back to the form, which Escape empties, then Up to its last row.
+keys Tab
+sleep 0.2
+keys Escape
+wait_gone "Name:     B "
+keys Up
+keys -l "58"
+wait_for "SIC Code: 58 "
+mapfile -t expected < <(names_of --sic 58 | head -n 12)
+for search in 1 2; do
+    keys Enter
+    sleep 0.3  # the second search's page is drawn where the first one's was
+    wait_for_bottom " 1-12 of $sic_total "
+    for i in $(seq 12); do
+        line_has_name "$i" "${expected[$((i - 1))]}" ||
+            fail "search $search, line $i: '$(list_text "$i")', not '${expected[$((i - 1))]}' as vorlaxen-find --sic 58"
+    done
+    row 10 | grep -qF "SIC Code: 58 " || fail "search $search rewrote the SIC Code row: $(row 10)"
+done
+
+keys F10
+wait_for "Exit software (Y/N)?"
+keys y
+wait_for_line "exit-status=0"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "result position terminal test passed"
