@@ -1,6 +1,7 @@
 # make        builds everything into build/
 # make run    builds and starts vorlaxen beside the demo databases
 # make test   builds and runs every test
+# make package builds the Debian package (build/vorlaxen_VERSION_ARCH.deb)
 # make fuzz   builds the fuzz targets with clang and runs each FUZZ_SECONDS
 # make soak   runs the monkey test for 1,000,000 keys under the sanitizers
 # make bench  builds and runs the benchmarks against sqlite3, rg and grep
@@ -18,7 +19,7 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DVX_WERROR=ON -DVX_SANITIZE=ON
 SOAK_KEYS ?= 1000000
 
-.PHONY: all build run test bench fuzz soak clean
+.PHONY: all build run test package bench fuzz soak clean
 
 all: build
 
@@ -33,6 +34,9 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	bench/run.sh $(BUILD)

@@ -65,6 +65,19 @@ for program in vorlaxen-find vorlaxen-mkdb vorlaxen-gen; do
 done
 cmp -s "$source_dir/completion/_vorlaxen" "$prefix/share/zsh/vendor-completions/_vorlaxen" ||
     fail "no zsh completion"
+# bash-completion itself finds the completion of each program in the
+# install, by the program's name.
+framework=/usr/share/bash-completion/bash_completion
+if [ -f "$framework" ]; then
+    for program in $programs; do
+        loaded=$(XDG_DATA_DIRS="$prefix/share" bash --norc -c \
+            "source '$framework'; __load_completion '$program'; complete -p '$program'" 2>&1)
+        [ "$loaded" = "complete -F _vorlaxen $program" ] ||
+            fail "bash-completion does not load the completion of $program from the install: $loaded"
+    done
+else
+    echo "bash-completion is not installed: its loading of the completions is not checked"
+fi
 if [ -f "$build_dir/demo/DEMO2.zkt" ]; then
     for catalog in "$build_dir"/demo/*.zkt; do
         cmp -s "$catalog" "$data_dir/demo/$(basename "$catalog")" || fail "demo database $(basename "$catalog") is not installed"
@@ -77,11 +90,11 @@ for data in "$source_dir"/data/*; do
 done
 for page in "$source_dir"/man/*.1; do
     name=$(basename "$page")
-    installed="$prefix/share/man/man1/$name"
+    installed="$prefix/share/man/man1/$name.gz"
     [ -f "$installed" ] || { fail "manual page $name is not installed"; continue; }
     # The header names the version every program tells with --version.
     version=$("$program_dir/vorlaxen-find" --version | sed -n '1s/.* //p')
-    grep -q "^\.TH .* \"Vorlaxen $version\"" "$installed" || fail "manual page $name does not name version $version"
+    zcat "$installed" | grep -q "^\.TH .* \"Vorlaxen $version\"" || fail "manual page $name does not name version $version"
     if command -v man >/dev/null 2>&1; then
         warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$installed" 2>&1 >/dev/null)
         [ -z "$warnings" ] || fail "manual page $name: $warnings"
