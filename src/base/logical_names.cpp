@@ -5,6 +5,7 @@
 #include "base/logical_names.h"
 
 #include <array>
+#include <mutex>
 
 #include "base/platform/clock.h"
 #include "base/platform/drives.h"
@@ -20,6 +21,10 @@ const char* const kAllDrives = "CDEFGHIJKLMNOPQRSTUVWXYZ";
 
 std::string useDriveList;
 std::array<std::string, 26> labelCache;
+// A count may open its own copies of the databases on threads of its own:
+// the label cache is used under this lock (taken again by the calls the
+// public functions make of each other).
+std::recursive_mutex cacheLock;
 
 bool listed(char letter) { return useDriveList.find(letter) != std::string::npos; }
 
@@ -52,6 +57,7 @@ std::optional<char> findOutsideUseDrives(std::string_view label) {
 }  // namespace
 
 void initFiles() {
+    const std::lock_guard<std::recursive_mutex> lock(cacheLock);
     labelCache = {};
     platform::loadDriveMap();
     useDriveList.clear();
@@ -69,6 +75,7 @@ void shutdownFiles() {
 const std::string& useDrives() { return useDriveList; }
 
 std::optional<std::string> driveLabel(char letter) {
+    const std::lock_guard<std::recursive_mutex> lock(cacheLock);
     int index = platform::driveIndex(letter);
     if (index < 0) return std::nullopt;
     platform::VolumeLabel volume = platform::readVolumeLabel(letter);
@@ -91,6 +98,7 @@ std::optional<std::string> driveLabel(char letter) {
 }
 
 std::optional<std::string> makeLogicalName(std::string_view path) {
+    const std::lock_guard<std::recursive_mutex> lock(cacheLock);
     std::optional<std::string> full = platform::fullDosPath(path);
     if (!full) return std::nullopt;
     std::optional<std::string> label = driveLabel((*full)[0]);
@@ -101,6 +109,7 @@ std::optional<std::string> makeLogicalName(std::string_view path) {
 }
 
 std::optional<char> findDriveByLabel(std::string_view label) {
+    const std::lock_guard<std::recursive_mutex> lock(cacheLock);
     if (std::optional<char> cached = findInCache(label)) return cached;
     // A drive that is no longer ready (its disc taken out) forgets its old
     // label, or a disc moved from it to another drive would never be found.
@@ -113,6 +122,7 @@ std::optional<char> findDriveByLabel(std::string_view label) {
 }
 
 std::optional<std::string> resolveLogicalName(std::string_view logicalName) {
+    const std::lock_guard<std::recursive_mutex> lock(cacheLock);
     std::size_t colon = logicalName.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     std::optional<char> drive = findDriveByLabel(logicalName.substr(0, colon));

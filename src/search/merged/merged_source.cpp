@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "search/formats/listing_database.h"
+#include "search/merged/member_threads.h"
+
 namespace vx {
 
 namespace {
@@ -55,6 +58,12 @@ void MergedSource::start(const ListingRecord* query, SearchKind kind) {
     // Counting's names-only kind is a database shortcut that would leave
     // the merge without the fields it compares.
     SearchKind memberKind = kind == SearchKind::SearchNamesOnly ? SearchKind::Search : kind;
+    // Starting opens each database's index and tables for the search: the
+    // databases do that side by side.
+    if (membersReadFiles()) {
+        runOnEveryMember(memberCount_, [&](int i) { members_[i]->start(query, memberKind); });
+        return;
+    }
     for (int i = 0; i < memberCount_; ++i) members_[i]->start(query, memberKind);
 }
 
@@ -112,14 +121,30 @@ std::string MergedSource::problem() const {
     return {};
 }
 
+bool MergedSource::membersReadFiles() const {
+    if (memberCount_ < 2) return false;
+    for (int i = 0; i < memberCount_; ++i) {
+        if (dynamic_cast<const ListingDatabase*>(members_[i].get()) == nullptr) return false;
+    }
+    return true;
+}
+
 bool MergedSource::first(ListingRecord& out) {
     if (browseWithoutMember_) return nothingToBrowse(out);
     if (delegate_ >= 0) return fromDelegate(members_[delegate_]->first(out), out);
 
     wayBackActive_ = membersAway_ = false;
     lastMove_ = Move::Forward;
+    // Each database positions itself on its first match side by side with
+    // the others: the first page waits for the slowest, not for all in turn.
+    std::array<bool, kMaxMembers> founds{};
+    if (membersReadFiles()) {
+        runOnEveryMember(memberCount_, [&](int i) { founds[i] = members_[i]->first(lookAhead_[i]); });
+    } else {
+        for (int i = 0; i < memberCount_; ++i) founds[i] = members_[i]->first(lookAhead_[i]);
+    }
     for (int i = 0; i < memberCount_; ++i) {
-        bool found = members_[i]->first(lookAhead_[i]);
+        bool found = founds[i];
         if (!found) lookAhead_[i].valid = 0;
         if (!found && members_[i]->endReason() == ScanEnd::Aborted) {
             // The search is left as one that found nothing, until the next

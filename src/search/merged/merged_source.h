@@ -51,6 +51,9 @@ private:
     // Chooses among the members' look-ahead records, makes the choice the
     // current record and copies it out; false when no member had one.
     bool pick(Pick which, ListingRecord& out);
+    // Whether the members are databases, which may search side by side on
+    // threads of their own (two at least).
+    bool membersReadFiles() const;
     bool fromDelegate(bool delivered, ListingRecord& out) const;
     // A browse from a listing that names no member delivers nothing.
     bool nothingToBrowse(ListingRecord& out);
