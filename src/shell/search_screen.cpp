@@ -280,9 +280,12 @@ KeyCode SearchScreen::readFormKey() {
     return key;
 }
 
+// Text pasted while the list has the focus goes nowhere: its characters
+// are not keys (a pasted q would ask to leave, a blank tag a listing).
 KeyCode SearchScreen::readListKey() {
     drawHighlight();
-    return readKey(false);
+    const KeyCode key = readKey(false);
+    return key != key::kNone && platform::console().lastKeyPasted() ? key::kNone : key;
 }
 
 bool SearchScreen::runPass() {

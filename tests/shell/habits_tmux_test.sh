@@ -59,6 +59,33 @@ keys Home
 first=$(sed -n 1p "$work/b-names")
 wait_until "Home did not go back to the first listing" name_on_line 1 "$first"
 
+# --- Bracketed paste: into the field as typed, never as keys -----------------
+# Pasted in the list: nothing happens (a pasted q would ask to leave).
+tmx set-buffer -b vxpaste "q "
+tmx paste-buffer -p -d -b vxpaste -t vx
+sleep 0.3
+hides "Password:" || fail "text pasted in the list acted as keys"
+keys Tab
+sleep 0.2
+keys Escape
+sleep 0.2
+keys Down Down Down Down Down
+tmx set-buffer -b vxpaste "+1 (514) 555-1234"
+tmx paste-buffer -p -d -b vxpaste -t vx
+wait_for "Tel. No.: 5145551234"
+keys Escape  # empties the form and goes back to the Name row
+sleep 0.2
+tmx set-buffer -b vxpaste $'b\r'
+tmx paste-buffer -p -d -b vxpaste -t vx
+wait_for "Name:     B "
+sleep 0.3
+hides "-= Searching =-" || fail "the pasted line end searched"
+
+keys Enter
+wait_until "no list after the paste" name_on_line 1 "$first"
+keys Tab
+sleep 0.3
+
 # --- Ctrl-L after something wrote over the pane --------------------------------
 pane_tty=$(tmx display-message -p -t vx '#{pane_tty}')
 printf '\033[5;5HSCRIBBLED OVER THE SCREEN' > "$pane_tty"

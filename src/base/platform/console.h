@@ -105,6 +105,9 @@ public:
     // same short idle as keyWaiting, for the same reason).
     // With wait true: blocks (sleeping, not spinning) until a key arrives.
     virtual KeyCode readKey(bool wait) = 0;
+    // Whether the key readKey gave last was a character of pasted text
+    // (bracketed paste): fields take it as typed; commands ignore it.
+    virtual bool lastKeyPasted() const { return false; }
     // The check a long scan makes before every candidate: it must cost next
     // to nothing, so it looks at the keyboard only every few milliseconds
     // and never sleeps. A waiting key is consumed; true when it was Escape.

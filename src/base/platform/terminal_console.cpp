@@ -62,8 +62,10 @@ constexpr KeyCode kSuspendKey = key::kCtrlZ;
 
 // Asks xterm and its kin to send Alt as an ESC prefix and to report
 // modified keys such as Ctrl-Enter; and the bytes that undo both.
-constexpr const char* kKeyModesOn = "\x1b[?1036h\x1b[>4;1m";
-constexpr const char* kKeyModesOff = "\x1b[>4m\x1b[?1036l";
+// And to mark pasted text (bracketed paste), so it is typed into fields
+// and never taken as keys.
+constexpr const char* kKeyModesOn = "\x1b[?1036h\x1b[>4;1m\x1b[?2004h";
+constexpr const char* kKeyModesOff = "\x1b[?2004l\x1b[>4m\x1b[?1036l";
 
 void setUpColourPairs(ColourDepth depth) {
     int colours = depth == ColourDepth::sixteen ? 16 : 8;
@@ -169,6 +171,8 @@ public:
         }
         return input_.hasKey();
     }
+
+    bool lastKeyPasted() const override { return input_.lastKeyPasted(); }
 
     std::uint16_t readKey(bool wait) override {
         if (!wait) {
@@ -495,6 +499,11 @@ private:
         }
         readTerminalSize();
         repaint();
+        // Again once the screen is back: the shell may have turned the
+        // modes off meanwhile.
+        if (xtermKin()) {
+            writeBytes(kKeyModesOn);
+        }
     }
 
     // The terminal went away without a hang-up signal: end as a hang-up does.

@@ -37,6 +37,11 @@ public:
     bool hasKey() const { return !keys_.empty(); }
     // The oldest queued key; hasKey must hold.
     KeyCode takeKey();
+    // Whether the key takeKey gave last came from a bracketed paste: the
+    // terminal sends pasted text between ESC [200~ and ESC [201~, and
+    // each of its characters is queued as typed (line ends and other
+    // control characters are dropped, so a paste never acts as Enter).
+    bool lastKeyPasted() const { return lastKeyPasted_; }
     // Takes every queued key equal to this one out of the queue; how many.
     std::size_t removeKeys(KeyCode key);
     // When the last key was queued.
@@ -49,7 +54,13 @@ private:
     KeyDecoder decoder_;
     std::string pending_;  // bytes not yet decoded
     Clock::time_point pendingSince_{};
+    void decodePaste();
+    void queue(KeyCode key, bool pasted);
+
     std::deque<KeyCode> keys_;
+    std::deque<bool> pasted_;  // beside keys_: which came from a paste
+    bool inPaste_ = false;
+    bool lastKeyPasted_ = false;
     Clock::time_point lastKeyTime_{};
 };
 

@@ -102,5 +102,29 @@ TEST_F(TerminalInputTest, ATerminalThatWentAwayIsReported) {
     EXPECT_FALSE(input.read(0));
 }
 
+// Pasted text (between ESC [200~ and ESC [201~) arrives as characters
+// marked pasted, its line ends and escapes dropped, even when the marks
+// come in pieces; keys typed after it are keys again.
+TEST_F(TerminalInputTest, BracketedPasteGivesCharactersNeverKeys) {
+    TerminalInput input(ends_[0], true);
+    type("\x1b[200~(514) 555\r\n\x1b[A");
+    ASSERT_TRUE(input.read(100));
+    type("-1234\x1b[20");
+    ASSERT_TRUE(input.read(100));
+    type("1~\r");
+    ASSERT_TRUE(input.read(100));
+    std::string pasted;
+    while (input.hasKey()) {
+        const std::uint16_t key = input.takeKey();
+        if (!input.lastKeyPasted()) {
+            EXPECT_EQ(key, 0x000D) << "the Enter typed after the paste";
+            EXPECT_FALSE(input.hasKey());
+            break;
+        }
+        pasted += static_cast<char>(key);
+    }
+    EXPECT_EQ(pasted, "(514) 555[A-1234");
+}
+
 }  // namespace
 }  // namespace vx::platform
