@@ -397,14 +397,13 @@ private:
     // now (the pools and tables, the read buffers) and an allowance for
     // the buffers of the files being written, but never less than half of
     // it, so that a tiny budget still sorts (in many runs) rather than
-    // failing. The program's own code and libraries count too: --memory is
-    // what the whole process may hold.
+    // failing. The program's own code and libraries are not counted.
     SortBudget sortBudget(const ListingStore& store) const {
         constexpr std::uint64_t kFileBuffers = 4 << 20;
         const std::uint64_t resident = residentBytes();
         const std::uint64_t held =
             resident > residentAtStart_ ? resident - residentAtStart_ : store.poolBytes();
-        const std::uint64_t whole = options_.memoryBudget - std::min(residentAtStart_, options_.memoryBudget / 4);
+        const std::uint64_t whole = options_.memoryBudget;
         const std::uint64_t kept = std::min(std::max(held, store.poolBytes()) + kFileBuffers, whole / 2);
         return {whole - kept, whole};
     }
