@@ -5,6 +5,14 @@
 // drawn). A second benchmark pages down and back over listings the list
 // already holds, which must not touch the database at all.
 //
+// With the count running: every search counts its listings on a thread of
+// its own after the first page is drawn. For a search for a text inside the
+// names ( JACKS, a scan of every name) and for a city (RICHMOND, an index),
+// the benchmarks time Enter while the last search's count still runs (it
+// is stopped, the first page drawn, the new count started), PgDn over
+// listings the list does not hold yet while the count runs, and the count
+// itself, from the end of the Enter pass to its total.
+//
 // The database is built when the program starts, in a fresh temporary
 // folder, by the vorlaxen-gen and vorlaxen-mkdb programs beside this one,
 // unless --database names one that exists already.
@@ -19,12 +27,14 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "base/logical_names.h"
 #include "base/memory.h"
@@ -82,7 +92,8 @@ struct ScreenRig {
     vx::ShellSession session;
     std::unique_ptr<vx::SearchScreen> screen;
 
-    bool open() {
+    // The typed name in the Name row, and a city in the City row.
+    bool open(std::string_view name = typedName, std::string_view city = {}) {
         auto made = std::make_unique<vx::platform::HeadlessConsole>(25, true);
         console = made.get();
         vx::platform::installConsole(std::move(made));
@@ -92,7 +103,11 @@ struct ScreenRig {
         vx::createSearchParts(session);
         screen = std::make_unique<vx::SearchScreen>(session, vx::screenServices());
         if (!screen->runPass() || !session.currentSource) return false;
-        console->typeText(typedName);
+        console->typeText(name);
+        if (!city.empty()) {
+            console->pushKey(vx::key::kDown);
+            console->typeText(city);
+        }
         while (console->keysLeft() > 0) screen->runPass();
         return true;
     }
@@ -105,7 +120,84 @@ struct ScreenRig {
         console->pushKey(key);
         screen->runPass();
     }
+    bool counting() const { return screen->resultCount.state() == vx::CountState::Running; }
+    // A search whose count has just started, and the focus on the list.
+    void searchAgain() {
+        press(vx::key::kEnter);
+        press(vx::key::kTab);
+    }
 };
+
+// Enter while the last search's count still runs: that count is stopped,
+// the first page drawn and the new count started, all in the pass timed.
+void FirstPageWhileCounting(benchmark::State& state, std::string_view name, std::string_view city) {
+    ScreenRig rig;
+    if (!rig.open(name, city)) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    rig.press(vx::key::kEnter);
+    std::int64_t whileCounting = 0;
+    for (auto _ : state) {
+        whileCounting += rig.counting() ? 1 : 0;
+        rig.press(vx::key::kEnter);
+    }
+    if (rig.session.ring->shownLines() == 0) state.SkipWithError("the search found nothing");
+    // The share of the Enters that met a count still running.
+    state.counters["counting"] = static_cast<double>(whileCounting) / static_cast<double>(state.iterations());
+}
+BENCHMARK_CAPTURE(FirstPageWhileCounting, substring, " JACKS", "")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FirstPageWhileCounting, city, "", "RICHMOND")->Unit(benchmark::kMicrosecond);
+
+// PgDn onto listings the list does not hold, each asked of the database,
+// while the count runs; a count that has finished is started again (and a
+// list at its end begun again) outside the time.
+void PageDownWhileCounting(benchmark::State& state, std::string_view name, std::string_view city) {
+    ScreenRig rig;
+    if (!rig.open(name, city)) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    rig.searchAgain();
+    const vx::ResultRing& ring = *rig.session.ring;
+    if (ring.shownLines() < ring.listLines()) {
+        state.SkipWithError("fewer than a page of results");
+        return;
+    }
+    std::int64_t whileCounting = 0;
+    for (auto _ : state) {
+        if (!rig.counting() || ring.shownLines() < ring.listLines()) {
+            state.PauseTiming();
+            rig.searchAgain();
+            state.ResumeTiming();
+        }
+        whileCounting += rig.counting() ? 1 : 0;
+        rig.press(vx::key::kPageDown);
+    }
+    state.counters["counting"] = static_cast<double>(whileCounting) / static_cast<double>(state.iterations());
+}
+BENCHMARK_CAPTURE(PageDownWhileCounting, substring, " JACKS", "")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PageDownWhileCounting, city, "", "RICHMOND")->Unit(benchmark::kMicrosecond);
+
+// The count on its thread, from the end of the Enter pass (the first page
+// drawn, the count started) to its total, the screen waiting for keys.
+void CountOnItsThread(benchmark::State& state, std::string_view name, std::string_view city) {
+    ScreenRig rig;
+    if (!rig.open(name, city)) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    for (auto _ : state) {
+        rig.press(vx::key::kEnter);
+        const auto started = std::chrono::steady_clock::now();
+        while (rig.counting()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    if (rig.screen->resultCount.state() != vx::CountState::Done) state.SkipWithError("the count did not finish");
+    state.counters["listings"] = static_cast<double>(rig.screen->resultCount.known());
+}
+BENCHMARK_CAPTURE(CountOnItsThread, substring, " JACKS", "")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CountOnItsThread, city, "", "RICHMOND")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void FirstPageAfterEnter(benchmark::State& state) {
     ScreenRig rig;

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds a database of synthetic listings with vorlaxen-mkdb and, beside
 # it, imports the same CSV into sqlite3 and indexes name and phone; reports
-# time, peak memory and bytes per listing of both.
+# time, peak memory and bytes per listing of both. Then builds the same
+# listings from a CSV in the style of a chamber-of-commerce list
+# (chamber_style.awk: semicolons, one address column, accents, telephone
+# numbers as (514) 555-1234) and compares its time with the build from the
+# builder's own CSV: the goal is within 1.2 times.
 #
 # usage: bench/mkdb_vs_sqlite.sh [BUILD_DIR] [COUNT] [FORMAT]
 #   BUILD_DIR  where vorlaxen-gen and vorlaxen-mkdb are (default: build)
@@ -56,7 +60,7 @@ measure() {
     fi
 }
 
-bytes_of() { du -cb "$@" | tail -n 1 | cut -f 1; }
+bytes_of() { du -cbL "$@" | tail -n 1 | cut -f 1; }  # -L: the files behind the generation links
 
 report() {  # name seconds peak_kib bytes
     awk -v name="$1" -v s="$2" -v kib="$3" -v bytes="$4" -v n="$count" 'BEGIN {
@@ -71,10 +75,19 @@ gen_seconds=$seconds
 csv_bytes=$(bytes_of "$work/listings.csv")
 
 echo "building with vorlaxen-mkdb ..." >&2
-measure "$bin/vorlaxen-mkdb" --format "$format" --title "Benchmark" "$work/listings.csv" "$work/BENCH" > /dev/null
+measure "$bin/vorlaxen-mkdb" --quiet --format "$format" --title "Benchmark" "$work/listings.csv" "$work/BENCH"
 mkdb_seconds=$seconds
 mkdb_kib=$peak_kib
 mkdb_bytes=$(bytes_of "$work"/BENCH.*)
+
+echo "rewriting the listings in the style of a chamber-of-commerce list ..." >&2
+awk -f "$(dirname "$0")/chamber_style.awk" "$work/listings.csv" > "$work/chamber.csv"
+echo "building with vorlaxen-mkdb from that ..." >&2
+measure "$bin/vorlaxen-mkdb" --quiet --format "$format" --title "Benchmark" "$work/chamber.csv" "$work/CHAMBER"
+chamber_seconds=$seconds
+chamber_kib=$peak_kib
+chamber_bytes=$(bytes_of "$work"/CHAMBER.*)
+rm -f "$work/chamber.csv" "$work"/CHAMBER.*
 
 if [ "$have_sqlite" = yes ]; then
     echo "importing into sqlite3 and indexing name and phone ..." >&2
@@ -95,6 +108,11 @@ echo
 echo "$count listings, format $format; CSV $csv_bytes bytes, generated in $gen_seconds s"
 printf "%-28s %9s %10s %14s %10s\n" "" "seconds" "peak MiB" "bytes" "bytes/listing"
 report "vorlaxen-mkdb (all files)" "$mkdb_seconds" "$mkdb_kib" "$mkdb_bytes"
+report "vorlaxen-mkdb, chamber style" "$chamber_seconds" "$chamber_kib" "$chamber_bytes"
 if [ "$have_sqlite" = yes ]; then
     report "sqlite3 import + 2 indexes" "$sqlite_seconds" "$sqlite_kib" "$sqlite_bytes"
 fi
+awk -v a="$chamber_seconds" -v b="$mkdb_seconds" 'BEGIN {
+    ratio = b > 0 ? a / b : 0
+    printf "chamber-of-commerce style CSV: %.2f x the build from the builder'"'"'s own CSV (goal: at most 1.2)\n", ratio
+}'

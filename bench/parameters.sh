@@ -35,7 +35,7 @@ while read -r block chunk entry coding; do
     # shellcheck disable=SC2086
     /usr/bin/time -f "%e" -o "$work/$name.time" "$bin/vorlaxen-mkdb" --format 2 --title P $flags \
         "$data/listings.csv" "$work/$name/P" > /dev/null
-    bytes=$(du -cb "$work/$name"/P.* | tail -n 1 | cut -f 1)
+    bytes=$(du -cbL "$work/$name"/P.* | tail -n 1 | cut -f 1)
     sub=$(median_ms "$bin/vorlaxen-find" --db "$work/$name/P.zkt" --name " JACKS" --count)
     page=$(median_ms "$bin/vorlaxen-find" --db "$work/$name/P.zkt" --name "SMITH J" --max 12)
     echo "| $block | $chunk | $entry | ${coding#--} | $bytes | $(cat "$work/$name.time") | $sub | $page |"

@@ -170,7 +170,9 @@ if [[ " ${MKDB_FLAGS:-} " =~ --memory[=\ ]([0-9]+)([KMG]?) ]]; then
             'BEGIN { printf "%.2f", (u == "K" ? n / 1024 : n / 1048576) }') ;;
     esac
 fi
-vx_bytes=$(du -cb "$data"/vx/BENCH.* | tail -n 1 | cut -f 1)
+# A database's names are links into its current generation: count what
+# they point to.
+vx_bytes=$(du -cbL "$data"/vx/BENCH.* | tail -n 1 | cut -f 1)
 if [ ! -s "$data/csv.gz.bytes" ]; then
     echo "measuring gzip -6 of the CSV ..." >&2
     gzip -6 -c "$csv" | wc -c > "$data/csv.gz.bytes"

@@ -2,15 +2,22 @@
 // after a search's first page is drawn, read by the screen at every pass,
 // stopped at once by the next search, a browse, a change of database or
 // the exit. The thread never reads the keyboard: it has a stop flag of its
-// own, which escapePressed answers on it (see StopFlagScope) and which
-// stop raises before it waits for the thread to end.
+// own, which escapePressed answers on it (see StopFlagScope).
+//
+// Stopping raises the flag and lets the thread end in its own time: a scan
+// may be in the middle of a read, and the key that stopped it must not
+// wait for that. Such a thread is joined once it has ended, before a new
+// count when too many are still ending, and at the latest by the
+// destructor.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace vx {
 
@@ -30,26 +37,45 @@ public:
                                                             std::atomic<std::uint64_t>& soFar)>;
 
     BackgroundCount() = default;
-    ~BackgroundCount() { stop(); }
+    ~BackgroundCount();
     BackgroundCount(const BackgroundCount&) = delete;
     BackgroundCount& operator=(const BackgroundCount&) = delete;
 
     // Stops the count under way, if any, and starts this one.
     void start(Work work);
-    // Raises the stop flag and waits for the thread; a count still running
-    // ends Unfinished. Nothing happens when no thread runs.
+    // Raises the count's stop flag: a count still running is Unfinished
+    // from now on, whatever its thread still does.
     void stop();
     // Stops and forgets: the state is None again.
     void clear();
 
-    CountState state() const { return state_.load(); }
-    std::uint64_t known() const { return soFar_.load(); }
+    CountState state() const { return shown_ ? shown_->state.load() : CountState::None; }
+    std::uint64_t known() const { return shown_ ? shown_->soFar.load() : 0; }
 
 private:
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<std::uint64_t> soFar_{0};
-    std::atomic<CountState> state_{CountState::None};
+    // What one count's thread shares with the screen; the thread holds it
+    // too, so it outlives the screen's interest in it.
+    struct Run {
+        std::atomic<bool> stop{false};
+        std::atomic<bool> ended{false};
+        std::atomic<std::uint64_t> soFar{0};
+        std::atomic<CountState> state{CountState::Running};
+    };
+    struct Ending {
+        std::shared_ptr<Run> run;
+        std::thread thread;
+    };
+    // Threads still ending after their counts were stopped, at most this
+    // many: each holds readings of the databases and scan buffers.
+    static constexpr std::size_t kMostEnding = 2;
+
+    // Joins the stopped threads that have ended, and the oldest ones while
+    // there are more than kMostEnding.
+    void joinEnded();
+
+    std::shared_ptr<Run> shown_;  // the count whose figures the screen shows
+    std::thread thread_;          // shown_'s thread while it has one
+    std::vector<Ending> ending_;
 };
 
 }  // namespace vx

@@ -1,6 +1,7 @@
 #include "shell/list_footer.h"
 
 #include "base/number_text.h"
+#include "search/sounds/sounds_like_name.h"
 
 namespace vx {
 namespace {
@@ -49,7 +50,9 @@ ListKind browseListKind(SearchKind kind) {
     return ListKind::Search;
 }
 
-ListKind formSearchListKind(const ListingRecord&) { return ListKind::Search; }
+ListKind formSearchListKind(const ListingRecord& query) {
+    return isSoundsLikeQuery(query) ? ListKind::SoundsLike : ListKind::Search;
+}
 
 bool listHasCount(ListKind kind) {
     return kind == ListKind::Search || kind == ListKind::SoundsLike || kind == ListKind::Tagged;

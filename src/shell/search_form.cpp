@@ -48,6 +48,7 @@ std::unique_ptr<Field> makeField(Surface& form, std::uint32_t row) {
     options.maxLength = rule.maxLength;
     options.allowed = which == FormRow::Sic ? kSicDigits : rule.allowed;
     options.upperCase = true;
+    options.foldLatin = true;
     return std::make_unique<TextField>(std::move(window), options);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/latin_folding.h"
 #include "base/strings.h"
 #include "ui/keyboard.h"
 
@@ -18,7 +19,8 @@ TextField::TextField(std::unique_ptr<WindowSurface> window, const Options& optio
       normalAttr_(options.normalAttr),
       editAttr_(options.editAttr),
       upperCase_(options.upperCase),
-      masked_(options.masked) {
+      masked_(options.masked),
+      foldLatin_(options.foldLatin) {
     fill(options.initialText);
 }
 
@@ -99,6 +101,7 @@ bool TextField::handleKey(KeyCode& key) {
         return true;
     default:
         if (key::isPrintable(key)) return typeCharacter(key);
+        if (foldLatin_ && key > 0x7F && key <= 0xFF) return typeFolded(key);
         return false;
     }
 }
@@ -111,7 +114,28 @@ bool TextField::typeCharacter(KeyCode& key) {
         character = upperAscii(character);
         key = static_cast<KeyCode>(static_cast<unsigned char>(character));
     }
-    if (!allowed_.empty() && allowed_.find(character) == BudgetString::npos) return false;
+    if (!accepts(character)) return false;
+    place(character);
+    return true;
+}
+
+// All the letters or none: a key whose folding the field refuses in part
+// goes back to the caller as it came.
+bool TextField::typeFolded(KeyCode key) {
+    const FoldedText folded = foldLatinCp437(std::string(1, static_cast<char>(key)));
+    if (!folded.ok() || folded.text.empty()) return false;
+    for (char c : folded.text) {
+        if (!accepts(upperCase_ ? upperAscii(c) : c)) return false;
+    }
+    for (char c : folded.text) place(upperCase_ ? upperAscii(c) : c);
+    return true;
+}
+
+bool TextField::accepts(char character) const {
+    return allowed_.empty() || allowed_.find(character) != BudgetString::npos;
+}
+
+void TextField::place(char character) {
     if (insertMode) {
         // The last character of the buffer is pushed out.
         buffer_.insert(cursor_, 1, character);
@@ -120,7 +144,6 @@ bool TextField::typeCharacter(KeyCode& key) {
         buffer_[cursor_] = character;
     }
     cursor_ = std::min(cursor_ + 1, maxLength_ - 1);
-    return true;
 }
 
 void TextField::deleteAtCursor() {

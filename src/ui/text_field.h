@@ -21,6 +21,10 @@ public:
         std::string_view initialText;
         bool upperCase = false;
         bool masked = false;
+        // A letter with an accent or another Latin letter (a code page 437
+        // character above 0x7F) is typed as the letters it folds to
+        // (É -> E, ß -> SS), as the databases store names.
+        bool foldLatin = false;
     };
 
     TextField(std::unique_ptr<WindowSurface> window, const Options& options);
@@ -51,6 +55,7 @@ private:
     Attribute editAttr_;
     bool upperCase_;
     bool masked_;
+    bool foldLatin_;
 
     // Draws the text and the cursor as they are being edited, then reads a
     // key (waiting or not).
@@ -59,6 +64,11 @@ private:
     // caller).
     bool handleKey(KeyCode& key);
     bool typeCharacter(KeyCode& key);
+    bool typeFolded(KeyCode key);
+    // Whether the field takes the character (upper-cased when it
+    // upper-cases), and putting it in at the cursor.
+    bool accepts(char character) const;
+    void place(char character);
     void deleteAtCursor();
     void fill(std::string_view text);
     // The text without its padding: up to the last non-space character.

@@ -149,6 +149,18 @@ void fileSeeds(const fs::path& fixtures, SeedWriter& seeds) {
     seeds.write("catalog_file", std::string("Title\r\n2\r\n"));
     seeds.write("catalog_file", std::string("\xef\xbb\xbfTitle with odd bytes \t\r\n  12x\r\n"));
     seeds.write("mkdb_csv", std::string("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"open,x\n\"x\"y,1\r"));
+    // The CSV people bring: a chamber-of-commerce list in Latin-1 with
+    // semicolons, a CRM export in UTF-8, the tab-separated export of a
+    // spreadsheet.
+    seeds.write("mkdb_csv", std::string("Company;Address;City;State;Zip;Telephone;Fax\r\n"
+                                        "Caf\xE9 Ol\xE9;12 Main St, Apt 4;Montr\xE9" "al;Quebec;h2x 1y4;(514) 555-1234;\r\n"
+                                        "\x8C" "uvres;7 Rue Jarry #2;Laval;NL;H7N-1A1;+1 514 555 2000;x\r\n"));
+    seeds.write("mkdb_csv", std::string("\xEF\xBB\xBF" "First Name,Last Name,Company,Street Address,City,State,"
+                                        "Postal Code,Phone,Type,SIC\n"
+                                        "John,Smith,,40 Elm Drive Suite 5,Salem,New York,12345-6789,518-555-0100,,\n"
+                                        ",,Acme,9 Oak Ave,Salem,NY,12345,5185550199,business,1711\n"));
+    seeds.write("mkdb_csv", std::string("name\tstreet\tcity\tprovince\tpostcode\tarea code\ttel\n"
+                                        "TREMBLAY LUC\tYONGE STREET\tTORONTO\tOntario\tM5V 2T6\t416\t555-1234\n"));
 }
 
 // The program's own look-up tables and help file.

@@ -2,7 +2,10 @@
 // bad, is exactly the next line (so a skipped row loses one line and no
 // more), and a row the check accepts holds only what every reader can take
 // back: printable ASCII without double quotes, within the widths of the
-// listing record.
+// listing record. The same for the whole reading of a file with a header
+// of its own (columns by name, the delimiter found, each character set,
+// rows normalised): rows in line order, and only UTF-8 input can hold
+// bytes that are not UTF-8.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,7 +13,9 @@
 
 #include "fuzz_support.h"
 #include "tools/mkdb/csv_reader.h"
+#include "tools/mkdb/input_layout.h"
 #include "tools/mkdb/input_listing.h"
+#include "tools/mkdb/line_batches.h"
 
 using namespace vx;
 
@@ -48,6 +53,30 @@ void checkAccepted(const mkdb::InputListing& listing, int format) {
     VX_FUZZ_CHECK(listing.business || listing.sicCodes.empty());
 }
 
+// The input as a whole file: header first, then its rows.
+void checkWholeFile(const std::uint8_t* data, std::size_t size, std::uint64_t lines) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    for (mkdb::TextEncoding encoding :
+         {mkdb::TextEncoding::Utf8, mkdb::TextEncoding::Latin1, mkdb::TextEncoding::Cp1252}) {
+        for (int format = 1; format <= 3; ++format) {
+            mkdb::InputOptions options;
+            options.encoding = encoding;
+            options.noteChanges = format == 2;
+            mkdb::InputLayout layout;
+            if (!mkdb::readInputLayout(input, format, options, layout).empty()) break;
+            const mkdb::ParsedBatch batch = mkdb::parseBatch(input, layout, true);
+            std::uint64_t previousLine = 1;  // the header's
+            for (const mkdb::ParsedRow& row : batch.rows) {
+                VX_FUZZ_CHECK(row.line > previousLine && row.line <= lines);
+                previousLine = row.line;
+                VX_FUZZ_CHECK(row.kind != mkdb::ParsedRow::Kind::NotUtf8 || encoding == mkdb::TextEncoding::Utf8);
+                VX_FUZZ_CHECK(row.kind == mkdb::ParsedRow::Kind::Listing || !row.reason.empty());
+                if (row.kind == mkdb::ParsedRow::Kind::Listing) checkAccepted(row.listing, format);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     std::fclose(file);
+    checkWholeFile(data, size, lines);
     return 0;
 }

@@ -86,7 +86,7 @@ fi
 
 for data in "$source_dir"/data/*; do
     name=$(basename "$data")
-    cmp -s "$data" "$data_dir/$name" || fail "data file $name is not installed in share/vorlaxen"
+    cmp -s "$build_dir/$name" "$data_dir/$name" || fail "data file $name is not installed in share/vorlaxen"
 done
 for page in "$source_dir"/man/*.1; do
     name=$(basename "$page")

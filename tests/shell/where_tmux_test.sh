@@ -64,13 +64,18 @@ keys Enter
 wait_for_bottom " 1-12 of $total "
 bottom_shows " Search " || fail "the bottom line does not say Search: $(bottom)"
 
-# PgDn to the last page (the list has no End key): it shows the last
-# listing and its position in the same count.
+# PgDn to the last page (the list has no End key), a page at a time: each
+# page's position is there before the next key. The last page shows the
+# last listing and its position in the same count.
 pages=$(((total + 11) / 12))
 keys Tab
-for _ in $(seq $((pages - 1))); do keys NPage; done
+for page in $(seq 2 "$pages"); do
+    keys NPage
+    from=$(((page - 1) * 12 + 1))
+    to=$((page * 12 < total ? page * 12 : total))
+    wait_for_bottom " $from-$to of $total "
+done
 last_first=$(((pages - 1) * 12 + 1))
-wait_for_bottom " $last_first-$total of $total "
 last_name=$(names_of --name B | tail -n 1)
 last_line=$((total - last_first + 1))
 line_has_name "$last_line" "$last_name" ||

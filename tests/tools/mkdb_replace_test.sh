@@ -6,7 +6,7 @@
 # build whole, and the next clean build leaves nothing but the database.
 #
 # VX_REPLACE_KILLS sets the number of killed rebuilds (default 160, a few
-# seconds); a soak wants thousands.
+# seconds; 40 in the sanitizer build); a soak wants thousands.
 set -u
 bin_dir=$1
 work=$(mktemp -d)
@@ -14,6 +14,12 @@ reader=
 trap '[ -n "$reader" ] && kill "$reader" 2>/dev/null; rm -rf "$work"' EXIT
 
 kills=${VX_REPLACE_KILLS:-160}
+rebuilds=40
+# The sanitizer build is many times slower: fewer there.
+if grep -qa __asan_init "$bin_dir/vorlaxen-mkdb"; then
+    kills=${VX_REPLACE_KILLS:-40}
+    rebuilds=15
+fi
 # The builds run under the test fault library without a fault: it makes no
 # real fsync, which would cost the loop most of its time on a busy disk.
 faults="$bin_dir/tests/libvx_write_faults.so"
@@ -34,10 +40,10 @@ for seed in 1 2; do
     "$bin_dir/vorlaxen-gen" --count 2000 --seed $seed --format 2 > "$work/$seed.csv" || exit 1
 done
 mkdir "$work/out"
-(mkdb 2) > /dev/null || exit 1
+(mkdb 2) > /dev/null 2>&1 || exit 1
 dump2=$(dump)
 start=$(date +%s%N)
-(mkdb 1) > /dev/null || exit 1
+(mkdb 1) > /dev/null 2>&1 || exit 1
 took=$((($(date +%s%N) - start) / 1000))  # microseconds
 dump1=$(dump)
 [ "$dump1" != "$dump2" ] || { echo "the two builds dump alike"; exit 1; }
@@ -66,7 +72,7 @@ done
     done
 ) &
 reader=$!
-for i in $(seq 1 40); do
+for i in $(seq 1 "$rebuilds"); do
     if [ $((i % 5)) = 0 ]; then
         mkdb $((1 + i % 2)) > /dev/null 2>&1 &
         pid=$!
@@ -117,7 +123,7 @@ for _ in 1 2 3; do
     kill -KILL $pid 2>/dev/null
     wait $pid 2>/dev/null
 done
-(mkdb 1) > /dev/null || failed "the clean build failed"
+(mkdb 1) > /dev/null 2>&1 || failed "the clean build failed"
 expected=".t.current .t.gen-N t.ARE t.BIF t.EMP t.MF t.NIX t.PIX t.PUB t.SIX t.SLX t.STR t.SUF t.TWN t.zkt "
 left=$(ls -A "$work/out" | sed 's/^\.t\.gen-[0-9]*$/.t.gen-N/' | tr '\n' ' ')
 [ "$left" = "$expected" ] || failed "left beside the database after killed builds and a clean one: $left"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/latin_folding.h"
 #include "base/platform/key_alternatives.h"
 #include "base/platform/terminal_charset.h"
 
@@ -90,11 +91,15 @@ bool isLower(std::uint8_t c) { return c >= 'a' && c <= 'z'; }
 bool isUpper(std::uint8_t c) { return c >= 'A' && c <= 'Z'; }
 bool isLetter(std::uint8_t c) { return isLower(c) || isUpper(c); }
 
-// The key of a typed character: its code page 437 byte, or 0 when the code
-// page lacks it.
+// The key of a typed character: its code page 437 byte. A Latin letter the
+// code page lacks (Ô, Ø, Ș) is the one letter it folds to, as the databases
+// spell it; any other character the code page lacks is 0.
 KeyCode typedCharacter(char32_t codePoint) {
     int mapped = unicodeToCp437(codePoint);
-    return mapped < 0 ? 0 : static_cast<KeyCode>(mapped);
+    if (mapped >= 0) return static_cast<KeyCode>(mapped);
+    const std::optional<std::string_view> folded = codePoint > 0x7F ? foldLatin(codePoint) : std::nullopt;
+    if (folded && folded->size() == 1) return static_cast<KeyCode>(static_cast<unsigned char>((*folded)[0]));
+    return 0;
 }
 
 // A character key with xterm modifiers, as sent by the modify-other-keys

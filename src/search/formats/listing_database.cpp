@@ -307,7 +307,9 @@ std::optional<std::uint64_t> ListingDatabase::countByNameScan(unsigned threads, 
             return counted;
         }
         scan.release(r);
-        if (threads == 1 && escapePressed()) {
+        // Also when the threads keep ahead and no wait above looked: a
+        // count stopped by its flag must end within a run.
+        if (escapePressed()) {
             end_ = ScanEnd::Aborted;
             return counted;
         }

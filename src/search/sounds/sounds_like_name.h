@@ -9,12 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "search/listing_record.h"
 #include "search/sounds/double_metaphone.h"
 
 namespace vx {
 
 // The mark that makes a Name row's text a sounds-like search.
 inline constexpr char kSoundsLikeMark = '~';
+
+// Whether a form search's query asks for names by sound and spelling.
+inline bool isSoundsLikeQuery(const ListingRecord& query) { return query.name[0] == kSoundsLikeMark; }
 
 // The first word of a name: up to its first blank (all of it when it has
 // none), so SMYTH-JONES is one word.

@@ -80,7 +80,8 @@ void removeDirectory(const std::string& path) {
     ::rmdir(path.c_str());
 }
 
-// Every extension that a database of any format has, the catalog's too.
+// Every extension that a database of any format has, the companions' and
+// the catalog's too.
 std::vector<std::string> everyExtension() {
     std::vector<std::string> extensions;
     for (DatabaseFormat format : {DatabaseFormat::Residential, DatabaseFormat::ZipCoded, DatabaseFormat::PostalCoded}) {
@@ -91,6 +92,7 @@ std::vector<std::string> everyExtension() {
         }
     }
     for (const char* companion : kCompanionExtensions) extensions.emplace_back(companion);
+    for (const char* extension : kCompanionExtensions) extensions.emplace_back(extension);
     extensions.emplace_back(kCatalogExtension);
     return extensions;
 }
