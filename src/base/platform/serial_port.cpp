@@ -43,7 +43,8 @@ std::unique_ptr<SerialPort> SerialPort::open(std::string_view deviceName, std::s
         port->descriptor_ = ::open(device->path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     } while (port->descriptor_ < 0 && errno == EINTR);
     if (port->descriptor_ < 0) {
-        reason = device->canonicalName + ": " + std::strerror(errno);
+        // The host's name of the port is what the user must put right.
+        reason = device->canonicalName + " (" + device->path + "): " + std::strerror(errno);
         return nullptr;
     }
     termios settings{};

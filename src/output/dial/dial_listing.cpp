@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "output/dial/dial_string.h"
 #include "ui/dialog.h"
 #include "ui/keyboard.h"
+#include "ui/wrapped_text.h"
 
 namespace vx {
 namespace {
@@ -19,16 +21,26 @@ void waitForEscape() {
     }
 }
 
-void showProblem(Surface& window, const std::string& reason) {
+// The reason over as many rows as it needs ("COM4 (/dev/ttyS3): No such
+// file or directory" does not fit one row of the narrow window): a taller
+// window over the dialling one, until Escape.
+void showProblem(WindowSurface& window, const std::string& reason) {
     const std::size_t room = window.width() > 4 ? window.width() - 4 : 0;
-    std::string line = reason;
-    // "COM2: No such file or directory" does not fit the narrow window; the
-    // system's reason matters more than the port name the user just chose.
-    const std::size_t colon = line.find(": ");
-    if (line.size() > room && colon != std::string::npos) line.erase(0, colon + 2);
-    line.resize(std::min(line.size(), room));
-    window.drawText(line.c_str(), 2, 3, attr::kNotice);
-    window.drawText("Press 'Escape' when finished", 2, 4, attr::kLabel);
+    const std::vector<std::string> lines = wrapWords(reason, room);
+    const std::uint32_t below = window.parent().height() > static_cast<std::uint32_t>(window.top())
+                                    ? window.parent().height() - static_cast<std::uint32_t>(window.top())
+                                    : 0;
+    const auto wanted = static_cast<std::uint32_t>(window.height() + (lines.size() > 1 ? lines.size() - 1 : 0));
+    DialogWindow taller(window.parent(), window.left(), window.top(), window.width(), std::min(wanted, below));
+    WindowSurface& shown = taller.window();
+    shown.drawText("Dialing:", 2, 2, attr::kHeading);
+    std::int32_t row = 3;
+    for (const std::string& line : lines) {
+        if (row + 2 > static_cast<std::int32_t>(shown.height()) && row > 3) break;
+        shown.drawText(line.c_str(), 2, row++, attr::kNotice);
+    }
+    shown.drawText("Press 'Escape' when finished", 2, row, attr::kLabel);
+    waitForEscape();
 }
 
 }  // namespace
@@ -58,13 +70,15 @@ void dialListing(Surface& screen, const DialSettings& settings, const ListingRec
     std::unique_ptr<platform::SerialPort> port = platform::SerialPort::open(portName(settings.modemPort), reason);
     if (port == nullptr) {
         showProblem(window, reason);
-        waitForEscape();
         return;
     }
     window.drawText("Press 'Escape' when finished", 2, 3, attr::kLabel);
     const SendEnd end = sendToModem(*port, command);
-    if (end == SendEnd::PortFailed) showProblem(window, port->reason());
-    if (end != SendEnd::Escape) waitForEscape();
+    if (end == SendEnd::PortFailed) {
+        showProblem(window, port->reason());
+    } else if (end != SendEnd::Escape) {
+        waitForEscape();
+    }
     port->send('\r');
 }
 

@@ -68,7 +68,7 @@ TEST_F(SerialPortTest, PortsThatCannotBeOpenedSayWhy) {
         const char* reason;
     };
     const Case cases[] = {
-        {"COM3", "/nonexistent/ttyS9", "COM3: No such file or directory"},
+        {"COM3", "/nonexistent/ttyS9", "COM3 (/nonexistent/ttyS9): No such file or directory"},
         {"COM3", "|cat", "COM3 is a command, not a port"},
         {"COM0", nullptr, "No such port: COM0"},
     };

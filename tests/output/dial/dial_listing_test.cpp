@@ -153,6 +153,8 @@ TEST_F(DialListingTest, WaitingForClearToSendEndsWithEscape) {
     EXPECT_EQ(console->keysLeft(), 1u);
 }
 
+// The reason names the port's host path and is wrapped over the rows it
+// needs, none of it cut.
 TEST_F(DialListingTest, PortThatCannotBeOpenedIsShownUntilEscape) {
     setenv("VORLAXEN_COM2", "/nonexistent/ttyS1", 1);
     DialSettings settings;
@@ -160,12 +162,12 @@ TEST_F(DialListingTest, PortThatCannotBeOpenedIsShownUntilEscape) {
     std::string shown;
     console->pushKey('x');  // ignored: only Escape closes the window
     console->whenWaiting([&](platform::HeadlessConsole& c) {
-        shown = c.rowText(13).substr(26, 28);
+        shown = c.rowText(13).substr(26, 28) + "|" + c.rowText(14).substr(26, 28);
         c.pushKey(key::kEscape);
     });
     screen->drawText("under the window", 30, 12, 0x4E);
     dialListing(*screen, settings, namedListing("ANY LISTING", "8005551234"));
-    EXPECT_EQ(shown, "No such file or directory   ");
+    EXPECT_EQ(shown, "COM2 (/nonexistent/ttyS1):  |No such file or directory   ");
     EXPECT_EQ(text(30, 12, 16), "under the window");
     unsetenv("VORLAXEN_COM2");
 }
