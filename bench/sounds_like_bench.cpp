@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/logical_names.h"
+#include "base/memory.h"
 #include "search/formats/listing_database.h"
 #include "search/formats/open_database.h"
 #include "search/query/search_form.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vorlaxen-sounds-like-bench --database=BASE --names=A,B,...\n");
         return 2;
     }
+    vx::initMemory(16000000);
     vx::initFiles();
     std::string problem;
     database = vx::openDatabase(2, dosPath(base), &problem);
