@@ -14,8 +14,9 @@
 # a table of the distinct first words.
 #
 # Each PostgreSQL query is written to be fast: the matching ids gathered in
-# a materialized CTE, then the page in id order (a plain "where <codes>
-# order by id limit 12" walks the primary key instead). Compared:
+# a materialized CTE from the expression indexes, the first 12 of them
+# sorted, then their rows (a plain "where <codes> order by id limit 12"
+# walks the primary key instead). Compared:
 #   - engine against engine: our search in process (Google Benchmark,
 #     vorlaxen-sounds-like-bench, medians) against EXPLAIN (ANALYZE)'s
 #     Execution Time (median of RUNS after a warm-up);
@@ -136,9 +137,12 @@ spelling_cte() {
               and levenshtein_less_equal(word, '$w', $b) <= $b),
           m as materialized (select id from listings where split_part(name, ' ', 1) in (select word from near))"
 }
-sound_page_sql() { echo "$(codes_cte "$1") select l.id, l.name from listings l join m using (id) order by l.id limit 12"; }
+# The page: the first 12 ids of the CTE (a top-N sort of the ids alone),
+# then their 12 rows by the primary key.
+page_of_m="select l.id, l.name from (select id from m order by id limit 12) p join listings l using (id) order by l.id"
+sound_page_sql() { echo "$(codes_cte "$1") $page_of_m"; }
 sound_count_sql() { echo "$(codes_cte "$1") select count(*) from m"; }
-spelling_page_sql() { echo "$(spelling_cte "$1") select l.id, l.name from listings l join m using (id) order by l.id limit 12"; }
+spelling_page_sql() { echo "$(spelling_cte "$1") $page_of_m"; }
 # The whole rule, for the check of our listings: codes or spelling; u
 # holds the ids.
 rule_cte() {
