@@ -24,9 +24,10 @@ _vorlaxen() {
     local options='' values=''
     case ${COMP_WORDS[0]##*/} in
         vorlaxen)
-            options='--password -p --help -h --version -V'
+            options='--password -p --db -d --no-opening --no-mouse --help -h --version -V'
             case $prev in
                 --password | -p) return ;;
+                --db | -d) _vorlaxen_catalogs "$cur"; return ;;
             esac
             ;;
         vorlaxen-find)

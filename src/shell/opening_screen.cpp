@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/byte_stream.h"
+#include "base/data_files.h"
 #include "base/logical_names.h"
 #include "shell/exit_confirmation.h"
 #include "ui/context_help.h"
@@ -14,10 +15,9 @@ BudgetVector<BudgetString> readOpeningLines(std::string_view programDirectory) {
     BudgetVector<BudgetString> lines;
     std::string path(programDirectory);
     path += "vorlaxen.opn";
-    std::optional<std::string> name = makeLogicalName(path);
-    if (!name) return lines;
-    std::unique_ptr<ByteStream> stream = openStream(*name, 4096, OpenMode::Read);
-    if (!stream) return lines;
+    // A missing file shows an empty opening screen and is named with the
+    // other missing data files at exit.
+    std::unique_ptr<ByteStream> stream = openDataFile(path, 4096);
     char line[kOpeningLineCapacity];
     while (!stream->atEnd() && lines.size() < kOpeningMaxLines) {
         if (!stream->readLine(line, kOpeningLineCapacity)) break;

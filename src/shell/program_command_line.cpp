@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/strings.h"
+#include "search/catalog/database_place.h"
 
 namespace vx {
 
@@ -29,7 +30,21 @@ CommandLine programCommandLine(ProgramOptions& options) {
                     takePassword(options, value);
                     *byOption = true;
                     return {};
-                });
+                })
+        .option("db", 'd', "DATABASE",
+                "open this database (a catalog file NAME.zkt, or its path\n"
+                "without .zkt) or the databases of this folder, instead of\n"
+                "searching the drives",
+                [&options](std::string_view value) -> std::string {
+                    if (!namesDatabasePlace(value))
+                        return "no catalog file or folder at '" + std::string(value) + "' (--db)";
+                    options.databasePlace = std::string(value);
+                    return {};
+                })
+        .flag("no-opening", 0, "skip the opening screen (and the pause before it)",
+              [&options] { options.noOpening = true; })
+        .flag("no-mouse", 0, "leave the mouse to the terminal, so that its own text\nselection works as usual",
+              [&options] { options.noMouse = true; });
     line.operands([&options, byWord](std::string_view word) -> std::string {
             // The first word is the password; later ones are ignored, as
             // they always were.

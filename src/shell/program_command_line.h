@@ -14,6 +14,11 @@ struct ProgramOptions {
     // Where the password stands in the argument vector, so that it can be
     // overwritten there once read; empty when none was given.
     std::string_view passwordArgument;
+    // --db: a catalog file (NAME.zkt, or its path without ".zkt") or a
+    // folder of them, as a host path; empty: the drives are searched.
+    std::string databasePlace;
+    bool noOpening = false;  // --no-opening: straight to the search screen
+    bool noMouse = false;    // --no-mouse: the terminal keeps its own selection
 };
 
 // The program's options, each filling options as it is read; options must

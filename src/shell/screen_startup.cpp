@@ -18,14 +18,19 @@ namespace vx {
 
 bool openScreens(ShellSession& session, platform::Console& console) {
     createMainScreen(session, console);
+    // Read first: they say whether the opening screen comes.
+    session.settings = ProgramSettings::forProgramDirectory(session.programDirectory, programInstalled());
+    if (!session.showOpening || !session.settings->showOpening()) return true;
     if (showOpeningScreen(*session.screen, session.programDirectory, session.exitPassword)) return true;
     session.lookupTables = {};
+    session.settings.reset();  // left unsaved
     closeMainScreen(session);
     return false;
 }
 
 void prepareSearchScreen(ShellSession& session) {
-    session.settings = ProgramSettings::forProgramDirectory(session.programDirectory, programInstalled());
+    if (!session.settings)
+        session.settings = ProgramSettings::forProgramDirectory(session.programDirectory, programInstalled());
     session.listDisplayMode = session.settings->displayMode();
     drawEmptySearchScreen(session);
 }
@@ -36,9 +41,14 @@ void createSearchParts(ShellSession& session) {
     session.ring = std::make_unique<ResultRing>(listHeight > 2 ? listHeight - 2 : 0);
     session.tags = std::make_unique<TagSet>();
     session.catalog = std::make_unique<DatabaseCatalog>();
+    if (!session.databasePlace.empty()) session.catalog->useOnly(session.databasePlace);
     // A first run after an install finds no database of its own: the demo
     // databases among the data files are offered then.
     session.catalog->offerWhenNoneFound(session.programDirectory + "demo\\");
+}
+
+std::string noDatabaseAtPlaceMessage(std::string_view place) {
+    return "vorlaxen: no listing database (*.zkt catalog file) could be read at " + std::string(place) + " (--db)\n";
 }
 
 std::string noDatabaseMessage(std::string_view drivesSearched) {
@@ -53,9 +63,10 @@ std::string noDatabaseMessage(std::string_view drivesSearched) {
 }
 
 void runOnTerminal(ShellSession& session) {
-    std::unique_ptr<platform::Console> terminal = platform::openTerminalConsole();
+    std::string whyNot;
+    std::unique_ptr<platform::Console> terminal = platform::openTerminalConsole(&whyNot);
     if (!terminal) {
-        std::fputs("vorlaxen: needs a terminal to run on (none could be opened)\n", stderr);
+        std::fputs((whyNot + "\n").c_str(), stderr);
         exitProgram(1);
     }
     platform::Console& console = *terminal;
@@ -83,7 +94,9 @@ void runOnTerminal(ShellSession& session) {
     // program's screen.
     releaseSession(session);
     runExitHooks();
-    std::fputs(noDatabaseMessage(useDrives()).c_str(), stderr);
+    const std::string message = session.databasePlace.empty() ? noDatabaseMessage(useDrives())
+                                                              : noDatabaseAtPlaceMessage(session.databasePlace);
+    std::fputs(message.c_str(), stderr);
     exitProgram(1);
 }
 

@@ -23,6 +23,8 @@ void createSearchParts(ShellSession& session);
 // The line on standard error after the terminal is given back when no
 // database was found: which drives were searched and how to name others.
 std::string noDatabaseMessage(std::string_view drivesSearched);
+// The same when --db named the place.
+std::string noDatabaseAtPlaceMessage(std::string_view place);
 
 // Everything from taking the screen over to the end of the process, on the
 // real terminal. Never returns. Without a terminal it says so on standard

@@ -22,6 +22,10 @@ struct ShellSession {
     // trailing backslash) and the exit password (empty or upper-cased).
     std::string programDirectory;
     std::string exitPassword;
+    // --db: the catalog file or folder to offer instead of the drives'.
+    std::string databasePlace;
+    bool showOpening = true;  // --no-opening turns it off
+    bool useMouse = true;     // --no-mouse turns it off
 
     std::unique_ptr<ScreenSurface> screen;
     std::unique_ptr<WindowSurface> formWindow;

@@ -10,6 +10,7 @@
 #include "base/logical_names.h"
 #include "base/platform/clock.h"
 #include "base/platform/drives.h"
+#include "base/platform/key_pause.h"
 #include "base/platform/process.h"
 #include "base/strings.h"
 #include "shell/data_directory.h"
@@ -84,13 +85,7 @@ void writeBanner() {
     std::fflush(stderr);
 }
 
-void pauseForBanner() {
-    const std::uint32_t start = platform::hundredthsSinceStart();
-    while (platform::hundredthsSinceStart() - start < kBannerPause) {
-        struct timespec nap{0, 10 * 1000 * 1000};
-        nanosleep(&nap, nullptr);
-    }
-}
+void pauseForBanner() { platform::pauseUntilKey(static_cast<int>(kBannerPause * 10)); }
 
 void exitProgram(int status) {
     releaseSearchHistory();

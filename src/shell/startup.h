@@ -44,8 +44,8 @@ std::string directoryPrefix(std::string_view path);
 
 // The two banner lines on standard error.
 void writeBanner();
-// Waits, polling the clock, until 1.5 seconds have passed, so that the
-// banner stays readable.
+// Waits 1.5 seconds, so that the banner stays readable; any key ends the
+// wait early.
 void pauseForBanner();
 
 // Releases the search history, runs the exit hooks (the terminal is restored

@@ -24,11 +24,14 @@ int main(int argc, char** argv) {
     ShellSession session;
     session.programDirectory = programDirectory();
     session.exitPassword = exitPassword();
+    session.databasePlace = programOptions().databasePlace;
+    session.showOpening = !programOptions().noOpening;
+    session.useMouse = !programOptions().noMouse;
     // Before the screen is taken over, so a slow disk shows as a longer
     // banner rather than a blank screen.
     session.lookupTables = loadLookupTables(session.programDirectory);
     installLookupServices(screenServices(), session.lookupTables, session.programDirectory);
-    pauseForBanner();
+    if (session.showOpening) pauseForBanner();
 
     // The screen, the opening screen, the settings, the search screen and its
     // command loop; the command loop's end leads to the shutdown.

@@ -115,7 +115,8 @@ const std::set<std::string> kStates = {
 const std::vector<std::string> kTerritories = {"PR", "VI", "GU", "AS", "MP"};
 
 // Canada Post symbols of the 13 provinces and territories.
-const std::set<std::string> kProvinces = {"AB", "BC", "MB", "NB", "NL", "NS", "NT",
+// NF as well as NL: databases store Newfoundland under its older code.
+const std::set<std::string> kProvinces = {"AB", "BC", "MB", "NB", "NF", "NL", "NS", "NT",
                                           "NU", "ON", "PE", "QC", "SK", "YT"};
 
 TEST(StateTable, HoldsEveryStateDcAndTerritoryOnceStatesFirst) {
@@ -138,6 +139,7 @@ TEST(ProvinceTable, HoldsEveryProvinceAndTerritoryOnce) {
     expectExactCodes(entries, kProvinces);
     std::map<std::string, std::string> names = byCode(entries);
     EXPECT_EQ(names["NL"], "NEWFOUNDLAND AND LABRADOR");
+    EXPECT_EQ(names["NF"], "NEWFOUNDLAND (OLDER CODE OF NL)");
     EXPECT_EQ(names["NU"], "NUNAVUT");
     EXPECT_EQ(names["QC"], "QUEBEC");
 }

@@ -58,6 +58,8 @@ done
 for doc in README.md LICENSE; do
     cmp -s "$source_dir/$doc" "$prefix/share/doc/vorlaxen/$doc" || fail "$doc is not in share/doc/vorlaxen"
 done
+cmp -s "$source_dir/src/tools/gen/names/README.md" "$prefix/share/doc/vorlaxen/census-names.md" ||
+    fail "the census name lists' README is not in share/doc/vorlaxen as census-names.md"
 completions="$prefix/share/bash-completion/completions"
 cmp -s "$source_dir/completion/vorlaxen.bash" "$completions/vorlaxen" || fail "no bash completion for vorlaxen"
 for program in vorlaxen-find vorlaxen-mkdb vorlaxen-gen; do

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "base/memory_stream.h"
 #include "base/platform/drives.h"
 #include "base/temp_dir.h"
+#include "output/layouts/listing_texts.h"
+#include "search/catalog/catalog_file.h"
+#include "search/formats/open_database.h"
 #include "shell/lookup_tables.h"
 
 namespace vx::test {
@@ -229,6 +234,51 @@ TEST_F(LookupTablesBesideTheProgram, FileNamesAreFoundWhateverTheirCase) {
     temp.write("STATE.ASC", "\"NY\",\"NEW YORK\"\n");
     EXPECT_EQ(LookupTable::load(directory + "state.asc")->entryCount(), 1u);
     EXPECT_TRUE(missingDataFiles().empty());
+}
+
+// Every state or province code the shipped demo databases and the fixture
+// databases hold is offered by the pick list of its form row, so picking it
+// finds those listings (databases store Newfoundland as NF, the pick list
+// offered only the newer NL).
+TEST(LookupTables, EveryCodeTheDatabasesHoldIsInItsPickList) {
+    const std::string binDirectory = platform::dosPathOfHost(VX_BIN_DIR) + "\\";
+    LookupTables tables = loadLookupTables(binDirectory);
+    auto codesOf = [](LookupTable& table) {
+        std::set<std::string> codes;
+        const std::uint32_t n = table.filter("");
+        for (std::uint32_t i = 0; i < n; ++i) codes.insert(std::string(table.codeAt(i)));
+        return codes;
+    };
+    const std::set<std::string> states = codesOf(*tables.state);
+    const std::set<std::string> provinces = codesOf(*tables.province);
+    EXPECT_TRUE(provinces.count("NF") && provinces.count("NL")) << "both codes of Newfoundland";
+
+    std::vector<std::filesystem::path> catalogs;
+    for (const char* root : {VX_FIXTURES_DIR, VX_BIN_DIR "/demo"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error))
+            if (entry.path().extension() == ".zkt") catalogs.push_back(entry.path());
+    }
+    ASSERT_GE(catalogs.size(), 5u) << "the fixtures and the demo databases";
+    for (const std::filesystem::path& path : catalogs) {
+        SCOPED_TRACE(path.string());
+        std::optional<CatalogFile> catalog = readCatalogFile(platform::dosPathOfHost(path.string()));
+        ASSERT_TRUE(catalog);
+        std::string problem;
+        std::unique_ptr<RecordSource> database = openDatabase(catalog->format, catalog->basePath, &problem);
+        ASSERT_TRUE(database) << problem;
+        const std::set<std::string>& offered = database->type() == SourceType::Format3 ? provinces : states;
+        ListingRecord query;
+        query.clear();
+        database->start(&query, SearchKind::Search);
+        ListingRecord listing;
+        std::set<std::string> missing;
+        for (bool more = database->first(listing); more; more = database->next(listing)) {
+            const std::string code(fieldText(listing.state));
+            if (!code.empty() && !offered.count(code)) missing.insert(code);
+        }
+        EXPECT_TRUE(missing.empty()) << "not in the pick list: " << testing::PrintToString(missing);
+    }
 }
 
 }  // namespace

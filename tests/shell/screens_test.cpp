@@ -1,5 +1,6 @@
 #include <string>
 
+#include "base/data_files.h"
 #include "base/info_file.h"
 #include "base/logical_names.h"
 #include "shell/main_screen.h"
@@ -54,6 +55,16 @@ TEST_F(ScreensTest, OpeningLinesAreCutAt99CharactersAndAMissingFileHasNone) {
     for (int i = 0; i < 450; ++i) many += "x\n";
     writeFile("vorlaxen.opn", many);
     EXPECT_EQ(readOpeningLines(session.programDirectory).size(), 400u);
+}
+
+// A missing opening file leaves the screen empty and is named with the
+// other missing data files at exit.
+TEST_F(ScreensTest, AMissingOpeningFileIsNamedAsMissing) {
+    forgetMissingDataFiles();
+    EXPECT_TRUE(readOpeningLines(session.programDirectory).empty());
+    ASSERT_EQ(missingDataFiles().size(), 1u);
+    EXPECT_EQ(missingDataFiles()[0], (directory / "vorlaxen.opn").string());
+    forgetMissingDataFiles();
 }
 
 TEST_F(ScreensTest, FromOpeningScreenToSearchScreenAndOut) {

@@ -433,6 +433,14 @@ TEST(MkdbNormalise, ChangesAreCountedAndDescribedForTheReport) {
     result = again.normalise(fields, row);
     EXPECT_FALSE(result.changed);
     EXPECT_EQ(result.changes, "");
+
+    // House number and suffix in columns of their own; an empty address.
+    const InputLayout parts = layoutFor("name,address,house number,suffix,city,state,zip,phone", 2, options);
+    CsvReader separate(std::string_view("ACME,, 12,apt 4,SALEM,NY,12345,5185551234"), false);
+    ASSERT_TRUE(separate.next(fields));
+    RowNormaliser third(parts);
+    result = third.normalise(fields, row);
+    EXPECT_EQ(result.changes, "house_number \" 12\" -> \"12\"; suffix \"apt 4\" -> \"APT 4\"");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "base/platform/terminal_colours.h"
 #include "base/platform/terminal_guard.h"
 #include "base/platform/terminal_input.h"
+#include "base/platform/terminal_kind.h"
 #include "base/platform/terminfo_keys.h"
 #include "base/platform/window_request.h"
 
@@ -548,13 +549,20 @@ void restoreActiveConsole() {
 
 }  // namespace
 
-std::unique_ptr<Console> openTerminalConsole() {
+std::unique_ptr<Console> openTerminalConsole(std::string* whyNot) {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
+        if (whyNot) *whyNot = "vorlaxen: needs a terminal to run on (none could be opened)";
+        return nullptr;
+    }
+    if (std::string problem = terminalKindProblem(std::getenv("TERM")); !problem.empty()) {
+        if (whyNot) *whyNot = std::move(problem);
+        ::close(fd);
         return nullptr;
     }
     termios original{};
     if (::tcgetattr(fd, &original) != 0) {
+        if (whyNot) *whyNot = "vorlaxen: needs a terminal to run on (/dev/tty is not one)";
         ::close(fd);
         return nullptr;
     }
@@ -565,6 +573,7 @@ std::unique_ptr<Console> openTerminalConsole() {
     FILE* file = ::fdopen(fd, "r+");
     SCREEN* screen = file ? newterm(nullptr, file, file) : nullptr;
     if (screen == nullptr) {
+        if (whyNot) *whyNot = "vorlaxen: the terminal could not be taken over (TERM=" + std::string(std::getenv("TERM")) + ")";
         if (file) {
             std::fclose(file);
         } else {

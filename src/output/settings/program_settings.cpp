@@ -78,6 +78,8 @@ void ProgramSettings::load() {
     output.printerPort = loadInteger(file, PrinterPort, output.printerPort);
     listDisplayMode = loadByte(file, DisplayMode, listDisplayMode);
     loadText(file, DistributorPhone, distributorPhone_);
+    showOpening_ = loadByte(file, ShowOpening, 1) != 0;
+    useMouse_ = loadByte(file, UseMouse, 1) != 0;
 }
 
 void ProgramSettings::save() {

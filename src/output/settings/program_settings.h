@@ -40,8 +40,9 @@ public:
     enum Item : std::uint16_t {
         ModemPort, LocalPrefix, OwnAreaPrefix, OtherAreaPrefix, OwnAreaCode, LocalExchanges, OutputTo,
         OutputFileName, InputFrom, Format, Spacing, PrinterPort, DisplayMode, DistributorPhone,
+        ShowOpening, UseMouse,
     };
-    static_assert(DistributorPhone == 13, "the settings file numbers its items");
+    static_assert(DistributorPhone == 13 && UseMouse == 15, "the settings file numbers its items");
 
     // Loads the file under the logical name; a missing file gives defaults.
     // Saves go to the same file, or to saveHostPath when one is given (its
@@ -62,6 +63,11 @@ public:
     // The number the update notice gives for a newer edition of a
     // database; read from the file, never written by the program.
     const char* distributorPhone() const { return distributorPhone_; }
+    // Whether a run starts with the opening screen, and takes the mouse:
+    // items 14 and 15, 1 (the default) or 0; read, never written, as
+    // --no-opening and --no-mouse do the same for one run.
+    bool showOpening() const { return showOpening_; }
+    bool useMouse() const { return useMouse_; }
     // Stores the mode and saves the file.
     void setDisplayMode(std::uint8_t mode);
 
@@ -76,6 +82,8 @@ public:
 private:
     std::string saveHostPath_;  // empty: saved where it was loaded from
     char distributorPhone_[26] = "1-800-555-0147";
+    bool showOpening_ = true;
+    bool useMouse_ = true;
     std::unique_ptr<InfoFile> file_;
 
     void load();

@@ -2,6 +2,7 @@
 
 #include "base/logical_names.h"
 #include "base/platform/drives.h"
+#include "search/catalog/database_place.h"
 #include "search/formats/open_database.h"
 
 namespace vx {
@@ -10,6 +11,10 @@ DatabaseCatalog::DatabaseCatalog(Opener opener) : opener_(opener ? opener : open
 
 int DatabaseCatalog::scan() {
     entries_.clear();
+    if (!place_.empty()) {
+        for (const std::string& path : catalogFilesAt(place_)) add(path);
+        return count();
+    }
     for (char drive : useDrives()) scanDrive(drive);
     if (entries_.empty() && fallbackFolder_.size() > 2 && fallbackFolder_[1] == ':') {
         scanFolder(fallbackFolder_[0], std::string_view(fallbackFolder_).substr(2));
@@ -25,19 +30,21 @@ void DatabaseCatalog::scanDrive(char drive) { scanFolder(drive, ""); }
 // folder: empty for the drive's current directory, else a path on the
 // drive with its trailing backslash ("\USR\SHARE\VORLAXEN\DEMO\").
 void DatabaseCatalog::scanFolder(char drive, std::string_view folder) {
-    for (const std::string& name : platform::listFiles(drive, std::string(folder) + "*.zkt")) {
-        std::string path = std::string(1, drive) + ":" + std::string(folder) + name;
-        std::optional<CatalogFile> catalog = readCatalogFile(path);
-        // A catalog file that cannot be read names no usable database, and
-        // offering it would only let the user pick nothing.
-        if (!catalog) continue;
-        // An empty file gives neither a title nor a format: nothing to offer.
-        if (catalog->title.empty() && catalog->format == 0) continue;
-        // An entry without a title would be an invisible line on the
-        // selection screen: it shows the catalog file's path instead.
-        if (catalog->title.empty()) catalog->title = path;
-        entries_.push_back(std::move(*catalog));
-    }
+    for (const std::string& name : platform::listFiles(drive, std::string(folder) + "*.zkt"))
+        add(std::string(1, drive) + ":" + std::string(folder) + name);
+}
+
+void DatabaseCatalog::add(const std::string& path) {
+    std::optional<CatalogFile> catalog = readCatalogFile(path);
+    // A catalog file that cannot be read names no usable database, and
+    // offering it would only let the user pick nothing.
+    if (!catalog) return;
+    // An empty file gives neither a title nor a format: nothing to offer.
+    if (catalog->title.empty() && catalog->format == 0) return;
+    // An entry without a title would be an invisible line on the
+    // selection screen: it shows the catalog file's path instead.
+    if (catalog->title.empty()) catalog->title = path;
+    entries_.push_back(std::move(*catalog));
 }
 
 const CatalogFile* DatabaseCatalog::find(int entry) const {

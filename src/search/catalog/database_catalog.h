@@ -24,8 +24,14 @@ public:
     // A new catalog has no entries until the first scan.
     explicit DatabaseCatalog(Opener opener = nullptr);
 
-    // Forgets the entries and searches the drives again; gives the count.
-    // When the drives hold none, the fallback folder's are listed.
+    // From now on scan reads the catalog file, or the catalog files of the
+    // folder, at this host path (vorlaxen --db) instead of the drives.
+    void useOnly(std::string hostPath) { place_ = std::move(hostPath); }
+    const std::string& place() const { return place_; }
+
+    // Forgets the entries and searches the drives (or the place) again;
+    // gives the count. When the drives hold none, the fallback folder's are
+    // listed.
     int scan();
     // A folder (a DOS path with its trailing backslash) whose catalog files
     // are listed when the drives hold none: the demo databases.
@@ -49,8 +55,10 @@ private:
     const CatalogFile* find(int entry) const;
     void scanDrive(char drive);
     void scanFolder(char drive, std::string_view folder);
+    void add(const std::string& catalogPath);
 
     Opener opener_;
+    std::string place_;
     std::string fallbackFolder_;
     BudgetVector<CatalogFile> entries_;
 };

@@ -100,6 +100,12 @@ void RowNormaliser::takeName(NormalisedRow& result, std::vector<std::string>& ro
 void RowNormaliser::takeAddress(NormalisedRow& result, std::vector<std::string>& row) {
     row[House] = text(Field::HouseNumber);
     row[Suffix] = text(Field::Suffix);
+    const std::pair<Column, Field> parts[] = {{House, Field::HouseNumber}, {Suffix, Field::Suffix}};
+    for (const auto& [column, field] : parts) {
+        if (row[column] != bytes(field)) {
+            noteRewrite(result, field, row[column]);
+        }
+    }
     const ColumnMap& columns = layout_.columns;
     if (columns.has(Field::Street)) {
         if (columns.has(Field::StreetType)) {
@@ -128,16 +134,19 @@ void RowNormaliser::takeAddress(NormalisedRow& result, std::vector<std::string>&
         row[StreetType] = text(Field::StreetType);
         return;
     }
-    AddressParts parts = splitAddress(text(Field::Address));
+    AddressParts split = splitAddress(text(Field::Address));
     // Columns of their own say more than what the split finds.
-    if (row[House].empty()) row[House] = std::move(parts.houseNumber);
-    if (row[Suffix].empty()) row[Suffix] = std::move(parts.suffix);
+    if (row[House].empty()) row[House] = std::move(split.houseNumber);
+    if (row[Suffix].empty()) row[Suffix] = std::move(split.suffix);
     if (!text(Field::StreetType).empty()) {
-        row[Street] = joinWords(parts.street, parts.streetType);
+        row[Street] = joinWords(split.street, split.streetType);
         row[StreetType] = text(Field::StreetType);
     } else {
-        row[Street] = std::move(parts.street);
-        row[StreetType] = std::move(parts.streetType);
+        row[Street] = std::move(split.street);
+        row[StreetType] = std::move(split.streetType);
+    }
+    if (bytes(Field::Address).empty()) {
+        return;
     }
     note(result, [&] {
         return "address " + raw(Field::Address) + " -> house_number " + quoted(row[House]) + ", street " +

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The program's command line as a user meets it: --help and --version,
+# --db with one database and with a folder of two, --no-opening, and
+# terminals that cannot show the screen (TERM=dumb, TERM unset, a TERM
+# the terminal database does not know).
+#
+#   bash command_line_tmux_test.sh BIN_DIR SHARED_DIR
+set -u
+
+bin_dir=${1:?usage: command_line_tmux_test.sh BIN_DIR SHARED_DIR}
+
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed: skipping the command line test"
+    exit 77
+fi
+
+. "$(dirname "$0")/tmux_support.sh"
+tmux_session_folder command-line
+copy_program
+mkdir -p "$work/one" "$work/two" "$work/start"
+make_database() {  # folder base title
+    "$bin_dir/vorlaxen-gen" --count 200 --seed 3 --format 2 > "$work/db.csv" &&
+        "$bin_dir/vorlaxen-mkdb" --format 2 --title "$3" "$work/db.csv" "$work/$1/$2" > /dev/null 2>&1
+}
+make_database one SOLO "Solo listings" && make_database two FIRST "First of two" &&
+    make_database two SECOND "Second of two" || { echo "FAIL: could not build the databases"; exit 1; }
+
+# --- Without a terminal screen ----------------------------------------------
+help=$("$work/vorlaxen" --help) && status=0 || status=$?
+[ "$status" = 0 ] || fail "--help ended with $status"
+for option in --password --db --no-opening --no-mouse --version; do
+    printf '%s\n' "$help" | grep -q -- "$option" || fail "--help does not name $option"
+done
+"$work/vorlaxen" --version | grep -qE '^vorlaxen .*[0-9]+\.[0-9]+' || fail "--version prints no version"
+"$work/vorlaxen" --db "$work/none" 2> "$work/err" && fail "--db on nothing did not fail"
+grep -qF "no catalog file or folder at '$work/none'" "$work/err" || fail "--db on nothing: $(cat "$work/err")"
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+tmx new-session -d -s vx -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
+tmx set-option -g escape-time 10 >/dev/null
+tmx set-option -g status off >/dev/null
+tmx resize-window -t vx -x 80 -y 25 >/dev/null 2>&1
+line "cd '$work/start'"
+
+# --- --db: one database opens at once, a folder of two asks ----------------
+line "../vorlaxen --no-opening --db ../one/SOLO.zkt; echo exit-status=\$?"
+wait_for "Solo listings"
+shows "Press any key to continue" && fail "--no-opening showed the opening screen"
+keys F10
+wait_for "Exit software (Y/N)?"
+keys y
+wait_for_line "exit-status=0"
+
+line "clear; ../vorlaxen --db ../two; echo exit-status=\$?"
+wait_for "Press any key to continue"
+keys Space
+wait_for "Select a database to search"
+shows "First of two" && shows "Second of two" || fail "the selection does not offer the folder's two databases"
+hides "Solo listings" || fail "the selection offers a database outside the folder"
+keys Down Enter
+wait_for "Second of two"
+keys F10
+wait_for "Exit software (Y/N)?"
+keys y
+wait_for_line "exit-status=0"
+
+# --- Terminals that cannot show the screen -----------------------------------
+line "clear; TERM=dumb ../vorlaxen --no-opening; echo exit-status=\$?"
+wait_for_line "exit-status=1"
+shows "vorlaxen: this terminal (TERM=dumb) cannot show the full screen" || fail "TERM=dumb is not told"
+line "clear; env -u TERM ../vorlaxen --no-opening; echo exit-status=\$?"
+wait_for_line "exit-status=1"
+shows "vorlaxen: this terminal (TERM not set) cannot show the full screen" || fail "an unset TERM is not told"
+line "clear; TERM=no-such-terminal ../vorlaxen --no-opening; echo exit-status=\$?"
+wait_for_line "exit-status=1"
+shows "TERM=no-such-terminal is unknown here" || fail "an unknown TERM is not named"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "command line test passed"
