@@ -19,6 +19,7 @@
 //                             program is killed (SIGKILL) instead of making
 //                             it; or "term": SIGTERM is sent to the program
 //                             and the step made
+//   VX_STEP_ONLY=CALL         only calls of that name count ("symlink")
 //   VX_STEP_COUNT_FILE=PATH   the number of steps made is written there at exit
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -78,7 +79,9 @@ long stepFaultAt() {
 
 // Counts one step; true when this one is to fail (errno is then set). A
 // step that is to be killed does not return.
-bool stepFailsNow() {
+bool stepFailsNow(const char* call) {
+    const char* only = std::getenv("VX_STEP_ONLY");
+    if (only != nullptr && std::strcmp(only, call) != 0) return false;
     if (++stepsMade != stepFaultAt()) return false;
     const char* fault = std::getenv("VX_STEP_FAULT");
     if (fault != nullptr && std::strcmp(fault, "kill") == 0) ::kill(::getpid(), SIGKILL);
@@ -124,36 +127,36 @@ ssize_t write(int fd, const void* data, size_t size) {
 // What is tried here is that each flush is made and its failure handled;
 // the disk is not, and a real flush costs the tests milliseconds a time.
 int fsync(int fd) {
-    if (failsNow(fd) || stepFailsNow()) return -1;
+    if (failsNow(fd) || stepFailsNow("fsync")) return -1;
     return 0;
 }
 
 int fdatasync(int fd) {
-    if (failsNow(fd) || stepFailsNow()) return -1;
+    if (failsNow(fd) || stepFailsNow("fdatasync")) return -1;
     return 0;
 }
 
 int rename(const char* from, const char* to) {
     static auto real = next<int (*)(const char*, const char*)>("rename");
-    if (stepFailsNow()) return -1;
+    if (stepFailsNow("rename")) return -1;
     return real(from, to);
 }
 
 int renameat(int fromDirectory, const char* from, int toDirectory, const char* to) {
     static auto real = next<int (*)(int, const char*, int, const char*)>("renameat");
-    if (stepFailsNow()) return -1;
+    if (stepFailsNow("renameat")) return -1;
     return real(fromDirectory, from, toDirectory, to);
 }
 
 int symlink(const char* target, const char* path) {
     static auto real = next<int (*)(const char*, const char*)>("symlink");
-    if (stepFailsNow()) return -1;
+    if (stepFailsNow("symlink")) return -1;
     return real(target, path);
 }
 
 int symlinkat(const char* target, int directory, const char* path) {
     static auto real = next<int (*)(const char*, int, const char*)>("symlinkat");
-    if (stepFailsNow()) return -1;
+    if (stepFailsNow("symlinkat")) return -1;
     return real(target, directory, path);
 }
 

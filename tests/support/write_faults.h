@@ -35,11 +35,14 @@ inline long writesMadeBy(const std::string& command, const TempDir& scratch) {
 // The command line with the n-th step that puts files in place (rename,
 // symbolic link, fsync) failing with the error; for fault "kill", the
 // program killed at that step; for "term", sent SIGTERM there. Output and
-// error output together.
-inline ShellResult runWithStepFault(const std::string& command, long n, const std::string& fault) {
+// error output together. With only ("symlink"), only the calls of that
+// name count.
+inline ShellResult runWithStepFault(const std::string& command, long n, const std::string& fault,
+                                    const std::string& only = "") {
     std::string environment = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" LD_PRELOAD='" +
                               std::string(VX_WRITE_FAULTS_LIBRARY) + "' VX_STEP_FAULT_AT=" + std::to_string(n) +
                               " VX_STEP_FAULT=" + fault;
+    if (!only.empty()) environment += " VX_STEP_ONLY=" + only;
     return runShell(environment + " " + command + " 2>&1");
 }
 

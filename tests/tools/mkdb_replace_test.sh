@@ -94,6 +94,10 @@ mixed=$(grep -c mixed "$work/reader.log")
 # 3. Two builds at once: the first waits on its input (a FIFO) while
 # holding the output, the second is refused at once; then the first ends
 # well, its work directory untouched by the second.
+# A clean build first: it removes the work directory of the last killed
+# build, which the wait below would take for the first one's.
+(mkdb 1) > /dev/null 2>&1 || failed "a clean build failed"
+compgen -G "$work/out/.t.mkdb-*" > /dev/null && failed "a clean build left work directories: $(ls -A "$work/out")"
 mkfifo "$work/fifo"
 LD_PRELOAD="$faults" "$bin_dir/vorlaxen-mkdb" --format 2 --title First "$work/fifo" "$work/out/t" > "$work/first.out" 2>&1 &
 first=$!

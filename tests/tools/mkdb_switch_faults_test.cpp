@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -172,6 +173,32 @@ TEST_F(MkdbSwitchFaults, TheFirstSwitchFromPlainFilesIsFinishedByTheNextBuild) {
         EXPECT_EQ(failing.status, 1) << failing.out;
         expectEveryNameLinked();
         EXPECT_EQ(dump(), dumps_[2]);
+    }
+}
+
+// A file system without symbolic links (FAT) refuses the first link with
+// EPERM: the build still ends well, with plain files moved into place one
+// by one, and says that they were not switched in one step.
+TEST_F(MkdbSwitchFaults, WithoutSymbolicLinksTheFilesArePlainAndTheBuildSaysSo) {
+    ASSERT_TRUE(cleanBuild(1));
+    dumps_[1] = dump();
+    ASSERT_TRUE(cleanBuild(2));
+    dumps_[2] = dump();
+    fs::remove_all(output_.path());
+    fs::create_directories(output_.path());
+    for (int seed : {1, 2}) {  // into nothing, then over plain files
+        SCOPED_TRACE(seed);
+        const ShellResult run = testing_support::runWithStepFault(build(seed), 1, std::to_string(EPERM), "symlink");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("has no symbolic links: the files are replaced one by one, not in one step"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(dump(), dumps_[seed]);
+        for (const std::string& name : leftBeside()) {
+            EXPECT_NE(name.front(), '.') << name;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(output_.file(name)))) << name;
+        }
+        EXPECT_EQ(leftBeside().size(), 13u);
     }
 }
 

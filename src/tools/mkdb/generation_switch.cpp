@@ -27,6 +27,9 @@ constexpr const char* kFinishedLater =
 
 std::string errorText() { return std::strerror(errno); }
 
+// How a file system without symbolic links (FAT) refuses one.
+bool noLinksThere(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP; }
+
 void flushFile(const std::string& path) {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0 || ::fsync(descriptor) != 0) {
@@ -161,7 +164,10 @@ void GenerationSwitch::linkMissingNames(const std::vector<std::string>& extensio
         struct stat info {};
         if (::lstat(name.c_str(), &info) == 0 || errno != ENOENT) continue;
         if (::symlink(generations::plainLinkTarget(baseName_, extension).c_str(), name.c_str()) != 0) {
-            fail("cannot make the link " + name + ": " + errorText() + kNothingChanged);
+            if (!noLinksThere(errno)) fail("cannot make the link " + name + ": " + errorText() + kNothingChanged);
+            linksRefused_ = true;
+            removeMadeLinks();
+            break;
         }
         madeLinks_.push_back(name);
     }
@@ -175,13 +181,46 @@ void GenerationSwitch::removeMadeLinks() {
     madeLinks_.clear();
 }
 
-void GenerationSwitch::makeCurrent() {
-    placeLink(generation_, at(generations::currentLink(baseName_)), kNothingChanged);
-    madeLinks_.clear();  // they serve the new database now
+void GenerationSwitch::makeCurrent(const std::vector<std::string>& extensions) {
+    if (!linksRefused_) {
+        const std::string fresh = at(generations::newLink(baseName_));
+        ::unlink(fresh.c_str());
+        if (::symlink(generation_.c_str(), fresh.c_str()) == 0) {
+            if (std::rename(fresh.c_str(), at(generations::currentLink(baseName_)).c_str()) != 0) {
+                const std::string reason = errorText();
+                ::unlink(fresh.c_str());
+                fail("cannot make " + at(generation_) + " current: " + reason + kNothingChanged);
+            }
+            madeLinks_.clear();  // they serve the new database now
+            return;
+        }
+        if (!noLinksThere(errno)) fail("cannot make the link " + fresh + ": " + errorText() + kNothingChanged);
+        linksRefused_ = true;
+    }
+    moveFilesIntoPlace(extensions);
+}
+
+void GenerationSwitch::moveFilesIntoPlace(const std::vector<std::string>& extensions) {
+    std::fprintf(stderr,
+                 "vorlaxen-mkdb: %s has no symbolic links: the files are replaced one by one, not in one step\n",
+                 directory_.c_str());
+    for (const std::string& extension : extensions) {
+        const std::string from = at(generation_) + "/" + baseName_ + extension;
+        if (std::rename(from.c_str(), plainName(extension).c_str()) != 0) {
+            fail("cannot move " + from + " to " + plainName(extension) + ": " + errorText());
+        }
+    }
+    ::rmdir(at(generation_).c_str());
+    // Our readers follow the plain files from now on.
+    ::unlink(at(generations::currentLink(baseName_)).c_str());
 }
 
 void GenerationSwitch::finish(const std::vector<std::string>& extensions) {
     flushDirectory(directory_, kInPlace);
+    if (linksRefused_) {
+        removeOldGenerations();
+        return;
+    }
     linkEveryName(extensions);
     removeOldGenerations();
 }

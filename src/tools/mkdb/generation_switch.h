@@ -43,8 +43,11 @@ public:
     // Removes the links that step 3 made, for a build that stops before
     // step 4.
     void removeMadeLinks();
-    // Step 4.
-    void makeCurrent();
+    // Step 4. On a file system without symbolic links (FAT), which refuses
+    // the first link made, the files are moved into place one by one
+    // instead, as plain files, with a warning: there is no single step
+    // that could switch them there.
+    void makeCurrent(const std::vector<std::string>& extensions);
     // Step 5, after flushing step 4.
     void finish(const std::vector<std::string>& extensions);
 
@@ -61,6 +64,7 @@ private:
     void removeStaleLinks(const std::vector<std::string>& extensions);
     void removeOldGenerations();
     void removeDeadWorkDirectories();
+    void moveFilesIntoPlace(const std::vector<std::string>& extensions);
     // The extensions of the files in the current generation, the catalog last.
     std::vector<std::string> currentExtensions() const;
 
@@ -68,6 +72,7 @@ private:
     std::string baseName_;
     std::string generation_;  // the new one, once adopted
     std::vector<std::string> madeLinks_;
+    bool linksRefused_ = false;  // the file system has no symbolic links
 };
 
 }  // namespace vx::mkdb

@@ -250,7 +250,7 @@ void StagingDirectory::commit() {
         wait.letThrough();
         fail("stopped; nothing written");
     }
-    switch_->makeCurrent();
+    switch_->makeCurrent(extensions_);
     removeOnSignal = 0;
     staging_.clear();
     switch_->finish(extensions_);
