@@ -27,6 +27,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -128,77 +129,6 @@ struct ScreenRig {
     }
 };
 
-// Enter while the last search's count still runs: that count is stopped,
-// the first page drawn and the new count started, all in the pass timed.
-void FirstPageWhileCounting(benchmark::State& state, std::string_view name, std::string_view city) {
-    ScreenRig rig;
-    if (!rig.open(name, city)) {
-        state.SkipWithError("the database did not open");
-        return;
-    }
-    rig.press(vx::key::kEnter);
-    std::int64_t whileCounting = 0;
-    for (auto _ : state) {
-        whileCounting += rig.counting() ? 1 : 0;
-        rig.press(vx::key::kEnter);
-    }
-    if (rig.session.ring->shownLines() == 0) state.SkipWithError("the search found nothing");
-    // The share of the Enters that met a count still running.
-    state.counters["counting"] = static_cast<double>(whileCounting) / static_cast<double>(state.iterations());
-}
-BENCHMARK_CAPTURE(FirstPageWhileCounting, substring, " JACKS", "")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FirstPageWhileCounting, city, "", "RICHMOND")->Unit(benchmark::kMicrosecond);
-
-// PgDn onto listings the list does not hold, each asked of the database,
-// while the count runs; a count that has finished is started again (and a
-// list at its end begun again) outside the time.
-void PageDownWhileCounting(benchmark::State& state, std::string_view name, std::string_view city) {
-    ScreenRig rig;
-    if (!rig.open(name, city)) {
-        state.SkipWithError("the database did not open");
-        return;
-    }
-    rig.searchAgain();
-    const vx::ResultRing& ring = *rig.session.ring;
-    if (ring.shownLines() < ring.listLines()) {
-        state.SkipWithError("fewer than a page of results");
-        return;
-    }
-    std::int64_t whileCounting = 0;
-    for (auto _ : state) {
-        if (!rig.counting() || ring.shownLines() < ring.listLines()) {
-            state.PauseTiming();
-            rig.searchAgain();
-            state.ResumeTiming();
-        }
-        whileCounting += rig.counting() ? 1 : 0;
-        rig.press(vx::key::kPageDown);
-    }
-    state.counters["counting"] = static_cast<double>(whileCounting) / static_cast<double>(state.iterations());
-}
-BENCHMARK_CAPTURE(PageDownWhileCounting, substring, " JACKS", "")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PageDownWhileCounting, city, "", "RICHMOND")->Unit(benchmark::kMicrosecond);
-
-// The count on its thread, from the end of the Enter pass (the first page
-// drawn, the count started) to its total, the screen waiting for keys.
-void CountOnItsThread(benchmark::State& state, std::string_view name, std::string_view city) {
-    ScreenRig rig;
-    if (!rig.open(name, city)) {
-        state.SkipWithError("the database did not open");
-        return;
-    }
-    for (auto _ : state) {
-        rig.press(vx::key::kEnter);
-        const auto started = std::chrono::steady_clock::now();
-        while (rig.counting()) std::this_thread::sleep_for(std::chrono::microseconds(50));
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    }
-    if (rig.screen->resultCount.state() != vx::CountState::Done) state.SkipWithError("the count did not finish");
-    state.counters["listings"] = static_cast<double>(rig.screen->resultCount.known());
-}
-BENCHMARK_CAPTURE(CountOnItsThread, substring, " JACKS", "")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CountOnItsThread, city, "", "RICHMOND")->UseManualTime()->Unit(benchmark::kMillisecond);
-
 void FirstPageAfterEnter(benchmark::State& state) {
     ScreenRig rig;
     if (!rig.open()) {
@@ -233,6 +163,83 @@ void PageOverHeldListings(benchmark::State& state) {
     }
 }
 BENCHMARK(PageOverHeldListings)->Unit(benchmark::kMicrosecond);
+
+// How many of the keys met a count still running. A label, not a counter:
+// the CSV output wants the same counters in every benchmark.
+std::string countingLabel(std::int64_t whileCounting, benchmark::IterationCount keys) {
+    return "count running at " + std::to_string(whileCounting * 100 / std::max<benchmark::IterationCount>(keys, 1)) +
+           "% of the keys";
+}
+
+// Enter while the last search's count still runs: that count is stopped,
+// the first page drawn and the new count started, all in the pass timed.
+void FirstPageWhileCounting(benchmark::State& state, std::string_view name, std::string_view city) {
+    ScreenRig rig;
+    if (!rig.open(name, city)) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    rig.press(vx::key::kEnter);
+    std::int64_t whileCounting = 0;
+    for (auto _ : state) {
+        whileCounting += rig.counting() ? 1 : 0;
+        rig.press(vx::key::kEnter);
+    }
+    if (rig.session.ring->shownLines() == 0) state.SkipWithError("the search found nothing");
+    state.SetLabel(countingLabel(whileCounting, state.iterations()));
+}
+BENCHMARK_CAPTURE(FirstPageWhileCounting, substring, " JACKS", "")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FirstPageWhileCounting, city, "", "RICHMOND")->Unit(benchmark::kMicrosecond);
+
+// PgDn onto listings the list does not hold, each asked of the database,
+// while the count runs; a count that has finished is started again (and a
+// list at its end begun again) outside the time.
+void PageDownWhileCounting(benchmark::State& state, std::string_view name, std::string_view city) {
+    ScreenRig rig;
+    if (!rig.open(name, city)) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    rig.searchAgain();
+    const vx::ResultRing& ring = *rig.session.ring;
+    if (ring.shownLines() < ring.listLines()) {
+        state.SkipWithError("fewer than a page of results");
+        return;
+    }
+    std::int64_t whileCounting = 0;
+    for (auto _ : state) {
+        if (!rig.counting() || ring.shownLines() < ring.listLines()) {
+            state.PauseTiming();
+            rig.searchAgain();
+            state.ResumeTiming();
+        }
+        whileCounting += rig.counting() ? 1 : 0;
+        rig.press(vx::key::kPageDown);
+    }
+    state.SetLabel(countingLabel(whileCounting, state.iterations()));
+}
+BENCHMARK_CAPTURE(PageDownWhileCounting, substring, " JACKS", "")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PageDownWhileCounting, city, "", "RICHMOND")->Unit(benchmark::kMicrosecond);
+
+// The count on its thread, from the end of the Enter pass (the first page
+// drawn, the count started) to its total, the screen waiting for keys.
+void CountOnItsThread(benchmark::State& state, std::string_view name, std::string_view city) {
+    ScreenRig rig;
+    if (!rig.open(name, city)) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    for (auto _ : state) {
+        rig.press(vx::key::kEnter);
+        const auto started = std::chrono::steady_clock::now();
+        while (rig.counting()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    if (rig.screen->resultCount.state() != vx::CountState::Done) state.SkipWithError("the count did not finish");
+    state.SetLabel(std::to_string(rig.screen->resultCount.known()) + " listings");
+}
+BENCHMARK_CAPTURE(CountOnItsThread, substring, " JACKS", "")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CountOnItsThread, city, "", "RICHMOND")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Takes this program's own options out of the arguments before the
 // benchmark library sees them.

@@ -54,13 +54,22 @@ echo "in-process benchmarks ..." >&2
     --benchmark_report_aggregates_only=true --benchmark_format=csv > "$data/peer.csv" 2> "$data/peer.log"
 
 # The search screen's first page after Enter, on the same database (the
-# screen's own benchmark, when it is built).
+# screen's own benchmark, when it is built), and Enter, PgDn and the count
+# itself while a search's count runs on its thread.
+first_page_filter='FirstPageAfterEnter|WhileCounting|CountOnItsThread'
 if [ -x "$bin/vorlaxen-first-page-bench" ]; then
-    "$bin/vorlaxen-first-page-bench" --database="$(cd "$data/vx" && pwd)/BENCH" --benchmark_filter=FirstPageAfterEnter \
+    "$bin/vorlaxen-first-page-bench" --database="$(cd "$data/vx" && pwd)/BENCH" --benchmark_filter="$first_page_filter" \
         --benchmark_repetitions=5 --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true \
         --benchmark_format=csv > "$data/first-page.csv" 2> "$data/first-page.log" || true
 fi
-first_page_us=$(awk -F, '$1 == "\"FirstPageAfterEnter_median\"" { printf "%.1f", $3 }' "$data/first-page.csv" 2>/dev/null)
+# The median of one of the screen's benchmarks, in its own unit: the wall
+# time (column 3), or with cpu the screen thread's processor time (column 4).
+screen_median() {
+    local column=3
+    [ "${2:-}" = cpu ] && column=4
+    awk -F, -v name="\"$1_median\"" -v c="$column" '$1 == name { printf "%.1f", $c }' "$data/first-page.csv" 2>/dev/null
+}
+first_page_us=$(screen_median FirstPageAfterEnter)
 
 # The median time of one benchmark in microseconds.
 in_process_us() {
@@ -238,6 +247,18 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
     if [ -n "$first_page_us" ]; then
         echo "| search screen, first page after Enter (name SMITH) | $first_page_us | | | < 5000: $(holds "$first_page_us" 5000) |"
     fi
+    for search in substring:"name substring JACKS" city:"city RICHMOND"; do
+        key=${search%%:*}
+        what=${search#*:}
+        enter_us=$(screen_median "FirstPageWhileCounting/$key")
+        pgdn_us=$(screen_median "PageDownWhileCounting/$key")
+        if [ -n "$enter_us" ]; then
+            echo "| search screen, Enter while the last count runs ($what); peer column: the screen thread's processor time | $enter_us | $(screen_median "FirstPageWhileCounting/$key" cpu) | | < 5000: $(holds "$enter_us" 5000) |"
+        fi
+        if [ -n "$pgdn_us" ]; then
+            echo "| search screen, PgDn onto new listings while the count runs ($what); peer column: processor time | $pgdn_us | $(screen_median "PageDownWhileCounting/$key" cpu) | | < 2000: $(holds "$pgdn_us" 2000) |"
+        fi
+    done
     echo
     echo "## Whole process (milliseconds)"
     echo
@@ -250,6 +271,18 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
     row "city count" "${whole[find_city]}" "${whole[sqlite_city]}" "sqlite3 shell, city index" ""
     row "reverse phone look-up" "${whole[find_phone]}" "${whole[sqlite_phone]}" "sqlite3 shell" 1.0
     row "name-prefix first page (12)" "${whole[find_prefix]}" "${whole[sqlite_prefix]}" "sqlite3 shell" 1.0
+    # The screen's count on its thread (in process, from the first page to
+    # the total) against the whole vorlaxen-find --count.
+    count_substring_ms=$(screen_median "CountOnItsThread/substring/manual_time")
+    count_city_ms=$(screen_median "CountOnItsThread/city/manual_time")
+    if [ -n "$count_substring_ms" ]; then
+        row "search screen's count on its thread, name substring (in process)" \
+            "$count_substring_ms" "${whole[find_substring]}" "vorlaxen-find --count" 1.5
+    fi
+    if [ -n "$count_city_ms" ]; then
+        row "search screen's count on its thread, city (in process)" \
+            "$count_city_ms" "${whole[find_city]}" "vorlaxen-find --count" 1.5
+    fi
     echo
     echo "Counts: vorlaxen-find counts $found_substring listings whose name holds JACKS (SQLite:"
     echo "$sqlite_substring_rows); rg and grep count the $rg_lines CSV lines that hold it anywhere."
@@ -273,7 +306,7 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
         echo "${line[$key]}"
     done
     echo "$bin/vorlaxen-peer-bench --data=$data --benchmark_repetitions=5 --benchmark_min_time=0.2"
-    echo "$bin/vorlaxen-first-page-bench --database=$data/vx/BENCH --benchmark_filter=FirstPageAfterEnter"
+    echo "$bin/vorlaxen-first-page-bench --database=$data/vx/BENCH --benchmark_filter='$first_page_filter'"
     echo "$bin/vorlaxen-mkdb --format 2 --title Bench ${MKDB_FLAGS:-}$csv $data/vx/BENCH"
     echo "sqlite3 $sqlite_db '.read $data/import.sql'   # .import of the CSV, indexes on name and (area_code, phone)"
     echo "gzip -6 -c $csv | wc -c"

@@ -112,10 +112,17 @@ void SearchForm::drawAllRows() {
     for (std::uint32_t row = 0; row < kRows; ++row) drawRowPlain(row);
 }
 
+// On the Tel. No. row a leading 1 is the country code ("+1 514 555 1234"
+// typed or pasted: the row takes only the digits): no area code begins
+// with 1, so it is dropped and the ten digits of the number fit.
 KeyCode SearchForm::editCurrent(bool& textChanged) {
     Field& field = *rows_[currentRow_].field;
     const std::string before = field.getText();
     const KeyCode key = field.edit(false);
+    if (current() == FormRow::Phone) {
+        const std::string typed = field.getText();
+        if (!typed.empty() && typed.front() == '1') field.setText(typed.substr(1));
+    }
     textChanged = field.getText() != before;
     return key;
 }

@@ -134,6 +134,21 @@ TEST_F(SearchScreenPaths, EscOnTheSelectionOfF9GoesBackToTheOpenDatabase) {
     EXPECT_EQ(session.tags->count(), 1u) << "the tags stay";
 }
 
+// A number typed (or pasted) in a common form goes into the Tel. No. row
+// as its ten digits, without the country code's 1.
+TEST_F(SearchScreenPaths, ATelephoneNumberInACommonFormGivesItsDigits) {
+    startOn(5);
+    for (const char* typed : {"+1 514 555 1234", "(514) 555-1234", "514.555.1234", "1-514-555-1234"}) {
+        SCOPED_TRACE(typed);
+        press({key::kEscape});
+        for (int i = 0; i < 5; ++i) press({key::kDown});
+        type(typed);
+        EXPECT_EQ(session.form->rowText(FormRow::Phone), "5145551234");
+        press({key::kEnter});
+        EXPECT_EQ(std::string(source().lastStart.phone, 10), "5145551234");
+    }
+}
+
 // Home and End page through the source to the ends of the result.
 TEST_F(SearchScreenPaths, HomeAndEndGoToTheEndsOfTheResult) {
     startOn(300);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Where the result list is, as a user meets it in tmux: the bottom line of
 # a search on a database of a few thousand listings says how many it found
-# (the same number as vorlaxen-find --count) and where the page is, also on
-# its last page; and a SIC code prefix typed on the form finds the
+# (the same number as vorlaxen-find --count) and where the page is, also
+# after End and on the last page PgDn reaches; and a SIC code prefix typed on the form finds the
 # listings vorlaxen-find --sic finds, the same ones at every Enter.
 #
 #   bash where_tmux_test.sh BIN_DIR SHARED_DIR
@@ -64,11 +64,19 @@ keys Enter
 wait_for_bottom " 1-12 of $total "
 bottom_shows " Search " || fail "the bottom line does not say Search: $(bottom)"
 
-# PgDn to the last page (the list has no End key), a page at a time: each
-# page's position is there before the next key. The last page shows the
-# last listing and its position in the same count.
+# End: the last listing on the page's last line, the position counted from
+# the result's start although the ring (256 listings) has wrapped on the
+# way. Home goes back to the first page.
+keys Tab End
+wait_for_bottom " $((total - 11))-$total of $total "
+last_name=$(names_of --name B | tail -n 1)
+line_has_name 12 "$last_name" || fail "End: the last line shows '$(list_text 12)', not the last listing '$last_name'"
+keys Home
+wait_for_bottom " 1-12 of $total "
+
+# PgDn to the last page, a page at a time: each page's position is there
+# before the next key.
 pages=$(((total + 11) / 12))
-keys Tab
 for page in $(seq 2 "$pages"); do
     keys NPage
     from=$(((page - 1) * 12 + 1))
@@ -76,7 +84,6 @@ for page in $(seq 2 "$pages"); do
     wait_for_bottom " $from-$to of $total "
 done
 last_first=$(((pages - 1) * 12 + 1))
-last_name=$(names_of --name B | tail -n 1)
 last_line=$((total - last_first + 1))
 line_has_name "$last_line" "$last_name" ||
     fail "the last line shows '$(list_text "$last_line")', not the last listing '$last_name'"

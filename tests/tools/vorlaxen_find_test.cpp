@@ -65,7 +65,7 @@ TEST(VorlaxenFind, ExitStatusLikeGrep) {
         {{"--db", kFormat2, "--browse", "town"}, 2, "--browse takes street, phone or name"},
         {{"--db", kFormat2, "--from", "0"}, 2, "--from takes"},
         {{"--db", kFormat2, "--max", "many"}, 2, "--max takes"},
-        {{"--db", kFormat2, "--phone", "212-555"}, 2, "--phone"},
+        {{"--db", kFormat2, "--phone", "212*555"}, 2, "--phone"},
         {{"--db", kFormat2, "--state", "N1"}, 2, "--state"},
         {{"--db", kFormat2, "--name"}, 2, "--name needs a value"},
         {{"--db", kFormat2, "--colour", "red"}, 2, "unknown argument"},

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/latin_folding.h"
+#include "base/phone_number.h"
 #include "base/strings.h"
 #include "search/query/address_text.h"
 
@@ -13,7 +14,11 @@ namespace {
 constexpr const char* kCityCharacters = " ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr const char* kStateCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr const char* kZipCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// The row holds digits: what people write between them ("(514) 555-1234")
+// is not taken as it is typed or pasted, and the search form drops a
+// leading 1 (see phoneRowDigits).
 constexpr const char* kPhoneCharacters = "0123456789";
+constexpr std::string_view kPhoneSeparators = " -./()+";
 constexpr const char* kSicCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 // Text fields store the characters 0x20 to 0x7F; an empty allowed set
@@ -80,6 +85,24 @@ FormRowText foldedFormText(FormRow row, std::string_view utf8) {
     return {typed, {}};
 }
 
+std::optional<std::string> phoneRowDigits(std::string_view text) {
+    const PhoneNumber number = normalisePhoneNumber(text);
+    if (number.ok()) return number.digits;
+    // Not a whole number: the leading digits of one ("514", "514 555").
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits.push_back(c);
+        } else if (kPhoneSeparators.find(c) == std::string_view::npos) {
+            return std::nullopt;
+        }
+    }
+    // No area code begins with 1: a leading 1 is the country code.
+    if (!digits.empty() && digits.front() == '1') digits.erase(0, 1);
+    if (digits.size() > 10) digits.resize(10);
+    return digits;
+}
+
 ListingRecord buildQuery(const SearchFormTexts& form) {
     ListingRecord query;
     query.clear();
@@ -87,7 +110,7 @@ ListingRecord buildQuery(const SearchFormTexts& form) {
     setField(query.city, form.city);
     setField(query.state, form.state);
     setField(query.zip, form.zip);
-    setField(query.phone, form.phone);
+    setField(query.phone, phoneRowDigits(form.phone).value_or(std::string()));
     setField(query.sicCodes, form.sic);
     parseAddressText(form.address, query);
     switch (form.limit) {

@@ -60,6 +60,12 @@ struct SearchFormTexts {
 // The query record of a form search: a cleared record with each text cut
 // to its field (name 31, city 15, state 2, zip 9, phone 10, SIC 24), the
 // address split by parseAddressText, and the Limit as B, R or nothing.
+// What the Tel. No. row searches for: the ten digits of a number written
+// in a common form ("(514) 555-1234", "+1 514 555 1234"), or the leading
+// digits of one ("514"), without the leading 1 of the country code; none
+// for a text with other characters than digits and separators.
+std::optional<std::string> phoneRowDigits(std::string_view text);
+
 ListingRecord buildQuery(const SearchFormTexts& form);
 
 }  // namespace vx

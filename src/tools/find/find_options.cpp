@@ -151,6 +151,14 @@ CommandLine findCommandLine(FindOptions& options) {
     for (const RowOption& row : kRowOptions) {
         line.option(row.name, row.shortName, row.valueName, row.help,
                     searchValue(given, row.name, [&options, &row](std::string_view value) -> std::string {
+                        if (row.row == FormRow::Phone) {
+                            // A number in any common form: its digits, as
+                            // the search form takes them.
+                            std::optional<std::string> digits = phoneRowDigits(value);
+                            if (!digits) return "--phone: '" + std::string(value) + "' is not a telephone number";
+                            options.form.phone = *digits;
+                            return {};
+                        }
                         FormRowText typed = foldedFormText(row.row, value);
                         if (!typed.text) return std::string("--") + row.name + ": " + typed.refusal;
                         options.form.*row.text = *typed.text;

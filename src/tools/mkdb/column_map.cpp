@@ -107,7 +107,6 @@ std::string parseColumnsOption(std::string_view text, std::vector<NamedColumn>& 
 ColumnMap ColumnMap::fromHeader(const std::vector<std::string>& header, const std::vector<NamedColumn>& named,
                                 std::string& error) {
     ColumnMap map;
-    map.columns_.fill(kNone);
     map.header_ = header;
     map.export_ = isExportHeader(header);
     std::vector<bool> taken(header.size(), false);

@@ -37,6 +37,9 @@ class ColumnMap {
 public:
     static constexpr int kNone = -1;
 
+    // No columns: every field without one.
+    ColumnMap() { columns_.fill(kNone); }
+
     // Maps the header's names (as UTF-8), the named columns first. Empty
     // error when every field a listing needs has its column.
     static ColumnMap fromHeader(const std::vector<std::string>& header, const std::vector<NamedColumn>& named,
@@ -55,7 +58,7 @@ public:
     std::vector<std::string> ignoredColumns() const;
 
 private:
-    std::array<int, kFieldCount> columns_{};
+    std::array<int, kFieldCount> columns_;
     std::vector<std::string> header_;
     bool export_ = false;
 };

@@ -71,6 +71,25 @@ TEST(TypedFormText, UpperCasesAndKeepsBlanks) {
     EXPECT_EQ(typedFormText(FormRow::Phone, ""), std::string(""));
 }
 
+// The Tel. No. row searches the digits of a number in any common form,
+// without the country code's 1, or the leading digits of one.
+TEST(PhoneRowDigits, CommonFormsGiveTheirDigitsWithoutTheCountryCode) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> digits;
+    };
+    const Case cases[] = {
+        {"(514) 555-1234", "5145551234"}, {"514.555.1234", "5145551234"}, {"+1 514 555 1234", "5145551234"},
+        {"1-514-555-1234", "5145551234"}, {"5145551234", "5145551234"},  {"514", "514"},
+        {"212-555", "212555"},            {"+1 514", "514"},             {"", ""},
+        {"212*555", std::nullopt},        {"21A", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(phoneRowDigits(c.text), c.digits) << c.text;
+    SearchFormTexts texts;
+    texts.phone = "+1 (514) 555-1234";
+    EXPECT_EQ(std::string(buildQuery(texts).phone, 10), "5145551234");
+}
+
 TEST(TypedFormText, RefusesCharactersTheRowDoesNotTake) {
     struct Case {
         FormRow row;
