@@ -50,7 +50,9 @@ std::string optionText(char shortName, std::string_view name, std::string_view v
 }
 
 // The description's words, wrapped into lines that end before kHelpWidth
-// when put in the description column; a '\n' in it starts a new line.
+// when put in the description column. A line break in the text is a blank
+// like any other, so a description written over several source lines
+// still fills its lines.
 std::vector<std::string> wrapHelp(std::string_view help) {
     constexpr std::size_t kRoom = kHelpWidth - kHelpColumn;
     std::vector<std::string> lines(1);
@@ -64,7 +66,6 @@ std::vector<std::string> wrapHelp(std::string_view help) {
             lines.back() += word;
         }
         if (end == std::string_view::npos) break;
-        if (help[end] == '\n') lines.emplace_back();
         start = end + 1;
     }
     return lines;

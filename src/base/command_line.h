@@ -5,6 +5,8 @@
 // calls; --help is generated from that table, so every option is described
 // where it is declared, and --help and --version are there in every program.
 //
+// Descriptions are wrapped to 80 columns; a line break in one is a blank.
+//
 // A usage error is told in the same two lines by every program:
 //     PROG: reason
 //     Try 'PROG --help'.

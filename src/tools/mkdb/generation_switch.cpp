@@ -95,7 +95,6 @@ std::vector<std::string> everyExtension() {
         }
     }
     for (const char* companion : kCompanionExtensions) extensions.emplace_back(companion);
-    for (const char* extension : kCompanionExtensions) extensions.emplace_back(extension);
     extensions.emplace_back(kCatalogExtension);
     return extensions;
 }
