@@ -2,6 +2,8 @@
 // search of two of them: what the first page shows is what the database
 // delivers for the same query, in the same order, and paging on shows the
 // next ones.
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "search/catalog/database_catalog.h"
@@ -37,6 +39,19 @@ public:
             EXPECT_EQ(text(2, row, static_cast<int>(names[i].size()) + 1), names[i] + " ") << "line " << i - from + 1;
         }
     }
+    // The bottom line's position once the search's count has finished on
+    // its thread, as "1-12 of 40".
+    std::string positionAfterCount() {
+        while (screen->resultCount.state() == CountState::Running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        idlePass();
+        const std::string right = text(54, console->rows() - 1, 25);
+        const std::size_t from = right.find_first_not_of("\xDC ");
+        return from == std::string::npos ? "" : right.substr(from, right.find_last_not_of("\xDC ") - from + 1);
+    }
+    static std::string firstPageOf(std::size_t count) {
+        return "1-" + std::to_string(std::min<std::size_t>(count, 12)) + " of " + std::to_string(count);
+    }
     void startOnCatalog(std::initializer_list<KeyCode> selectionKeys = {}) {
         createMainScreen(session, *console);
         prepareSearchScreen(session);
@@ -66,10 +81,12 @@ TEST_F(FixtureScreenTest, EachFormatShowsWhatItsDatabaseDelivers) {
         std::unique_ptr<RecordSource> direct = openDatabase(c.format, std::string("D:\\") + c.base);
         const std::vector<std::string> names = namesFor(*direct, c.name, 24);
         ASSERT_GE(names.size(), 13u) << "enough listings for two pages";
+        const std::size_t all = namesFor(*direct, c.name, SIZE_MAX).size();
 
         type(c.name);
         press({key::kEnter});
         expectPage(names, 0);
+        EXPECT_EQ(positionAfterCount(), firstPageOf(all)) << "counted beside the screen, as the search delivers";
         press({key::kTab, key::kPageDown});
         expectPage(names, 12);
         idlePass();
@@ -93,9 +110,11 @@ TEST_F(FixtureScreenTest, TwoTaggedDatabasesAreSearchedMerged) {
     merged.add(openDatabase(2, "E:\\MRGB"));
     const std::vector<std::string> names = namesFor(merged, "S", 12);
     ASSERT_FALSE(names.empty());
+    const std::size_t all = namesFor(merged, "S", SIZE_MAX).size();
     type("S");
     press({key::kEnter});
     expectPage(names, 0);
+    EXPECT_EQ(positionAfterCount(), firstPageOf(all)) << "each listing the members share counted once";
     screen.reset();
     releaseSession(session);
 }
