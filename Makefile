@@ -19,7 +19,7 @@ SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DVX_WERROR=ON -DVX_SANITIZE=ON
 SOAK_KEYS ?= 1000000
 
-.PHONY: all build run test package bench fuzz soak clean
+.PHONY: all build run test package bench bench-scale fuzz soak clean
 
 all: build
 
@@ -40,6 +40,9 @@ package: build
 
 bench: build
 	bench/run.sh $(BUILD)
+
+bench-scale: build
+	bench/scale.sh $(BUILD)
 
 fuzz:
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DVX_FUZZ=ON -DVX_TESTS=OFF -DVX_DEMO=OFF

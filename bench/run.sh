@@ -315,7 +315,13 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
         echo
         cat bench/RESULTS-notes.md
     fi
-} > "$results"
+    # The scale run's section (bench/scale.sh) stays as it was.
+    if [ -f "$results" ]; then
+        sed -n '/^<!-- scale run: written by make bench-scale/,/^<!-- end of the scale run -->/p' "$results" |
+            { IFS= read -r first && { echo; echo "$first"; cat; }; } || true
+    fi
+} > "$results.new"
+mv "$results.new" "$results"
 echo "wrote $results" >&2
 
 # The search by sound and spelling against PostgreSQL, on the same data: a

@@ -1,5 +1,7 @@
 #include "search/listing_record.h"
 
+#include <string.h>
+
 namespace vx {
 
 namespace {
@@ -28,6 +30,38 @@ int compareListings(const ListingRecord& a, const ListingRecord& b) {
     if (houseOrder != 0) return houseOrder < 0 ? -1 : 1;
     if (int order = compareText(a.suffix, b.suffix, sizeof a.suffix)) return order;
     return compareText(a.phone, b.phone, sizeof a.phone);
+}
+
+std::uint64_t digestBytes(std::uint64_t hash, const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= p[i];
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+namespace {
+
+template <std::size_t N>
+std::uint64_t digestField(std::uint64_t hash, const char (&field)[N]) {
+    // The text up to its NUL, then a separator no text holds.
+    hash = digestBytes(hash, field, strnlen(field, N));
+    const unsigned char end = 0;
+    return digestBytes(hash, &end, 1);
+}
+
+}  // namespace
+
+std::uint64_t listingKey(const ListingRecord& l) {
+    std::uint64_t hash = kDigestStart;
+    hash = digestField(hash, l.name);
+    hash = digestField(hash, l.city);
+    hash = digestField(hash, l.street);
+    const std::uint32_t house = l.houseNumber();
+    hash = digestBytes(hash, &house, sizeof house);
+    hash = digestField(hash, l.suffix);
+    return digestField(hash, l.phone);
 }
 
 }  // namespace vx

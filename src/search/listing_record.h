@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace vx {
 
@@ -70,5 +71,47 @@ void setField(char (&field)[N], std::string_view text) {
 // The listing sort order: name, area code, city, street, house number,
 // suffix, phone. Position and source fields take no part.
 int compareListings(const ListingRecord& a, const ListingRecord& b);
+
+// A 64-bit digest of the fields compareListings compares: listings it
+// finds equal have equal keys (unequal ones almost always differ).
+std::uint64_t listingKey(const ListingRecord& listing);
+
+// What a count may gather of the listings it counted, to tell whether two
+// databases' matches can hold equal listings: one key per match, all of
+// one kind. Equal listings give equal keys within a kind (Phone: the whole
+// telephone number; Address: a digest of the town's first 15 characters,
+// street and house number; Listing: listingKey).
+struct MatchKeys {
+    enum class Kind : std::uint8_t { None, Phone, Address, Listing };
+    // Gathering stops (kind None) beyond this many keys.
+    static constexpr std::size_t kMostKeys = 4000000;
+    Kind kind = Kind::None;
+    bool gathering = false;
+    std::vector<std::uint64_t> keys;
+    // For Address keys, which listings that are not equal share often: the
+    // record number of each key's listing, to compare those listings whole.
+    std::vector<std::int32_t> records;
+
+    void add(Kind k, std::uint64_t key, std::int32_t record) {
+        add(k, key);
+        if (gathering) records.push_back(record);
+    }
+    void add(Kind k, std::uint64_t key) {
+        if (!gathering) return;
+        if (keys.empty() && kind == Kind::None) kind = k;
+        if (k == Kind::None || kind != k || keys.size() >= kMostKeys) {
+            kind = Kind::None;
+            gathering = false;
+            keys.clear();
+            records.clear();
+            return;
+        }
+        keys.push_back(key);
+    }
+};
+
+// FNV-1a over bytes, continuing from hash.
+std::uint64_t digestBytes(std::uint64_t hash, const void* bytes, std::size_t size);
+inline constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
 
 }  // namespace vx

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <future>
 
-#include "search/listing_count.h"
 
 #include "output/print/outcome_notice.h"
 #include "ui/dialog.h"

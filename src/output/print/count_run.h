@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "output/print/running_count.h"
+#include "search/listing_count.h"
 #include "search/listing_record.h"
 #include "search/record_source.h"
 #include "ui/surface.h"
@@ -15,6 +16,10 @@ namespace vx {
 // it delivers, updating the counter on the clock. Escape is left to the
 // source's own scan; its endReason tells afterwards whether it stopped there.
 std::uint32_t countListings(RecordSource& source, const ListingRecord& query, RunningCount& counter);
+
+// The count of the search by each database's fastest way (ListingCount) on
+// a thread of its own, while this thread looks for Escape, which stops it.
+CountResult countWithEscape(ListingCount& count, const ListingRecord& query);
 
 // The count in its window: "Count Complete" or, when Escape stopped the
 // search, "Count Aborted", then a wait for any key.

@@ -1,10 +1,12 @@
 #include "output/print/output_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "base/platform/output_file.h"
+#include "output/print/count_run.h"
 #include "output/print/listing_writer.h"
 #include "output/print/outcome_notice.h"
 #include "output/print/output_choices.h"
@@ -46,6 +48,20 @@ RecordSource* startInput(OutputInput input, const OutputSources& sources, const 
     return sources.current;
 }
 
+// Count Only of the search's listings: each database by its fastest way,
+// the members of a merged search side by side. False when the source is
+// none that ListingCount can count (the caller then counts what it
+// delivers).
+bool fastCount(const OutputSources& sources, const ListingRecord& currentQuery, PassOutcome& outcome) {
+    if (sources.current == nullptr) return false;
+    ListingCount count(*sources.current);
+    if (!count.canCount()) return false;
+    const CountResult counted = countWithEscape(count, currentQuery);
+    outcome.listings = static_cast<std::uint32_t>(std::min<std::uint64_t>(counted.listings, UINT32_MAX));
+    outcome.end = counted.end == ScanEnd::Aborted ? PassEnd::Escape : PassEnd::Finished;
+    return true;
+}
+
 PassOutcome writeHighlighted(const ListingRecord& highlightedListing, ListingWriter* writer) {
     PassOutcome outcome{1, PassEnd::Finished};
     if (writer != nullptr && !writer->write(highlightedListing)) outcome.end = PassEnd::WriteFailed;
@@ -82,6 +98,8 @@ void runOutput(Surface& screen, const OutputSettings& settings, const ListingRec
     PassOutcome outcome;
     if (input == OutputInput::Highlighted) {
         outcome = writeHighlighted(highlightedListing, writer.get());
+    } else if (countOnly && input != OutputInput::Tagged && fastCount(sources, currentQuery, outcome)) {
+        // Counted by each database's fastest way.
     } else if (RecordSource* source = startInput(input, sources, currentQuery, countOnly)) {
         RunningCount counter(window, 20, 2, RunningCount::Align::Left, 0);
         outcome = writer != nullptr ? passToFile(*source, *writer, counter) : passListings(*source, nullptr, counter);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "search/tables/address_index.h"
 #include "search/tables/memory_string_table.h"
+#include "search/tables/phone_index.h"
 
 namespace vx {
 
@@ -304,8 +306,32 @@ std::optional<std::uint64_t> Format2Database::countFromIndex() {
             }
         }
         ++counted;
+        if (matchKeys_ != nullptr) addMatchKey(alone, phones, posting);
     }
     return counted;
+}
+
+// The key of the posting the index stands on: its whole telephone number,
+// or its address (the town as far as a listing's city field holds it).
+void Format2Database::addMatchKey(ActiveIndex alone, PhoneIndex* phones, std::int32_t posting) {
+    if (alone == ActiveIndex::Phone) {
+        std::span<const unsigned char> area = phones->currentArea();
+        std::uint64_t key = 0;
+        for (unsigned char digit : area) key = key * 10 + (digit - '0');
+        matchKeys_->add(MatchKeys::Kind::Phone, key * 10000000 + phones->currentNumber());
+        return;
+    }
+    if (alone != ActiveIndex::Address || plan_.townByTown) {
+        matchKeys_->add(MatchKeys::Kind::None, 0);
+        return;
+    }
+    std::span<const unsigned char> address = files_->addressIndex()->currentAddress();
+    const auto nul = std::find(address.begin(), address.end(), 0);
+    const std::size_t townLength = static_cast<std::size_t>(nul - address.begin());
+    const std::size_t kept = std::min<std::size_t>(townLength, sizeof(ListingRecord::city) - 1);
+    std::uint64_t hash = digestBytes(kDigestStart, address.data(), kept);
+    hash = digestBytes(hash, address.data() + townLength, address.size() - townLength);
+    matchKeys_->add(MatchKeys::Kind::Address, hash, posting);
 }
 
 // Criteria are tested cheapest first: the name, then bit-field values and

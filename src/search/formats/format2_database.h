@@ -16,6 +16,8 @@
 
 namespace vx {
 
+class PhoneIndex;
+
 class Format2Database : public ListingDatabase {
 public:
     explicit Format2Database(std::string basePath)
@@ -60,6 +62,7 @@ private:
     // The index's next posting in the direction, the held one first.
     std::int32_t stepIndex(PostingIndex& index, int direction);
     void planSearch();
+    void addMatchKey(ActiveIndex alone, PhoneIndex* phones, std::int32_t posting);
     StringTable& stateKeys();
     StringTable& zipKeys();
     TownByTownWalk& townByTown();

@@ -300,7 +300,10 @@ std::optional<std::uint64_t> ListingDatabase::countByNameScan(unsigned threads, 
             out.setRecordNumber(passed.number(i));
             Outcome outcome = match(passed.record(i), out);
             if (outcome == Outcome::Stop) return counted;
-            if (outcome == Outcome::Match) ++counted;
+            if (outcome == Outcome::Match) {
+                ++counted;
+                if (matchKeys_ != nullptr) matchKeys_->add(MatchKeys::Kind::Listing, listingKey(out));
+            }
         }
         if (scan.endedEarly(r)) {
             damaged_ = true;

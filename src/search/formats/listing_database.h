@@ -88,6 +88,12 @@ public:
                                       const ParallelDecoding& work);
 
     std::int32_t listingCount() const { return count_; }
+    // While set, the counts above add a key for every listing they count
+    // (see MatchKeys); null stops it.
+    void gatherMatchKeys(MatchKeys* keys) { matchKeys_ = keys; }
+    // Listing n decoded whole, outside any search; false when it does not
+    // read.
+    bool decodeListing(std::int32_t n, ListingRecord& out) { return files_->decode(n, out); }
     // A second object over the same files, with readers of its own: a count
     // on another thread searches it beside this one's searches.
     std::unique_ptr<ListingDatabase> openAnother() const;
@@ -203,6 +209,7 @@ protected:
 
     std::unique_ptr<DatabaseFiles> files_;
     ListingCodec& codec_;
+    MatchKeys* matchKeys_ = nullptr;
     ListingRecord query_{};
     SearchKind kind_ = SearchKind::Search;
     ScanPlan plan_;

@@ -39,6 +39,9 @@ public:
     std::int32_t next() override;
     std::int32_t previous() override;
 
+    // The current entry's address: town, NUL, street, NUL, house number.
+    std::span<const unsigned char> currentAddress() const { return cursor_.bytes().first(firstBit_ / 8); }
+
     // Lets the walk from here on run through every town that begins with
     // city, as after a start with that city.
     void widenToCity(std::string_view city);
