@@ -33,6 +33,17 @@ TEST(ListFooter, PositionTexts) {
     }
 }
 
+TEST(ListFooter, AFormSearchIsNamedByWhatItsQueryAsks) {
+    ListingRecord query;
+    query.clear();
+    setField(query.name, "SMITH");
+    EXPECT_EQ(formSearchListKind(query), ListKind::Search);
+    setField(query.name, "~SMITH");
+    EXPECT_EQ(formSearchListKind(query), ListKind::SoundsLike);
+    query.clear();
+    EXPECT_EQ(formSearchListKind(query), ListKind::Search) << "an empty name";
+}
+
 TEST(ListFooter, KindsAndWhichHaveACount) {
     EXPECT_STREQ(listKindName(browseListKind(SearchKind::BrowseStreet)), "Street browse");
     EXPECT_STREQ(listKindName(browseListKind(SearchKind::BrowseFromName)), "Name browse");

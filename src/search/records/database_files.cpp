@@ -50,6 +50,8 @@ std::unique_ptr<DatabaseFiles> DatabaseFiles::open(std::string_view basePath, Da
         files.reset(new DatabaseFiles(std::string(basePath), format, holding));
         files->generation_ = OpenedGeneration::open(basePath);
         files->infoName_ = makeLogicalName(files->generation_.readBase() + kInfoFile.extension);
+        // First, since it says why the other files would not fit.
+        if (files->generation_.hasGeneration()) files->checkCatalogFormat();
         files->openInfo();
         files->main_ = files->openKeyed(kMainFile);
         // Plain files that a rebuild turned into a generation while these
@@ -71,6 +73,22 @@ std::optional<std::string> DatabaseFiles::logicalName(std::string_view extension
     std::string name = infoName_->substr(0, infoName_->size() - std::strlen(kInfoFile.extension));
     name += extension;
     return name;
+}
+
+void DatabaseFiles::checkCatalogFormat() {
+    std::optional<std::string> name = logicalName(kCatalogExtension);
+    std::unique_ptr<ByteStream> stream = name ? openStream(*name, 0, OpenMode::Read) : nullptr;
+    if (!stream || !stream->reachedFile()) return;
+    // Line 1 is the title (at most a few hundred bytes), line 2 the format.
+    char bytes[1024];
+    const std::string_view text(bytes, stream->readAt(bytes, 0, sizeof bytes));
+    const std::size_t lineEnd = text.find('\n');
+    if (lineEnd == std::string_view::npos) return;
+    const std::size_t digit = lineEnd + 1;
+    if (digit >= text.size() || text[digit] < '1' || text[digit] > '9') return;
+    if (text[digit] - '0' != static_cast<int>(format_)) {
+        noteProblem(kCatalogExtension, "gives another format: the database was rebuilt; open the database again");
+    }
 }
 
 void DatabaseFiles::openInfo() {

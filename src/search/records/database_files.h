@@ -106,6 +106,10 @@ public:
 private:
     DatabaseFiles(std::string basePath, DatabaseFormat format, TableHolding holding);
     void openInfo();
+    // A generation carries its own catalog: a database rebuilt in another
+    // format after its catalog was read is refused rather than read by the
+    // wrong format.
+    void checkCatalogFormat();
     // The file of the set, or null (with the problem noted) when it cannot
     // be opened for reading.
     std::unique_ptr<ByteStream> openFile(const DatabaseFileSpec& file);

@@ -104,6 +104,18 @@ TEST_F(OpenedGeneration, AReaderKeepsItsBuildThroughRebuildsLateOpensIncluded) {
     EXPECT_EQ(everythingRead(*last), first);
 }
 
+// A rebuild in another format between the reading of the catalog and the
+// opening of the files: the generation's own catalog tells, and the open
+// is refused rather than the files read by the wrong format.
+TEST_F(OpenedGeneration, ARebuildInAnotherFormatSinceTheCatalogWasReadIsRefused) {
+    build(1);
+    auto files = DatabaseFiles::open(platform::dosPathOfHost(output_.file("DB")), DatabaseFormat::Residential);
+    EXPECT_NE(files->problem().find("DB.zkt gives another format: the database was rebuilt; open the database again"),
+              std::string::npos)
+        << files->problem();
+    EXPECT_TRUE(open()->problem().empty());
+}
+
 // A database of plain files (an older build, or a copy) that is rebuilt
 // under a reader: the files it opens later would be of the new build, so
 // they are refused with the reason, and opening again reads the new one.
