@@ -12,6 +12,8 @@
 #   3. Whole processes side by side: vorlaxen-find, the sqlite3 shell, and
 #      grep -cF and rg -cF over the CSV, round by round; the median of
 #      RUNS runs each.
+#   4. bench/sounds_like_vs_postgres.sh: the search by sound and spelling
+#      against PostgreSQL 15 (a server of its own), its own section.
 #
 # usage: bench/run.sh [BUILD_DIR]
 #   BENCH_COUNT  listings (default 10000000)
@@ -321,3 +323,8 @@ cpu=$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)
 } > "$results.new"
 mv "$results.new" "$results"
 echo "wrote $results" >&2
+
+# The search by sound and spelling against PostgreSQL, on the same data: a
+# section of its own at the end of the results (it says so and stops where
+# PostgreSQL is not installed).
+RESULTS="$results" bench/sounds_like_vs_postgres.sh "$bin" "$data"

@@ -15,6 +15,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bench/prepare_data.sh "$bin" "$work" 2000 2> "$work/prepare.log" || { cat "$work/prepare.log" >&2; exit 1; }
 "$bin/vorlaxen-peer-bench" --data="$work" --smoke > "$work/peer.txt" 2>&1 || { cat "$work/peer.txt" >&2; exit 1; }
+if [ -x "$bin/vorlaxen-sounds-like-bench" ]; then
+    "$bin/vorlaxen-sounds-like-bench" --database="$work/vx/BENCH" --names=SMITH,SMIHT --benchmark_min_time=0.001 \
+        > "$work/sounds.txt" 2>&1 || { cat "$work/sounds.txt" >&2; exit 1; }
+fi
 # The builder's benchmark, its chamber-of-commerce style CSV included.
 WORK_DIR="$work/mkdb" bench/mkdb_vs_sqlite.sh "$bin" 2000 2 > "$work/mkdb.txt" 2>&1 ||
     { cat "$work/mkdb.txt" >&2; exit 1; }

@@ -43,7 +43,7 @@ _vorlaxen() {
             esac
             ;;
         vorlaxen-mkdb)
-            options='--format -f --title -t --skip-bad --columns --delimiter --encoding --report --memory
+            options='--format -f --title -t --skip-bad --no-sound-index --columns --delimiter --encoding --report --memory
                      --quiet -q --block-size --blocks-per-chunk --directory-entry-size --nibble --byte-coding
                      --help -h --version -V'
             case $prev in

@@ -19,6 +19,7 @@
 #include "base/memory_stream.h"
 #include "base/platform/drives.h"
 #include "search/records/keyed_record_file.h"
+#include "tools/mkdb/sound_index_writer.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
@@ -115,6 +116,29 @@ void codecSeeds(const fs::path& fixtures, SeedWriter& seeds) {
     }
 }
 
+// The sound index of each fixture's main file, as the builder would write
+// it (its identity is no matter: the target takes it from the header).
+void soundIndexSeeds(const fs::path& fixtures, const fs::path& output, SeedWriter& seeds) {
+    for (const Database& db : kDatabases) {
+        const fs::path folder = fixtures / db.folder;
+        InfoFile info(makeLogicalName(platform::dosPathOfHost((folder / (std::string(db.base) + ".BIF")).string())));
+        const Bytes main = readFile(folder / (std::string(db.base) + ".MF"));
+        KeyedRecordFile file;
+        file.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(main.data(), main.size())), info, 0);
+        mkdb::SoundIndexWriter writer;
+        for (std::int32_t n = 0; n < file.count() && file.read(n) == n; ++n) {
+            const std::span<const unsigned char> record = file.record();
+            writer.add(static_cast<std::uint32_t>(n),
+                       std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
+        }
+        fs::create_directories(output);
+        const fs::path written = output / (std::string(db.base) + ".SLX");
+        writer.write(written.string(), 0x5EED, static_cast<std::uint32_t>(file.count()));
+        seeds.write("sound_index", readFile(written));
+        fs::remove(written);
+    }
+}
+
 // One pristine file of a database at a time, as the database target takes them.
 void databaseSeeds(const fs::path& fixtures, SeedWriter& seeds) {
     const char* const extensions[3][11] = {
@@ -198,6 +222,7 @@ int main(int argc, char** argv) {
     keyedFileSeeds(fixtures, seeds);
     codecSeeds(fixtures, seeds);
     databaseSeeds(fixtures, seeds);
+    soundIndexSeeds(fixtures, argv[3], seeds);
     fileSeeds(fixtures, seeds);
     dataSeeds(argv[2], seeds);
     keySeeds(seeds);

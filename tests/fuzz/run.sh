@@ -18,7 +18,7 @@ parallel=${3:-2}
 shift $(($# >= 3 ? 3 : $#))
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(info_file keyed_record_file listing_codec tables database catalog_file key_decoder mkdb_csv lookup_help)
+    targets=(info_file keyed_record_file listing_codec tables database catalog_file key_decoder mkdb_csv lookup_help sound_index)
 fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}:abort_on_error=1

@@ -308,8 +308,10 @@ public:
         }
         const std::vector<unsigned char> info = info_.bytes();
         const std::string infoPath = plainFile(kInfoFile.extension, info.data(), info.size());
-        progress.show("writing sound index", 0, 0);
-        writeSoundIndex(infoPath, store.count());
+        if (options_.soundIndex) {
+            progress.show("writing sound index", 0, 0);
+            writeSoundIndex(infoPath, store.count());
+        }
         // The catalog file comes last: once it is in place the database is whole.
         const std::string catalog = options_.title + "\r\n" + std::to_string(store.format()) + "\r\n";
         plainFile(".zkt", catalog.data(), catalog.size());
@@ -380,6 +382,7 @@ private:
     }
 
     RecordBytesSink soundSink() {
+        if (!options_.soundIndex) return {};
         return [this](std::uint32_t record, std::string_view bytes) { sounds_.add(record, bytes); };
     }
 

@@ -16,6 +16,7 @@ struct BuildOptions {
     std::string input;       // "-" for standard input
     std::string outputBase;  // the database's files are this plus ".MF", ...
     bool skipBad = false;
+    bool soundIndex = true;  // write the .SLX beside the other files
     // The input's delimiter, character set and columns, where the command
     // line names them.
     InputOptions inputOptions;

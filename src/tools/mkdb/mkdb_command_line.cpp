@@ -98,7 +98,10 @@ CommandLine mkdbCommandLine(BuildOptions& options) {
                     return {};
                 })
         .flag("skip-bad", 0, "build from the good rows, skipping the rejected ones",
-              [&options] { options.skipBad = true; });
+              [&options] { options.skipBad = true; })
+        .flag("no-sound-index", 0,
+              "write no sound index (.SLX): searches by sound and spelling then read every listing",
+              [&options] { options.soundIndex = false; });
 
     line.section("Input:")
         .option("columns", 0, "FIELD=HEADER[,...]", "the column that gives a field, whatever its header says",
