@@ -20,7 +20,7 @@ constexpr std::int32_t kDeliveredBackward = -3;
 // The way back over the walk from first keeps this many listings, and
 // walks at most this far to find where it stands.
 constexpr std::size_t kWayBackListings = 256;
-constexpr std::size_t kWayBackWalkLimit = 200000;
+constexpr std::size_t kWayBackWalkLimit = 100000;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void MergedSource::start(const ListingRecord* query, SearchKind kind) {
 
     delegate_ = -1;
     browseWithoutMember_ = false;
-    wayBackActive_ = membersAway_ = false;
+    wayBackActive_ = membersAway_ = wayBackOutOfReach_ = false;
     lastMove_ = Move::Start;
     lastKnown_.fill(false);
     ranOut_.fill(RunOut::No);
@@ -293,7 +293,11 @@ bool sameMergePoint(const ListingRecord& a, const ListingRecord& b) {
 
 bool MergedSource::findWayBack() {
     const ListingRecord target = current_;
-    if (!target.valid || target.sourcePosition(target.sourceIndex() & 7) == kDeliveredBackward) return false;
+    const std::int32_t supplier = target.sourceIndex();
+    if (!target.valid || supplier < 0 || supplier >= memberCount_ || wayBackOutOfReach_ ||
+        target.sourcePosition(supplier) == kDeliveredBackward) {
+        return false;
+    }
     wayBack_.resize(kWayBackListings);
     std::size_t walked = 0;
     ListingRecord r;
@@ -314,7 +318,9 @@ bool MergedSource::findWayBack() {
         ++walked;
     }
     // Not on the walk from first (or too far along it): merged backward
-    // from where the members stood.
+    // from where the members stood. A walk that ran to its limit is not
+    // tried again in this search: every page back would wait for it.
+    if (walked == kWayBackWalkLimit) wayBackOutOfReach_ = true;
     wayBack_.clear();
     placeMembers(target);
     lastMove_ = Move::Backward;

@@ -109,6 +109,8 @@ private:
     bool wayBackActive_ = false;
     bool wayBackFromFirst_ = false;
     bool membersAway_ = false;
+    // The walk from first ran to its limit once in this search.
+    bool wayBackOutOfReach_ = false;
     // The member serving a street or phone browse alone, or -1.
     int delegate_ = -1;
     // A browse started from a listing that names no member delivers nothing.
