@@ -11,7 +11,8 @@ set -u
 bin_dir=$1
 work=$(mktemp -d)
 reader=
-trap '[ -n "$reader" ] && kill "$reader" 2>/dev/null; rm -rf "$work"' EXIT
+first=
+trap '[ -n "$reader" ] && kill "$reader" 2>/dev/null; [ -n "$first" ] && kill -KILL "$first" 2>/dev/null; rm -rf "$work"' EXIT
 
 kills=${VX_REPLACE_KILLS:-160}
 rebuilds=40
@@ -101,17 +102,24 @@ compgen -G "$work/out/.t.mkdb-*" > /dev/null && failed "a clean build left work 
 mkfifo "$work/fifo"
 LD_PRELOAD="$faults" "$bin_dir/vorlaxen-mkdb" --format 2 --title First "$work/fifo" "$work/out/t" > "$work/first.out" 2>&1 &
 first=$!
-for _ in $(seq 1 1000); do
+# Up to a minute for the first build to hold the output: a loaded machine
+# (or the sanitizer build) can take seconds to start it, and a second build
+# started before that would take the output itself.
+for _ in $(seq 1 12000); do
     compgen -G "$work/out/.t.mkdb-*" > /dev/null && break
+    kill -0 $first 2>/dev/null || break
     sleep 0.005
 done
+kill -0 $first 2>/dev/null || failed "the first build ended before its input came: $(cat "$work/first.out")"
 second_out=$( (mkdb 2) 2>&1)
 status=$?
 if [ $status != 1 ] || [[ "$second_out" != *"another build is writing $work/out/t"* ]]; then
     failed "a second build at once: status $status, said: $second_out"
 fi
 compgen -G "$work/out/.t.mkdb-*" > /dev/null || failed "the second build removed the first one's work directory"
-cat "$work/1.csv" > "$work/fifo"
+# Opening the FIFO waits for its reader: bounded, so that a first build
+# that has gone cannot hang the test.
+timeout 60 bash -c 'cat "$1" > "$2"' _ "$work/1.csv" "$work/fifo" || failed "the first build did not read its input"
 wait $first || failed "the first build failed: $(cat "$work/first.out")"
 [ "$(dump)" = "$dump1" ] || failed "the first build's database is not whole"
 
