@@ -1,5 +1,7 @@
 // The keys of the result list. Each acts only while the page shows lines,
 // except PgUp.
+#include "base/platform/console.h"
+#include "output/layouts/listing_texts.h"
 #include "shell/key_table.h"
 #include "shell/search_screen.h"
 
@@ -113,6 +115,26 @@ std::uint32_t lastListing(SearchScreen& s) {
     return RedrawListPage;
 }
 
+// The highlighted listing to the terminal's clipboard: its telephone
+// number, or the whole listing as one line.
+std::uint32_t copyNumber(SearchScreen& s) {
+    if (!s.listHasLines()) return RedrawNothing;
+    platform::console().copyToClipboard(phoneText(s.highlighted()));
+    return RedrawNothing;
+}
+
+std::uint32_t copyListing(SearchScreen& s) {
+    if (!s.listHasLines()) return RedrawNothing;
+    const ListingRecord& listing = s.highlighted();
+    std::string line(fieldText(listing.name));
+    std::string street = streetText(listing);
+    if (listing.houseNumber() != 0) street = std::to_string(listing.houseNumber()) + " " + street;
+    if (!street.empty()) line += ", " + street;
+    line += ", " + placeText(listing, " ", " ") + ", " + phoneText(listing);
+    platform::console().copyToClipboard(line);
+    return RedrawNothing;
+}
+
 std::uint32_t backToForm(SearchScreen& s) {
     s.leaveListForForm();
     return RedrawNothing;
@@ -133,6 +155,8 @@ constexpr KeyCommand kListKeys[] = {
     {key::kHome, firstListing, "first listing of the result"},
     {key::kEnd, lastListing, "last listing of the result (Esc stops the way there)"},
     {'q', askToLeave, "leave the program (as F10)"},
+    {'c', copyNumber, "copy the listing's telephone number to the terminal's clipboard"},
+    {'a', copyListing, "copy the whole listing, as one line, to the terminal's clipboard"},
     {key::kTab, backToForm, "back to the form"},
     {key::kShiftTab, backToForm, "back to the form"},
     {key::kEscape, backToForm, "back to the form"},

@@ -23,6 +23,8 @@ copy_program
 # The names the search for B finds, in order.
 "$bin_dir/vorlaxen-find" --db "$work/DBH.zkt" --name B 2>/dev/null | sed 's/^"\([^"]*\)".*/\1/' > "$work/b-names"
 count=$(wc -l < "$work/b-names")
+"$bin_dir/vorlaxen-find" --db "$work/DBH.zkt" --name B 2>/dev/null | head -n 1 |
+    sed 's/^\([^,]*,\)\{7\}"\([0-9]\{3\}\)\([0-9]\{3\}\)\([0-9]\{4\}\)".*/\2-\3-\4/' > "$work/b-phones"
 [ "$count" -gt 150 ] || { echo "FAIL: only $count listings for B"; exit 1; }
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -85,6 +87,12 @@ keys Enter
 wait_until "no list after the paste" name_on_line 1 "$first"
 keys Tab
 sleep 0.3
+
+# --- c copies the highlighted number to the clipboard (OSC 52) -------------------
+tmx set-option -s set-clipboard on >/dev/null
+keys c
+first_phone=$(grep -m1 . "$work/b-phones")
+wait_until "c did not copy $first_phone" sh -c "tmux -L '$socket' show-buffer 2>/dev/null | grep -qx '$first_phone'"
 
 # --- Ctrl-L after something wrote over the pane --------------------------------
 pane_tty=$(tmx display-message -p -t vx '#{pane_tty}')

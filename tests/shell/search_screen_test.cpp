@@ -149,6 +149,21 @@ TEST_F(SearchScreenPaths, ATelephoneNumberInACommonFormGivesItsDigits) {
     }
 }
 
+// c and a in the list copy the highlighted listing to the terminal's
+// clipboard: its number, or all of it as one line.
+TEST_F(SearchScreenPaths, CAndACopyTheHighlightedListing) {
+    startOn(5);
+    toList();
+    press({key::kDown});
+    idlePass();
+    press({'c'});
+    const std::string number = console->clipboard();
+    EXPECT_EQ(number.size(), 12u) << number;
+    press({'a'});
+    EXPECT_EQ(console->clipboard().rfind("NAME0001", 0), 0u) << console->clipboard();
+    EXPECT_NE(console->clipboard().find(number), std::string::npos);
+}
+
 // Home and End page through the source to the ends of the result.
 TEST_F(SearchScreenPaths, HomeAndEndGoToTheEndsOfTheResult) {
     startOn(300);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "base/memory.h"
 #include "base/platform/console_keys.h"
@@ -105,6 +106,9 @@ public:
     // same short idle as keyWaiting, for the same reason).
     // With wait true: blocks (sleeping, not spinning) until a key arrives.
     virtual KeyCode readKey(bool wait) = 0;
+    // Puts the text on the terminal's clipboard (OSC 52), where the
+    // terminal allows it; elsewhere nothing happens.
+    virtual void copyToClipboard(std::string_view text) { (void)text; }
     // Whether the key readKey gave last was a character of pasted text
     // (bracketed paste): fields take it as typed; commands ignore it.
     virtual bool lastKeyPasted() const { return false; }

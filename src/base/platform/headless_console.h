@@ -46,6 +46,9 @@ public:
     void silence() override { frequency_ = 0; }
 
     void present() override { ++presentCount_; }
+    void copyToClipboard(std::string_view text) override { clipboard_ = text; }
+    // What the program last put on the clipboard.
+    const std::string& clipboard() const { return clipboard_; }
     void restore() override { restored_ = true; }
 
     // --- Script -----------------------------------------------------------
@@ -102,6 +105,7 @@ private:
     unsigned frequency_ = 0;
     int presentCount_ = 0;
     bool restored_ = false;
+    std::string clipboard_;
 };
 
 }  // namespace vx::platform

@@ -174,6 +174,25 @@ public:
 
     bool lastKeyPasted() const override { return input_.lastKeyPasted(); }
 
+    // OSC 52: the terminal (tmux with set-clipboard, xterm, most others)
+    // puts the text on the system clipboard; one that does not know the
+    // sequence ignores it.
+    void copyToClipboard(std::string_view text) override {
+        static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string encoded;
+        for (std::size_t i = 0; i < text.size(); i += 3) {
+            std::uint32_t group = static_cast<std::uint8_t>(text[i]) << 16;
+            if (i + 1 < text.size()) group |= static_cast<std::uint8_t>(text[i + 1]) << 8;
+            if (i + 2 < text.size()) group |= static_cast<std::uint8_t>(text[i + 2]);
+            encoded += kDigits[(group >> 18) & 63];
+            encoded += kDigits[(group >> 12) & 63];
+            encoded += i + 1 < text.size() ? kDigits[(group >> 6) & 63] : '=';
+            encoded += i + 2 < text.size() ? kDigits[group & 63] : '=';
+        }
+        pushScreen();
+        writeBytes("\x1b]52;c;" + encoded + "\x07");
+    }
+
     std::uint16_t readKey(bool wait) override {
         if (!wait) {
             return keyWaiting() ? input_.takeKey() : 0;
