@@ -240,7 +240,11 @@ int ListingDatabase::seek(ListingRecord& record, bool decodeIt) {
 }
 
 std::unique_ptr<ListingDatabase> ListingDatabase::openAnother() const {
-    return makeListingDatabase(static_cast<std::uint8_t>(files_->format()), files_->basePath());
+    // The build this reading holds, not whichever is current now: a count
+    // made beside the screen must count the listings the screen shows,
+    // however often the database was rebuilt since it was opened. (This
+    // reading keeps that build's directory held, so it stays.)
+    return makeListingDatabase(static_cast<std::uint8_t>(files_->format()), files_->readBase());
 }
 
 std::optional<std::vector<std::string>> ListingDatabase::areaCodes() const {

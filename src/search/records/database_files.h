@@ -53,6 +53,9 @@ public:
 
     DatabaseFormat format() const { return format_; }
     const std::string& basePath() const { return basePath_; }
+    // Where the files are read from: inside the generation held since the
+    // open, or basePath for a database of plain files.
+    const std::string& readBase() const { return generation_.readBase(); }
     // The logical name of one file of the set (".MF", ".TWN", ...), or none
     // when the path's drive is not there.
     std::optional<std::string> logicalName(std::string_view extension) const;

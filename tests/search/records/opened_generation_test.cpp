@@ -11,6 +11,8 @@
 
 #include "base/platform/drives.h"
 #include "base/temp_dir.h"
+#include "search/formats/listing_database.h"
+#include "search/formats/open_database.h"
 #include "search/records/database_files.h"
 #include "tools/run_shell.h"
 
@@ -107,6 +109,38 @@ TEST_F(OpenedGeneration, AReaderKeepsItsBuildThroughRebuildsLateOpensIncluded) {
 // A rebuild in another format between the reading of the catalog and the
 // opening of the files: the generation's own catalog tells, and the open
 // is refused rather than the files read by the wrong format.
+// Every listing a search of the whole database walks, in its order.
+std::vector<std::string> walked(RecordSource& source) {
+    ListingRecord query;
+    query.clear();
+    source.start(&query, SearchKind::Search);
+    std::vector<std::string> names;
+    ListingRecord r;
+    for (bool more = source.first(r); more; more = source.next(r)) {
+        names.push_back(std::string(r.name) + "|" + r.street + "|" + r.phone);
+    }
+    return names;
+}
+
+// A count beside the screen reads a second object over the database: it
+// must read the build the screen's object holds, not the one a rebuild
+// made current since, or the count and the list disagree.
+TEST_F(OpenedGeneration, AnotherReadingOfAnOpenDatabaseReadsItsBuild) {
+    build(1);
+    std::unique_ptr<ListingDatabase> screen = makeListingDatabase(2, platform::dosPathOfHost(output_.file("DB")));
+    ASSERT_TRUE(screen->problem().empty()) << screen->problem();
+    const std::vector<std::string> first = walked(*screen);
+    ASSERT_FALSE(first.empty());
+    build(2);
+    std::unique_ptr<ListingDatabase> another = screen->openAnother();
+    ASSERT_TRUE(another);
+    EXPECT_EQ(walked(*another), first);
+    EXPECT_EQ(walked(*screen), first);
+
+    std::unique_ptr<ListingDatabase> reopened = makeListingDatabase(2, platform::dosPathOfHost(output_.file("DB")));
+    EXPECT_NE(walked(*reopened), first);
+}
+
 TEST_F(OpenedGeneration, ARebuildInAnotherFormatSinceTheCatalogWasReadIsRefused) {
     build(1);
     auto files = DatabaseFiles::open(platform::dosPathOfHost(output_.file("DB")), DatabaseFormat::Residential);
