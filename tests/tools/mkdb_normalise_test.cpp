@@ -433,6 +433,14 @@ TEST(MkdbNormalise, ChangesAreCountedAndDescribedForTheReport) {
     result = again.normalise(fields, row);
     EXPECT_FALSE(result.changed);
     EXPECT_EQ(result.changes, "");
+    // Nor is a street with its type in a column of its own, as the
+    // builder's own header has it.
+    const InputLayout typed = layoutFor("name,street,street_type,city,state,zip,phone", 2, options);
+    CsvReader sameTyped(std::string_view("ACME,14TH,DR,SALEM,NY,12345,5185551234"), false);
+    ASSERT_TRUE(sameTyped.next(fields));
+    RowNormaliser typedAgain(typed);
+    result = typedAgain.normalise(fields, row);
+    EXPECT_FALSE(result.changed) << result.changes;
 
     // House number and suffix in columns of their own; an empty address.
     const InputLayout parts = layoutFor("name,address,house number,suffix,city,state,zip,phone", 2, options);

@@ -119,9 +119,12 @@ void RowNormaliser::takeAddress(NormalisedRow& result, std::vector<std::string>&
             row[Street] = std::move(parts.street);
             row[StreetType] = std::move(parts.streetType);
         }
-        const std::string shown = joinWords(row[Street], row[StreetType]);
-        if (shown != bytes(Field::Street) ||
-            (columns.has(Field::StreetType) && row[StreetType] != bytes(Field::StreetType))) {
+        // With a type column each column is compared with its own text; a
+        // street split in two is changed when its words are.
+        const bool rewritten = columns.has(Field::StreetType)
+                                   ? row[Street] != bytes(Field::Street) || row[StreetType] != bytes(Field::StreetType)
+                                   : joinWords(row[Street], row[StreetType]) != bytes(Field::Street);
+        if (rewritten) {
             note(result, [&] {
                 return "street " + raw(Field::Street) + " -> street " + quoted(row[Street]) + ", street_type " +
                        quoted(row[StreetType]);
