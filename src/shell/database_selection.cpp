@@ -132,6 +132,18 @@ void showOpenProblem(DialogWindow& dialog, const std::string& message) {
 
 enum class WindowAnswer { Enter, Leave, Back };
 
+// A click on an entry's line highlights that database, so that a double
+// click (the second click comes as Enter) opens it; a click anywhere else
+// does nothing.
+void selectClicked(const WindowSurface& window, SelectionState& state) {
+    const platform::Console::MouseCell cell = platform::console().lastClick();
+    const int x = cell.x - static_cast<int>(window.left());
+    const int line = cell.y - static_cast<int>(window.top()) - static_cast<int>(kFirstEntryRow);
+    if (x < 1 || x > static_cast<int>(kWindowWidth) - 2 || line < 0 || line >= static_cast<int>(state.visible)) return;
+    const std::uint32_t entry = state.firstShown + static_cast<std::uint32_t>(line);
+    if (entry < state.count()) state.selection = entry;
+}
+
 // The window's key loop; the state keeps the tags and the highlight. Esc
 // goes back when escapeGoesBack.
 WindowAnswer runWindowKeys(Surface& screen, DialogWindow& dialog, SelectionState& state,
@@ -151,6 +163,7 @@ WindowAnswer runWindowKeys(Surface& screen, DialogWindow& dialog, SelectionState
         case key::kF10:
             if (confirmExit(screen, exitPassword)) return WindowAnswer::Leave;
             break;
+        case key::kMouseClick: selectClicked(dialog.window(), state); break;
         case key::kEnter: return WindowAnswer::Enter;
         case key::kEscape:
             if (escapeGoesBack) return WindowAnswer::Back;

@@ -48,6 +48,8 @@ std::uint32_t askToLeave(SearchScreen& screen);
 // The tables of the search screen.
 KeyTable formKeys();
 KeyTable listKeys();
+// The mouse's click in the result list (the click's cell from the console).
+std::uint32_t clickListLine(SearchScreen& s);
 KeyTable commonKeys();
 
 }  // namespace vx

@@ -135,6 +135,24 @@ std::uint32_t copyListing(SearchScreen& s) {
     return RedrawNothing;
 }
 
+}  // namespace
+
+// A click on a line of the page highlights it; a click anywhere else does
+// nothing.
+std::uint32_t clickListLine(SearchScreen& s) {
+    if (!s.listHasLines()) return RedrawNothing;
+    const platform::Console::MouseCell cell = platform::console().lastClick();
+    const int line = cell.y - (static_cast<int>(s.listWindow().top()) + 1);
+    ResultRing& ring = s.ring();
+    if (line < 0 || static_cast<std::uint32_t>(line) >= ring.shownLines()) return RedrawNothing;
+    if (static_cast<std::uint32_t>(line) == ring.highlightLine()) return RedrawNothing;
+    s.drawListLine(ring.highlightLine(), false);
+    ring.setHighlightLine(static_cast<std::uint32_t>(line));
+    return RedrawNothing;
+}
+
+namespace {
+
 std::uint32_t backToForm(SearchScreen& s) {
     s.leaveListForForm();
     return RedrawNothing;

@@ -43,7 +43,7 @@ CommandLine programCommandLine(ProgramOptions& options) {
                 })
         .flag("no-opening", 0, "skip the opening screen (and the pause before it)",
               [&options] { options.noOpening = true; })
-        .flag("no-mouse", 0, "leave the mouse to the terminal (the program does not\ntake the mouse yet; accepted for later)",
+        .flag("no-mouse", 0, "leave the mouse to the terminal, and with it the\nterminal's own text selection",
               [&options] { options.noMouse = true; });
     line.operands([&options, byWord](std::string_view word) -> std::string {
             // The first word is the password; later ones are ignored, as

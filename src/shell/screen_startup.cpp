@@ -32,6 +32,9 @@ void prepareSearchScreen(ShellSession& session) {
     if (!session.settings)
         session.settings = ProgramSettings::forProgramDirectory(session.programDirectory, programInstalled());
     session.listDisplayMode = session.settings->displayMode();
+    // Settings item 15 and --no-mouse leave the mouse, and with it the
+    // terminal's own selection, to the terminal.
+    platform::console().takeMouse(session.useMouse && session.settings->useMouse());
     drawEmptySearchScreen(session);
 }
 

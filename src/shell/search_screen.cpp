@@ -320,6 +320,8 @@ std::uint32_t SearchScreen::dispatch(KeyCode key) {
     // Only the keys of the hidden sequence keep it going.
     if (key != key::kAltZ && key != key::kAltY && key != key::kAltX) sequenceState = 0;
     std::uint32_t what = RedrawNothing;
+    // A click has no help line, so it stays out of the key tables.
+    if (key == key::kMouseClick) return focus == Focus::List ? clickListLine(*this) : RedrawNothing;
     if (const KeyCommand* row = findCommand(focus == Focus::Form ? formKeys() : listKeys(), key))
         what |= row->run(*this);
     if (const KeyCommand* row = findCommand(commonKeys(), key)) what |= row->run(*this);

@@ -112,6 +112,17 @@ public:
     // Whether the key readKey gave last was a character of pasted text
     // (bracketed paste): fields take it as typed; commands ignore it.
     virtual bool lastKeyPasted() const { return false; }
+    // Whether the program takes the mouse: the wheel then comes as Up and
+    // Down (a few lines a notch), a left click as kMouseClick and a second
+    // click on the same cell soon after as Enter. Taking it leaves the
+    // terminal's own selection to Shift and the mouse.
+    virtual void takeMouse(bool take) { (void)take; }
+    // The cell (0-based column, row) of the kMouseClick readKey gave last.
+    struct MouseCell {
+        int x = -1;
+        int y = -1;
+    };
+    virtual MouseCell lastClick() const { return {}; }
     // The check a long scan makes before every candidate: it must cost next
     // to nothing, so it looks at the keyboard only every few milliseconds
     // and never sleeps. A waiting key is consumed; true when it was Escape.

@@ -80,6 +80,9 @@ inline constexpr KeyCode kCtrlEnter = 0x000A;  // LF, which Ctrl-J sends too
 inline constexpr KeyCode kEnter = 0x000D;
 inline constexpr KeyCode kEscape = 0x001B;
 inline constexpr KeyCode kSpace = 0x0020;
+// A left click of the mouse (when the program takes the mouse): no PC key
+// has this scan code. The console keeps the clicked cell beside the key.
+inline constexpr KeyCode kMouseClick = 0xFD00;
 inline constexpr KeyCode kDeleteCharacter = 0x007F;  // what Ctrl-Backspace gives
 
 inline constexpr KeyCode kF1 = special(Special::F1);

@@ -66,6 +66,10 @@ constexpr KeyCode kSuspendKey = key::kCtrlZ;
 // and never taken as keys.
 constexpr const char* kKeyModesOn = "\x1b[?1036h\x1b[>4;1m\x1b[?2004h";
 constexpr const char* kKeyModesOff = "\x1b[?2004l\x1b[>4m\x1b[?1036l";
+// Clicks and the wheel reported in the SGR form, when the mouse is taken;
+// off is sent wherever the key modes go off (harmless when it was not on).
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
 
 void setUpColourPairs(ColourDepth depth) {
     int colours = depth == ColourDepth::sixteen ? 16 : 8;
@@ -174,6 +178,15 @@ public:
 
     bool lastKeyPasted() const override { return input_.lastKeyPasted(); }
 
+    void takeMouse(bool take) override {
+        if (!xtermKin() || take == mouse_) return;
+        mouse_ = take;
+        input_.setMouse(take);
+        writeBytes(take ? kMouseOn : kMouseOff);
+    }
+
+    MouseCell lastClick() const override { return {input_.lastClickX(), input_.lastClickY()}; }
+
     // OSC 52: the terminal (tmux with set-clipboard, xterm, most others)
     // puts the text on the system clipboard; one that does not know the
     // sequence ignores it.
@@ -271,7 +284,7 @@ public:
         curs_set(1);
         endwin();
         if (xtermKin()) {
-            writeBytes(kKeyModesOff);
+            writeBytes(std::string(kMouseOff) + kKeyModesOff);
         }
         // Keys typed but not read are discarded with the mode change, so
         // they do not land in the shell.
@@ -281,6 +294,7 @@ public:
 private:
     // Every terminal but the Linux console is taken for xterm or its kin.
     bool xtermKin() const { return !linuxConsole_; }
+    bool mouse_ = false;
 
     void writeBytes(const std::string& bytes) {
         std::fflush(file_);
@@ -294,6 +308,7 @@ private:
     std::string restoreBytes() const {
         std::string bytes = "\x18" + terminfoString("sgr0") + terminfoString("cnorm") + terminfoString("rmcup");
         if (xtermKin()) {
+            bytes += kMouseOff;
             bytes += kKeyModesOff;
         }
         return bytes;
@@ -501,7 +516,7 @@ private:
         set_term(screen_);
         endwin();
         if (xtermKin()) {
-            writeBytes(kKeyModesOff);
+            writeBytes(std::string(kMouseOff) + kKeyModesOff);
         }
         ::tcsetattr(fd_, TCSADRAIN, &original_);
         struct sigaction previous{};
@@ -514,14 +529,14 @@ private:
         // Continued.
         reset_prog_mode();
         if (xtermKin()) {
-            writeBytes(kKeyModesOn);
+            writeBytes(mouse_ ? std::string(kKeyModesOn) + kMouseOn : std::string(kKeyModesOn));
         }
         readTerminalSize();
         repaint();
         // Again once the screen is back: the shell may have turned the
         // modes off meanwhile.
         if (xtermKin()) {
-            writeBytes(kKeyModesOn);
+            writeBytes(mouse_ ? std::string(kKeyModesOn) + kMouseOn : std::string(kKeyModesOn));
         }
     }
 

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "base/platform/console_keys.h"
+
 namespace vx::platform {
 
 TerminalInput::TerminalInput(int fd, bool utf8) : fd_(fd), decoder_(utf8) {}
@@ -39,13 +41,17 @@ KeyCode TerminalInput::takeKey() {
     keys_.pop_front();
     lastKeyPasted_ = pasted_.front();
     pasted_.pop_front();
+    lastClickX_ = cells_.front().first;
+    lastClickY_ = cells_.front().second;
+    cells_.pop_front();
     return key;
 }
 
-void TerminalInput::queue(KeyCode key, bool pasted) {
+void TerminalInput::queue(KeyCode key, bool pasted, int x, int y) {
     if (keys_.size() >= kTypeAhead) return;
     keys_.push_back(key);
     pasted_.push_back(pasted);
+    cells_.emplace_back(x, y);
     lastKeyTime_ = Clock::now();
 }
 
@@ -92,8 +98,66 @@ void TerminalInput::decodePaste() {
 
 std::size_t TerminalInput::removeKeys(KeyCode key) {
     const std::size_t before = keys_.size();
-    std::erase(keys_, key);
+    for (std::size_t i = keys_.size(); i-- > 0;) {
+        if (keys_[i] != key) continue;
+        keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+        pasted_.erase(pasted_.begin() + static_cast<std::ptrdiff_t>(i));
+        cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     return before - keys_.size();
+}
+
+namespace {
+
+constexpr std::string_view kMouseStart = "\x1b[<";
+// Three numbers of at most this many digits each; longer is not a report.
+constexpr std::size_t kMouseDigits = 5;
+
+}  // namespace
+
+// An SGR report: ESC [ < button ; column ; row, then M for a press or m
+// for a release (columns and rows from 1). Only the wheel and the left
+// button's press mean anything here; every other report is used up
+// silently, so that no part of one is ever typed into a field.
+int TerminalInput::decodeMouse() {
+    std::string_view text = pending_;
+    const std::size_t prefix = std::min(text.size(), kMouseStart.size());
+    if (!kMouseStart.starts_with(text.substr(0, prefix))) return 0;
+    if (text.size() < kMouseStart.size()) return -1;
+    int numbers[3] = {0, 0, 0};
+    std::size_t at = kMouseStart.size();
+    for (int n = 0; n < 3; ++n) {
+        std::size_t digits = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            if (++digits > kMouseDigits) return 0;
+            numbers[n] = numbers[n] * 10 + (text[at] - '0');
+            ++at;
+        }
+        if (at == text.size()) return -1;
+        if (digits == 0) return 0;
+        const char end = text[at];
+        if (n < 2 ? end != ';' : end != 'M' && end != 'm') return 0;
+        ++at;
+    }
+    const bool press = text[at - 1] == 'M';
+    const int button = numbers[0];
+    const int x = numbers[1] - 1;
+    const int y = numbers[2] - 1;
+    if (press && (button == 64 || button == 65)) {
+        for (int line = 0; line < kWheelLines; ++line) queue(button == 64 ? key::kUp : key::kDown, false);
+    } else if (press && button == 0 && x >= 0 && y >= 0) {
+        const auto now = Clock::now();
+        if (x == previousClickX_ && y == previousClickY_ && now - previousClickTime_ < kDoubleClick) {
+            queue(key::kEnter, false);
+            previousClickX_ = previousClickY_ = -1;
+        } else {
+            queue(key::kMouseClick, false, x, y);
+            previousClickX_ = x;
+            previousClickY_ = y;
+            previousClickTime_ = now;
+        }
+    }
+    return static_cast<int>(at);
 }
 
 void TerminalInput::decodePending() {
@@ -109,6 +173,15 @@ void TerminalInput::decodePending() {
             continue;
         }
         bool moreMayFollow = Clock::now() - pendingSince_ < kSequenceWait;
+        if (mouse_) {
+            const int taken = decodeMouse();
+            if (taken > 0) {
+                pending_.erase(0, static_cast<std::size_t>(taken));
+                pendingSince_ = Clock::now();
+                continue;
+            }
+            if (taken < 0 && moreMayFollow) return;
+        }
         DecodedKey decoded = decoder_.decode(pending_, moreMayFollow);
         if (!decoded.complete) {
             return;

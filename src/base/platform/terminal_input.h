@@ -42,6 +42,16 @@ public:
     // each of its characters is queued as typed (line ends and other
     // control characters are dropped, so a paste never acts as Enter).
     bool lastKeyPasted() const { return lastKeyPasted_; }
+    // Whether SGR mouse reports are decoded (ESC [ < b ; x ; y M or m);
+    // without it they are taken as keys are, as before.
+    void setMouse(bool on) { mouse_ = on; }
+    // Wheel notches give this many Up or Down keys.
+    static constexpr int kWheelLines = 3;
+    // A second click on the same cell within this acts as Enter.
+    static constexpr auto kDoubleClick = std::chrono::milliseconds(400);
+    // The cell of the click takeKey gave last (0-based).
+    int lastClickX() const { return lastClickX_; }
+    int lastClickY() const { return lastClickY_; }
     // Takes every queued key equal to this one out of the queue; how many.
     std::size_t removeKeys(KeyCode key);
     // When the last key was queued.
@@ -55,10 +65,20 @@ private:
     std::string pending_;  // bytes not yet decoded
     Clock::time_point pendingSince_{};
     void decodePaste();
-    void queue(KeyCode key, bool pasted);
+    void queue(KeyCode key, bool pasted, int x = -1, int y = -1);
+    // How many bytes of pending_ a mouse report takes (0: not one; -1: it
+    // may be one whose rest is on its way).
+    int decodeMouse();
 
     std::deque<KeyCode> keys_;
     std::deque<bool> pasted_;  // beside keys_: which came from a paste
+    std::deque<std::pair<int, int>> cells_;  // beside keys_: a click's cell
+    bool mouse_ = false;
+    int lastClickX_ = -1;
+    int lastClickY_ = -1;
+    int previousClickX_ = -1;
+    int previousClickY_ = -1;
+    Clock::time_point previousClickTime_{};
     bool inPaste_ = false;
     bool lastKeyPasted_ = false;
     Clock::time_point lastKeyTime_{};

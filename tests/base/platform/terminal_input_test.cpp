@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -124,6 +125,88 @@ TEST_F(TerminalInputTest, BracketedPasteGivesCharactersNeverKeys) {
         pasted += static_cast<char>(key);
     }
     EXPECT_EQ(pasted, "(514) 555[A-1234");
+}
+
+struct MouseCase {
+    const char* name;
+    std::string bytes;
+    // Each key with its cell (x, y; -1 for a key that is not a click).
+    std::vector<std::tuple<std::uint16_t, int, int>> keys;
+};
+
+constexpr std::uint16_t kUpKey = 0x4800;
+constexpr std::uint16_t kDownKey = 0x5000;
+constexpr std::uint16_t kClick = 0xFD00;
+
+// SGR mouse reports, taken whole: the wheel as three Up or Down keys, a
+// left press as a click with its 0-based cell, a second press on the same
+// cell at once as Enter; releases, other buttons and moves are used up,
+// and what only looks like a report is left to the key decoder, as before.
+const std::vector<MouseCase> kMouseCases = {
+    {"WheelUp", "\x1b[<64;10;5M", {{kUpKey, -1, -1}, {kUpKey, -1, -1}, {kUpKey, -1, -1}}},
+    {"WheelDown", "\x1b[<65;1;1M", {{kDownKey, -1, -1}, {kDownKey, -1, -1}, {kDownKey, -1, -1}}},
+    {"ClickAndItsRelease", "\x1b[<0;12;14M\x1b[<0;12;14m", {{kClick, 11, 13}}},
+    {"DoubleClickIsEnter", "\x1b[<0;3;15M\x1b[<0;3;15m\x1b[<0;3;15M\x1b[<0;3;15m", {{kClick, 2, 14}, {0x000D, -1, -1}}},
+    {"TwoCellsAreTwoClicks", "\x1b[<0;3;15M\x1b[<0;4;15M", {{kClick, 2, 14}, {kClick, 3, 14}}},
+    {"OtherButtonsAndModifiersDoNothing", "\x1b[<2;3;15M\x1b[<1;3;15M\x1b[<4;3;15M\x1b[<32;3;15Ma", {{'a', -1, -1}}},
+    {"KeysAroundAReport", "x\x1b[<0;80;25My", {{'x', -1, -1}, {kClick, 79, 24}, {'y', -1, -1}}},
+    {"ZeroCellIsNoClick", "\x1b[<0;0;0Mz", {{'z', -1, -1}}},
+};
+
+class MouseReportTest : public TerminalInputTest, public testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseReportTest, DecodesTheReport) {
+    TerminalInput input(ends_[0], true);
+    input.setMouse(true);
+    type(GetParam().bytes);
+    ASSERT_TRUE(input.read(100));
+    std::vector<std::tuple<std::uint16_t, int, int>> keys;
+    while (input.hasKey()) {
+        const std::uint16_t key = input.takeKey();
+        keys.emplace_back(key, key == kClick ? input.lastClickX() : -1, key == kClick ? input.lastClickY() : -1);
+    }
+    EXPECT_EQ(keys, GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sgr, MouseReportTest, testing::ValuesIn(kMouseCases),
+                         [](const testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
+
+// A report cut between reads is held for its rest.
+TEST_F(TerminalInputTest, AMouseReportInPiecesIsOneClick) {
+    TerminalInput input(ends_[0], true);
+    input.setMouse(true);
+    type("\x1b[<0;1");
+    ASSERT_TRUE(input.read(100));
+    EXPECT_FALSE(input.hasKey());
+    type("2;7M");
+    ASSERT_TRUE(input.read(100));
+    ASSERT_TRUE(input.hasKey());
+    EXPECT_EQ(input.takeKey(), kClick);
+    EXPECT_EQ(input.lastClickX(), 11);
+    EXPECT_EQ(input.lastClickY(), 6);
+    EXPECT_FALSE(input.hasKey());
+}
+
+// Garbage never crashes and never turns into a click, with the mouse taken
+// or not; without it a report gives no click either.
+TEST_F(TerminalInputTest, GarbageIsNeverAClick) {
+    const std::vector<std::string> garbage = {
+        "\x1b[<", "\x1b[<;;M", "\x1b[<0;1M", "\x1b[<0;1;2X", "\x1b[<999999999;1;1M", "\x1b[<0;1;99999999M",
+        "\x1b[<-1;2;3M", "\x1b[<0;1;2;3M", std::string("\x1b[<0\0;1;1M", 10),
+    };
+    for (bool mouse : {true, false}) {
+        for (const std::string& bytes : garbage) {
+            TerminalInput input(ends_[0], true);
+            input.setMouse(mouse);
+            type(bytes + "\x1b[<0;5;5M");
+            ASSERT_TRUE(input.read(100));
+            // Past the sequence wait, whatever is held is decoded.
+            ASSERT_TRUE(input.read(40));
+            int clicks = 0;
+            for (std::uint16_t key : takeAll(input)) clicks += key == kClick;
+            EXPECT_LE(clicks, mouse ? 1 : 0) << bytes;
+        }
+    }
 }
 
 }  // namespace
