@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The mouse on a real terminal in tmux, sent as the terminal's SGR mouse
 # reports: the wheel moves through the result list, a click highlights a
-# line, a double click acts as Enter; with --no-mouse the program does not
+# line, a double click acts as Enter (and on the selection opens the
+# database clicked); with --no-mouse the program does not
 # ask for the mouse at all.
 #
 #   bash mouse_tmux_test.sh BIN_DIR SHARED_DIR
@@ -88,6 +89,23 @@ keys F10
 wait_for "Exit software (Y/N)?"
 keys y
 wait_for_line "second-exit-status=0"
+
+# --- The selection: a double click on a database opens that one -----------------
+mkdir "$work/two"
+for title in "First listings" "Second listings"; do
+    "$bin_dir/vorlaxen-mkdb" --format 2 --title "$title" "$work/db.csv" "$work/two/${title%% *}" > /dev/null 2>&1 ||
+        { echo "FAIL: could not build $title"; exit 1; }
+done
+line "clear; ./vorlaxen --no-opening --db two; echo third-exit-status=\$?"
+wait_for "Second listings"
+# The capture's row n (from 1) is the report's row n.
+at=$(screen | grep -nF "Second listings" | head -n 1 | cut -d: -f1)
+mouse "$(report 0 12 "$at" M)" "$(report 0 12 "$at" m)" "$(report 0 12 "$at" M)" "$(report 0 12 "$at" m)"
+wait_until "a double click did not open the clicked database" shows_line 'Vorlaxen v[^ ]+ +Second listings +F1=Help'
+keys F10
+wait_for "Exit software (Y/N)?"
+keys y
+wait_for_line "third-exit-status=0"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "mouse test passed"
