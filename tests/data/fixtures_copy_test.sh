@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The fixtures in tests/fixtures are a copy of the shared ones beside the
 # project (SHARED_DIR/fixtures): every file the same bytes, none missing and
-# none added. The copy's README.md is the shared one with a closing section
-# of ours after it. Without the shared folder (a clone on its own) there is
+# none added (what we say of them is in tests/README.md). Without the shared folder (a clone on its own) there is
 # nothing to compare with: skipped. Also: no test reads the fixtures from
 # the shared folder.
 set -u
@@ -32,9 +31,6 @@ while IFS= read -r -d '' file; do
     name=${file#"$shared"/}
     if [ ! -f "$copy/$name" ]; then
         fail "tests/fixtures/$name is missing"
-    elif [ "$name" = README.md ]; then
-        size=$(stat -c %s "$file")
-        cmp -s -n "$size" "$file" "$copy/$name" || fail "tests/fixtures/README.md does not begin with the shared README"
     elif ! cmp -s "$file" "$copy/$name"; then
         fail "tests/fixtures/$name differs from $file"
     fi
