@@ -28,10 +28,7 @@ count=$(wc -l < "$work/b-names")
 [ "$count" -gt 150 ] || { echo "FAIL: only $count listings for B"; exit 1; }
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-tmx new-session -d -s vx -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
-tmx set-option -g escape-time 10 >/dev/null
-tmx set-option -g status off >/dev/null
-tmx resize-window -t vx -x 80 -y 25 >/dev/null 2>&1
+start_shell_pane 80 25
 
 row() { screen | sed -n "$1p"; }
 list_name() { row $(($1 + 12)) | sed 's/^║.//'; }  # list line n, from 1

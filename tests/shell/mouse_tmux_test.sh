@@ -25,10 +25,7 @@ copy_program
 [ "$(wc -l < "$work/b-names")" -gt 30 ] || { echo "FAIL: too few listings for B"; exit 1; }
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-tmx new-session -d -s vx -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
-tmx set-option -g escape-time 10 >/dev/null
-tmx set-option -g status off >/dev/null
-tmx resize-window -t vx -x 80 -y 25 >/dev/null 2>&1
+start_shell_pane 80 25
 
 row() { screen | sed -n "$1p"; }
 name() { sed -n "$1p" "$work/b-names"; }

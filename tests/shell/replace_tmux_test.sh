@@ -37,9 +37,7 @@ IFS=$'\t' read -r new_name new_phone < <(only_in 2 1)
 [ -n "$old_name" ] && [ -n "$new_name" ] || { echo "FAIL: no listing of one build alone"; exit 1; }
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-tmx new-session -d -s vx -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
-tmx set-option -g escape-time 10 >/dev/null
-tmx set-option -g status off >/dev/null
+start_shell_pane 80 25
 
 line "cd '$work'; clear"
 line "$program; echo left-the-program"

@@ -14,6 +14,14 @@ tmux_session_folder() {
     trap tmux_cleanup EXIT
 }
 tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+# A plain shell in session vx, COLUMNS x ROWS, with no status line and a
+# short escape wait (so that Escape is not taken for the start of a key).
+start_shell_pane() {
+    tmx new-session -d -s vx -x "$1" -y "$2" "env PS1='$ ' bash --norc --noprofile"
+    tmx set-option -g escape-time 10 >/dev/null
+    tmx set-option -g status off >/dev/null
+    tmx resize-window -t vx -x "$1" -y "$2" >/dev/null 2>&1
+}
 tmux_cleanup() {
     tmx kill-server >/dev/null 2>&1
     rm -rf "$work"

@@ -65,10 +65,7 @@ expect_usable_terminal() {
 }
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-tmx new-session -d -s vx -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
-tmx set-option -g escape-time 10 >/dev/null
-tmx set-option -g status off >/dev/null
-tmx resize-window -t vx -x 80 -y 25 >/dev/null 2>&1
+start_shell_pane 80 25
 
 # --- Without a password ---------------------------------------------------
 

@@ -24,10 +24,7 @@ copy_program
 find_in() { "$bin_dir/vorlaxen-find" --db "$work/DB" "$@"; }
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-tmx new-session -d -s vx -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
-tmx set-option -g escape-time 10 >/dev/null
-tmx set-option -g status off >/dev/null
-tmx resize-window -t vx -x 80 -y 25 >/dev/null 2>&1
+start_shell_pane 80 25
 
 row() { screen | sed -n "$1p"; }
 # The list's bottom line, and what the list is and where the page is on it.

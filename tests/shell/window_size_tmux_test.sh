@@ -22,10 +22,7 @@ copy_program
     { echo "FAIL: could not build the database"; exit 1; }
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-tmx new-session -d -s vx -x 80 -y 24 "env PS1='$ ' bash --norc --noprofile"
-tmx set-option -g escape-time 10 >/dev/null
-tmx set-option -g status off >/dev/null
-tmx resize-window -t vx -x 80 -y 24 >/dev/null 2>&1
+start_shell_pane 80 24
 
 row() { screen | sed -n "$1p"; }
 # How many list lines (rows 13 on) show a listing: the frame, the tag

@@ -18,9 +18,7 @@ fi
 tmux_session_folder mkdb-title
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-tmx new-session -d -s vx -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
-tmx set-option -g escape-time 10 >/dev/null
-tmx set-option -g status off >/dev/null
+start_shell_pane 80 25
 
 prog="$work/prog"
 db="$work/db"
