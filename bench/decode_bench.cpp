@@ -29,7 +29,7 @@
 #include "base/platform/drives.h"
 #include "search/formats/format2_database.h"
 #include "search/query/search_form.h"
-#include "search/records/database_files.h"
+#include "search/database/database_files.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "search/records/database_files.h"
+#include "search/database/database_files.h"
 
 using namespace vx;
 

@@ -29,7 +29,7 @@
 #include "base/byte_stream.h"
 #include "base/info_file.h"
 #include "base/logical_names.h"
-#include "search/records/database_files.h"
+#include "search/database/database_files.h"
 #include "search/records/keyed_record_file.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"

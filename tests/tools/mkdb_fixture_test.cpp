@@ -19,7 +19,7 @@
 #include "base/temp_dir.h"
 #include "tools/mkdb_listing_text.h"
 #include "tools/run_shell.h"
-#include "search/records/database_files.h"
+#include "search/database/database_files.h"
 #include "tools/find/database_argument.h"
 
 namespace vx {

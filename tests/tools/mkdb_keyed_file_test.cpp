@@ -16,7 +16,7 @@
 #include "base/temp_dir.h"
 #include "search/records/keyed_record_file.h"
 #include "tools/mkdb/info_file_writer.h"
-#include "tools/mkdb/keyed_file_writer.h"
+#include "tools/mkdb/keyed_record_file_writer.h"
 
 namespace vx {
 namespace {

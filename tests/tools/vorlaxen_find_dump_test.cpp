@@ -13,7 +13,7 @@
 #include "base/logical_names.h"
 #include "base/platform/drives.h"
 #include "base/temp_dir.h"
-#include "search/records/fixture_databases.h"
+#include "search/database/fixture_databases.h"
 
 namespace vx {
 namespace {

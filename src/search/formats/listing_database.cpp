@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/logical_names.h"
-#include "search/records/block_listing_decoder.h"
+#include "search/database/block_listing_decoder.h"
 #include "search/records/block_name_filter.h"
 #include "search/records/parallel_scan.h"
 #include "search/formats/open_database.h"

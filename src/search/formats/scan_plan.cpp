@@ -1,6 +1,6 @@
 #include "search/formats/scan_plan.h"
 
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 
 namespace vx {
 

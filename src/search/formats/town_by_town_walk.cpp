@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "search/records/listing_codec.h"
+#include "search/database/listing_codec.h"
 #include "search/tables/address_index.h"
 
 namespace vx {

@@ -26,7 +26,7 @@
 #include <optional>
 #include <string>
 
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 
 namespace vx {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "search/records/database_files.h"
+#include "search/database/database_files.h"
 #include "tools/find/find_options.h"
 
 namespace vx::find {

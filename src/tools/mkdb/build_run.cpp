@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "base/screen_text.h"
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 #include "search/sounds/sound_index_format.h"
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/csv_reader.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tools/mkdb/input_layout.h"
-#include "tools/mkdb/keyed_file_writer.h"
+#include "tools/mkdb/keyed_record_file_writer.h"
 
 namespace vx::mkdb {
 

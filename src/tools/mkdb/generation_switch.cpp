@@ -12,8 +12,8 @@
 #include <cstring>
 #include <optional>
 
-#include "search/records/file_format.h"
-#include "search/records/generation_names.h"
+#include "search/database/file_format.h"
+#include "search/database/generation_names.h"
 #include "tools/mkdb/build_failure.h"
 
 namespace vx::mkdb {

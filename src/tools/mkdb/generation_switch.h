@@ -1,6 +1,6 @@
 // Making a finished build the database's current generation, so that
 // readers see the old files whole until one atomic step and the new ones
-// whole from then on (see search/records/generation_names.h), and tidying
+// whole from then on (see search/database/generation_names.h), and tidying
 // what earlier builds left. The build holds the output's lock throughout.
 //
 // The steps, each flushed to the disk before the next:

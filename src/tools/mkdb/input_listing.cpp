@@ -4,7 +4,7 @@
 
 #include "base/strings.h"
 #include "search/listing_record.h"
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 
 namespace vx::mkdb {
 

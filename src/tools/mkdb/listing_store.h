@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 #include "search/tables/posting_bits.h"
 #include "tools/mkdb/input_listing.h"
 #include "tools/mkdb/listing_spool.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 #include "tools/mkdb/bit_writer.h"
 
 namespace vx::mkdb {

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "search/records/generation_names.h"
+#include "search/database/generation_names.h"
 #include "tools/mkdb/build_failure.h"
 
 namespace vx::mkdb {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/mkdb/keyed_file_writer.h"
+#include "tools/mkdb/keyed_record_file_writer.h"
 #include "tools/mkdb/listing_store.h"
 #include "tools/mkdb/main_file.h"
 #include "tools/mkdb/record_sorter.h"

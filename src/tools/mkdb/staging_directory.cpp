@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "search/records/generation_names.h"
+#include "search/database/generation_names.h"
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/generation_switch.h"
 #include "tools/mkdb/output_lock.h"

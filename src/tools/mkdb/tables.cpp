@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 #include "tools/mkdb/packed_text.h"
 
 namespace vx::mkdb {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "base/temp_dir.h"
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 
 namespace vx::testing_support {
 

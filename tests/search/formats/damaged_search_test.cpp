@@ -15,7 +15,7 @@
 
 #include "search/formats/fixture_databases.h"
 #include "search/formats/open_database.h"
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 
 namespace vx {
 namespace {

@@ -14,7 +14,7 @@
 #include "base/file_table.h"
 #include "base/temp_dir.h"
 #include "search/formats/fixture_databases.h"
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 
 namespace vx {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "search/formats/builtin_states.h"
 #include "search/formats/fixture_databases.h"
-#include "search/formats/table_holding.h"
+#include "search/database/table_holding.h"
 
 namespace vx {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "search/keyed_file_builder.h"
-#include "search/records/listing_codec.h"
+#include "search/database/listing_codec.h"
 
 namespace vx {
 namespace {

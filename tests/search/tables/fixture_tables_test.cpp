@@ -17,7 +17,7 @@
 #include "base/logical_names.h"
 #include "search/records/keyed_record_file.h"
 #include "search/tables/address_index.h"
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
 #include "search/tables/phone_index.h"

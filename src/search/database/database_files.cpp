@@ -1,4 +1,4 @@
-#include "search/records/database_files.h"
+#include "search/database/database_files.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "base/byte_stream.h"
 #include "base/logical_names.h"
 #include "base/memory_stream.h"
-#include "search/formats/table_holding.h"
+#include "search/database/table_holding.h"
 #include "search/tables/deferred_string_table.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"

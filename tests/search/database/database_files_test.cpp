@@ -1,11 +1,11 @@
-#include "search/records/database_files.h"
+#include "search/database/database_files.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/platform/drives.h"
-#include "search/records/fixture_databases.h"
+#include "search/database/fixture_databases.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "search/records/listing_codec.h"
+#include "search/database/listing_codec.h"
 
 #include <algorithm>
 #include <array>

@@ -13,7 +13,7 @@
 #include "base/temp_dir.h"
 #include "search/formats/listing_database.h"
 #include "search/formats/open_database.h"
-#include "search/records/database_files.h"
+#include "search/database/database_files.h"
 #include "tools/run_shell.h"
 
 namespace vx {

@@ -1,4 +1,4 @@
-#include "tools/mkdb/keyed_file_writer.h"
+#include "tools/mkdb/keyed_record_file_writer.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "search/records/block_listing_decoder.h"
+#include "search/database/block_listing_decoder.h"
 
 namespace vx {
 

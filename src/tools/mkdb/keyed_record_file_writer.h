@@ -1,7 +1,8 @@
-// Writes a keyed record file: records in ascending byte order, front-coded
-// in fixed-size blocks, blocks grouped into chunks, and after the blocks a
-// directory that spells the first record of every chunk. The file itself
-// holds no parameters; they go to the database's information file.
+// Writes the keyed record file that search/records/keyed_record_file.h
+// reads: records in ascending byte order, front-coded in fixed-size blocks,
+// blocks grouped into chunks, and after the blocks a directory that spells
+// the first record of every chunk. The file itself holds no parameters;
+// they go to the database's information file.
 #pragma once
 
 #include <cstdint>

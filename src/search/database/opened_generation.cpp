@@ -1,9 +1,9 @@
-#include "search/records/opened_generation.h"
+#include "search/database/opened_generation.h"
 
 #include <optional>
 
 #include "base/platform/drives.h"
-#include "search/records/generation_names.h"
+#include "search/database/generation_names.h"
 
 namespace vx {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "search/listing_record.h"
-#include "search/records/file_format.h"
+#include "search/database/file_format.h"
 #include "search/tables/string_table.h"
 
 namespace vx {

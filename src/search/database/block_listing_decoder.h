@@ -12,7 +12,7 @@
 
 #include "search/listing_record.h"
 #include "search/records/block_cursor.h"
-#include "search/records/listing_codec.h"
+#include "search/database/listing_codec.h"
 #include "search/records/parallel_scan.h"
 
 namespace vx {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "search/records/database_files.h"
+#include "search/database/database_files.h"
 
 namespace vx {
 

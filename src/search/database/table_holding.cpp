@@ -1,4 +1,4 @@
-#include "search/formats/table_holding.h"
+#include "search/database/table_holding.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "search/records/generation_names.h"
+#include "search/database/generation_names.h"
 
 namespace vx::generations {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "search/records/listing_codec.h"
+#include "search/database/listing_codec.h"
 
 namespace vx::test {
 
