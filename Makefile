@@ -7,6 +7,9 @@
 # make bench  builds and runs the benchmarks against sqlite3, rg and grep
 #             (10 million listings, cached in VORLAXEN_BENCH_DIR), writing
 #             bench/RESULTS.md; not part of make test
+# make format lays out every C++ source as .clang-format says
+# make format-check  fails, changing nothing, when a source's layout
+#             differs from it, and names where
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -18,8 +21,10 @@ FUZZ_PARALLEL ?= 2
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DVX_WERROR=ON -DVX_SANITIZE=ON
 SOAK_KEYS ?= 1000000
+CLANG_FORMAT ?= clang-format
+FORMAT_FILES = $(shell find src tests bench -name '*.cpp' -o -name '*.h' | sort)
 
-.PHONY: all build run test package bench bench-scale fuzz soak clean
+.PHONY: all build run test package bench bench-scale fuzz soak format format-check clean
 
 all: build
 
@@ -52,6 +57,12 @@ fuzz:
 soak:
 	$(MAKE) build BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS="$(SANITIZE_FLAGS)"
 	VX_MONKEY_KEYS=$(SOAK_KEYS) $(SANITIZE_BUILD)/test_shell --gtest_filter='Monkey.*'
+
+format:
+	$(CLANG_FORMAT) -i $(FORMAT_FILES)
+
+format-check:
+	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD)
