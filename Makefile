@@ -10,6 +10,8 @@
 # make format lays out every C++ source as .clang-format says
 # make format-check  fails, changing nothing, when a source's layout
 #             differs from it, and names where
+# make tidy   runs clang-tidy (.clang-tidy's checks) over every source in
+#             src/, or over TIDY_FILES, with BUILD's compile_commands.json
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -23,8 +25,10 @@ SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DVX_WERROR=ON -DVX_SANITIZE=ON
 SOAK_KEYS ?= 1000000
 CLANG_FORMAT ?= clang-format
 FORMAT_FILES = $(shell find src tests bench -name '*.cpp' -o -name '*.h' | sort)
+CLANG_TIDY ?= clang-tidy
+TIDY_FILES ?= $(shell find src -name '*.cpp' | sort)
 
-.PHONY: all build run test package bench bench-scale fuzz soak format format-check clean
+.PHONY: all build run test package bench bench-scale fuzz soak format format-check tidy clean
 
 all: build
 
@@ -63,6 +67,9 @@ format:
 
 format-check:
 	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES)
+
+tidy: $(BUILD)/CMakeCache.txt
+	printf '%s\n' $(TIDY_FILES) | xargs -r -n 4 -P $(JOBS) $(CLANG_TIDY) -p $(BUILD) --quiet
 
 clean:
 	rm -rf $(BUILD)
