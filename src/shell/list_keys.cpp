@@ -89,7 +89,8 @@ std::uint32_t firstListing(SearchScreen& s) {
     if (!s.listed().hasLines()) return RedrawNothing;
     s.view().drawSearchingBanner();
     ResultRing& ring = s.ring();
-    while (!ring.pageUp(*s.listed().source()) && !escapePressed()) {
+    RecordSource& source = *s.listed().source();
+    while (!ring.pageUp(source) && !escapePressed()) {
     }
     ring.setHighlightLine(0);
     return RedrawListPage;
@@ -101,16 +102,17 @@ std::uint32_t lastListing(SearchScreen& s) {
     if (!s.listed().hasLines()) return RedrawNothing;
     s.view().drawSearchingBanner();
     ResultRing& ring = s.ring();
+    RecordSource& source = *s.listed().source();
     while (ring.shownLines() == ring.listLines()) {
-        if (!ring.pageDown(*s.listed().source())) {
-            ring.pageUp(*s.listed().source());  // past the end: the last full page
+        if (!ring.pageDown(source)) {
+            ring.pageUp(source);  // past the end: the last full page
             break;
         }
-        if (s.listed().source()->endReason() == ScanEnd::Aborted || escapePressed()) break;
+        if (source.endReason() == ScanEnd::Aborted || escapePressed()) break;
     }
     // A short last page is moved back so that the page is full and ends
     // with the last listing.
-    if (ring.shownLines() < ring.listLines()) ring.scrollUp(*s.listed().source(), ring.listLines() - ring.shownLines(), false);
+    if (ring.shownLines() < ring.listLines()) ring.scrollUp(source, ring.listLines() - ring.shownLines(), false);
     ring.setHighlightLine(ring.shownLines() > 0 ? ring.shownLines() - 1 : 0);
     return RedrawListPage;
 }
