@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/temp_dir.h"
-#include "tools/run_shell.h"
+#include "support/run_shell.h"
 
 namespace vx::testing_support {
 

@@ -9,8 +9,8 @@
 
 #include "base/temp_dir.h"
 #include "base/version.h"
-#include "tools/run_shell.h"
-#include "tools/run_tool.h"
+#include "support/run_shell.h"
+#include "support/run_tool.h"
 
 namespace vx {
 namespace {

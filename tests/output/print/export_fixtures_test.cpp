@@ -15,7 +15,7 @@
 #include "search/formats/open_database.h"
 #include "search/merged/merged_source.h"
 #include "search/query/search_form.h"
-#include "tools/run_tool.h"
+#include "support/run_tool.h"
 
 namespace vx {
 namespace {

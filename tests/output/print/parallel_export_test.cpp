@@ -23,7 +23,7 @@
 #include "search/formats/fixture_databases.h"
 #include "search/formats/format2_database.h"
 #include "search/query/search_form.h"
-#include "tools/run_tool.h"
+#include "support/run_tool.h"
 
 namespace vx {
 namespace {

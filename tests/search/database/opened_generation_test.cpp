@@ -14,7 +14,7 @@
 #include "search/formats/listing_database.h"
 #include "search/formats/open_database.h"
 #include "search/database/database_files.h"
-#include "tools/run_shell.h"
+#include "support/run_shell.h"
 
 namespace vx {
 namespace {

@@ -16,8 +16,8 @@
 #include "base/temp_dir.h"
 #include "tools/gen/word_lists.h"
 #include "tools/mkdb/csv_reader.h"
-#include "tools/run_shell.h"
-#include "tools/run_tool.h"
+#include "support/run_shell.h"
+#include "support/run_tool.h"
 
 namespace vx {
 namespace {

@@ -19,7 +19,7 @@
 #include "search/query/search_form.h"
 #include "search/sounds/double_metaphone.h"
 #include "search/sounds/edit_distance.h"
-#include "tools/run_shell.h"
+#include "support/run_shell.h"
 
 namespace vx {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "base/temp_dir.h"
 #include "support/write_faults.h"
-#include "tools/run_shell.h"
+#include "support/run_shell.h"
 
 namespace vx {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/temp_dir.h"
-#include "tools/run_shell.h"
-#include "tools/run_tool.h"
+#include "support/run_shell.h"
+#include "support/run_tool.h"
 
 namespace vx {
 namespace {

@@ -14,7 +14,7 @@ if ! command -v tmux >/dev/null 2>&1; then
     exit 77
 fi
 
-. "$(dirname "$BASH_SOURCE")/../shell/tmux_support.sh"
+. "$(dirname "$BASH_SOURCE")/../../shell/tmux_support.sh"
 tmux_session_folder mkdb-title
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/temp_dir.h"
-#include "tools/mkdb_listing_text.h"
-#include "tools/run_shell.h"
+#include "tools/mkdb/mkdb_listing_text.h"
+#include "support/run_shell.h"
 #include "search/database/database_files.h"
 #include "tools/find/database_argument.h"
 #include "tools/mkdb/csv_reader.h"

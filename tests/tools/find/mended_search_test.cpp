@@ -15,7 +15,7 @@
 #include "base/temp_dir.h"
 #include "search/formats/fixture_databases.h"
 #include "tools/find/database_argument.h"
-#include "tools/run_shell.h"
+#include "support/run_shell.h"
 
 namespace vx {
 namespace {

@@ -16,7 +16,7 @@
 #include "search/formats/format2_database.h"
 #include "search/query/search_form.h"
 #include "tools/find/database_argument.h"
-#include "tools/run_tool.h"
+#include "support/run_tool.h"
 
 namespace vx {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/temp_dir.h"
-#include "tools/run_tool.h"
+#include "support/run_tool.h"
 
 namespace vx {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/temp_dir.h"
-#include "tools/run_shell.h"
+#include "support/run_shell.h"
 #include "search/database/database_files.h"
 #include "tools/find/database_argument.h"
 
