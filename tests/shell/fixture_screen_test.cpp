@@ -42,7 +42,7 @@ public:
     // The bottom line's position once the search's count has finished on
     // its thread, as "1-12 of 40".
     std::string positionAfterCount() {
-        while (screen->resultCount.state() == CountState::Running)
+        while (screen->listed().count().state() == CountState::Running)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         idlePass();
         const std::string right = text(54, console->rows() - 1, 25);

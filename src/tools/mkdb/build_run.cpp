@@ -12,12 +12,12 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include "base/info_file.h"
 #include "base/screen_text.h"
 #include "search/database/file_format.h"
 #include "search/sounds/sound_index_format.h"
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/csv_reader.h"
-#include "tools/mkdb/info_file_writer.h"
 #include "tools/mkdb/line_batches.h"
 #include "tools/mkdb/listing_store.h"
 #include "tools/mkdb/main_file.h"
@@ -260,7 +260,7 @@ public:
         // gain from it as the main file does.
     }
 
-    KeyedFileParameters keyedFile(const DatabaseFileSpec& file, const std::vector<std::string>& entries) {
+    WrittenKeyedFile keyedFile(const DatabaseFileSpec& file, const std::vector<std::string>& entries) {
         KeyedFileWriter writer(path(file), tableLayout_);
         for (const std::string& entry : entries) {
             writer.add(entry);
@@ -269,14 +269,11 @@ public:
     }
 
     // Files the information file describes under their number.
-    KeyedFileParameters note(const DatabaseFileSpec& file, const KeyedFileParameters& p) {
-        const auto number = static_cast<std::uint16_t>(file.number);
-        for (int i = 0; i < 9; ++i) {
-            info_.setNumber(number, static_cast<std::uint16_t>(i), p.item(i));
-        }
+    WrittenKeyedFile note(const DatabaseFileSpec& file, const WrittenKeyedFile& written) {
+        written.parameters.toInfo(info_, static_cast<std::uint16_t>(file.number));
         ++totals_.files;
-        totals_.bytes += p.fileBytes;
-        return p;
+        totals_.bytes += written.fileBytes;
+        return written;
     }
 
     std::string path(const DatabaseFileSpec& file) { return staging_.path(file.extension); }
@@ -306,7 +303,7 @@ public:
         } else {
             writeMainFileAndIndexes(store, tables.view(store.format()), budget, progress);
         }
-        const std::vector<unsigned char> info = info_.bytes();
+        const BudgetVector<unsigned char> info = info_.serialize();
         const std::string infoPath = plainFile(kInfoFile.extension, info.data(), info.size());
         if (options_.soundIndex) {
             progress.show("writing sound index", 0, 0);
@@ -415,7 +412,7 @@ private:
     StagingDirectory& staging_;
     std::uint64_t residentAtStart_;  // the code and libraries, before any work
     KeyedFileLayout tableLayout_;
-    InfoFileWriter info_;
+    InfoFile info_;
     Totals totals_;
     std::string mainPath_;
     SoundIndexWriter sounds_;

@@ -134,7 +134,7 @@ void sortListings(ListingStore& store, const MainFileTables& tables, RecordSorte
     store.releaseListings();
 }
 
-KeyedFileParameters writeMainFile(RecordSorter& sorter, const std::string& path, const KeyedFileLayout& layout,
+WrittenKeyedFile writeMainFile(RecordSorter& sorter, const std::string& path, const KeyedFileLayout& layout,
                                   const RecordSink& sink, const RecordBytesSink& bytesSink) {
     KeyedFileWriter writer(path, layout);
     std::uint32_t next = 0;

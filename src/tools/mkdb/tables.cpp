@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "search/database/file_format.h"
-#include "tools/mkdb/packed_text.h"
+#include "search/database/packed_text.h"
 
 namespace vx::mkdb {
 

@@ -1,7 +1,7 @@
 // The keyed record file writer, judged by the reader: records of every
 // awkward length (0, 15/16 for nibbles, 254/255/256 for the byte escape,
 // prefixes over 255) come back by number and by key, across many blocks,
-// chunks and directory entries; the information file writer's numbers load.
+// chunks and directory entries; the numbers filed in an information file load.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,6 @@
 #include "base/memory_stream.h"
 #include "search/records/keyed_record_file.h"
 #include "support/temp_dir.h"
-#include "tools/mkdb/info_file_writer.h"
 #include "tools/mkdb/keyed_record_file_writer.h"
 
 namespace vx {
@@ -29,30 +28,20 @@ std::vector<unsigned char> readBytes(const std::string& path) {
 // Writes the records and opens the file again with the reader.
 std::unique_ptr<KeyedRecordFile> roundTrip(const std::vector<std::string>& records,
                                            const mkdb::KeyedFileLayout& layout,
-                                           mkdb::KeyedFileParameters* written = nullptr) {
+                                           mkdb::WrittenKeyedFile* written = nullptr) {
     test::TempDir dir;
     mkdb::KeyedFileWriter writer(dir.file("file"), layout);
     for (const std::string& record : records) {
         writer.add(record);
     }
-    const mkdb::KeyedFileParameters p = writer.finish();
+    const mkdb::WrittenKeyedFile p = writer.finish();
     if (written) {
         *written = p;
     }
-    KeyedRecordFile::Parameters parameters;
-    parameters.directoryOffset = static_cast<std::int32_t>(p.directoryOffset);
-    parameters.blocksPerChunk = static_cast<std::int32_t>(p.blocksPerChunk);
-    parameters.unused = 0;
-    parameters.directoryEntries = static_cast<std::int32_t>(p.directoryEntries);
-    parameters.directoryEntrySize = static_cast<std::int32_t>(p.directoryEntrySize);
-    parameters.recordCount = static_cast<std::int32_t>(p.records);
-    parameters.blockCount = static_cast<std::int32_t>(p.blocks);
-    parameters.blockSize = static_cast<std::int32_t>(p.blockSize);
-    parameters.nibbleCoding = p.keyCoding != 0;
     auto file = std::make_unique<KeyedRecordFile>();
     const std::vector<unsigned char> bytes = readBytes(dir.file("file"));
     EXPECT_EQ(bytes.size(), p.fileBytes);
-    EXPECT_TRUE(file->open(std::make_unique<MemoryStream>(bytes), parameters));
+    EXPECT_TRUE(file->open(std::make_unique<MemoryStream>(bytes), p.parameters));
     return file;
 }
 
@@ -97,11 +86,12 @@ TEST(MkdbKeyedFile, ByteCodingKeepsEveryLengthAcrossBlocksChunksAndEntries) {
     layout.directoryEntrySize = 450;
     layout.nibble = false;
     const auto records = awkwardRecords(layout.maxRecordLength());
-    mkdb::KeyedFileParameters p;
-    auto file = roundTrip(records, layout, &p);
-    EXPECT_GT(p.blocks, 30u);
-    EXPECT_GT(p.directoryEntries, 1u);
-    EXPECT_EQ(p.keyCoding, 0u);
+    mkdb::WrittenKeyedFile written;
+    auto file = roundTrip(records, layout, &written);
+    const KeyedFileParameters& p = written.parameters;
+    EXPECT_GT(p.blockCount, 30);
+    EXPECT_GT(p.directoryEntries, 1);
+    EXPECT_FALSE(p.nibbleCoding);
     expectEveryRecordBack(*file, records);
 }
 
@@ -113,16 +103,16 @@ TEST(MkdbKeyedFile, NibbleCodingKeepsEveryLengthUpTo255) {
     layout.nibble = true;
     EXPECT_EQ(layout.maxRecordLength(), 255u);
     const auto records = awkwardRecords(255);
-    mkdb::KeyedFileParameters p;
-    auto file = roundTrip(records, layout, &p);
-    EXPECT_EQ(p.keyCoding, 1u);
+    mkdb::WrittenKeyedFile written;
+    auto file = roundTrip(records, layout, &written);
+    EXPECT_TRUE(written.parameters.nibbleCoding);
     expectEveryRecordBack(*file, records);
 }
 
 TEST(MkdbKeyedFile, EmptyFileHasNoRecords) {
-    mkdb::KeyedFileParameters p;
-    auto file = roundTrip({}, mkdb::KeyedFileLayout{}, &p);
-    EXPECT_EQ(p.records, 0u);
+    mkdb::WrittenKeyedFile written;
+    auto file = roundTrip({}, mkdb::KeyedFileLayout{}, &written);
+    EXPECT_EQ(written.parameters.recordCount, 0);
     EXPECT_EQ(file->count(), 0);
     EXPECT_EQ(file->find("A", 1), -1);
     EXPECT_EQ(file->read(0), -1);
@@ -130,12 +120,12 @@ TEST(MkdbKeyedFile, EmptyFileHasNoRecords) {
 
 TEST(MkdbKeyedFile, InfoFileNumbersLoadBack) {
     test::TempDir dir;
-    mkdb::InfoFileWriter writer;
+    InfoFile writer;
     writer.setNumber(10, 8, 1);
     writer.setNumber(0, 0x8000, 0xFFFFFFFFu);
     writer.setNumber(0, 7, 258);
     writer.setNumber(0, 7, 4096);  // replaces
-    const std::vector<unsigned char> bytes = writer.bytes();
+    const BudgetVector<unsigned char> bytes = writer.serialize();
     // Three entries: directory of 4 records after the count, then 12 bytes of data.
     EXPECT_EQ(bytes.size(), 4u + 4 * 8 + 12);
     dir.write("DB.BIF", std::string(bytes.begin(), bytes.end()));
