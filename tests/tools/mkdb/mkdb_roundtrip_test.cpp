@@ -85,7 +85,7 @@ std::vector<std::string> readExpected(const std::string& csv, int format) {
     reader.next(fields);  // the header
     mkdb::InputListing listing;
     while (reader.next(fields)) {
-        EXPECT_EQ(mkdb::parseListing(fields, format, listing), "") << "line " << reader.line();
+        EXPECT_EQ(mkdb::parseListing(fields, static_cast<DatabaseFormat>(format), listing), "") << "line " << reader.line();
         expected.push_back(describe(listing, format));
     }
     std::fclose(file);
