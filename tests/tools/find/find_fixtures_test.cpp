@@ -15,10 +15,10 @@
 namespace vx {
 namespace {
 
-using testing_support::fixturesDirectory;
-using testing_support::findProgram;
-using testing_support::runTool;
-using testing_support::ToolResult;
+using test::fixturesDirectory;
+using test::findProgram;
+using test::runTool;
+using test::ToolResult;
 
 // One query of expected.tsv with its expected lines, in order.
 struct FixtureQuery {

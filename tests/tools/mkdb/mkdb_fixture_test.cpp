@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "base/temp_dir.h"
-#include "tools/mkdb/mkdb_listing_text.h"
-#include "support/run_shell.h"
 #include "search/database/database_files.h"
+#include "support/run_shell.h"
+#include "support/temp_dir.h"
 #include "tools/find/database_argument.h"
+#include "tools/mkdb/mkdb_listing_text.h"
 
 namespace vx {
 namespace {
@@ -38,8 +38,8 @@ const Fixture kFixtures[] = {
 
 std::string fixtures() { return std::string(VX_FIXTURES_DIR); }
 
-using testing_support::runShell;
-using testing_support::ShellResult;
+using test::runShell;
+using test::ShellResult;
 
 std::string quote(const std::string& text) {
     std::string quoted = "'";
@@ -53,7 +53,7 @@ std::string quote(const std::string& text) {
 class RebuiltFixtures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new testing_support::TempDir;
+        dir_ = new test::TempDir;
         for (const Fixture& f : kFixtures) {
             const std::string source = fixtures() + "/" + f.folder;
             std::ifstream catalog(source + "/" + f.base + ".zkt");
@@ -77,10 +77,10 @@ protected:
     static std::string rebuilt(const Fixture& f) { return dir_->file(std::string(f.folder) + "/" + f.base); }
     static std::string original(const Fixture& f) { return fixtures() + "/" + f.folder + "/" + f.base; }
 
-    static testing_support::TempDir* dir_;
+    static test::TempDir* dir_;
 };
 
-testing_support::TempDir* RebuiltFixtures::dir_ = nullptr;
+test::TempDir* RebuiltFixtures::dir_ = nullptr;
 
 std::unique_ptr<DatabaseFiles> openDatabase(const std::string& base) {
     auto catalog = find::findDatabase(base + ".zkt");
@@ -91,7 +91,7 @@ std::unique_ptr<DatabaseFiles> openDatabase(const std::string& base) {
     return DatabaseFiles::open(catalog->basePath, static_cast<DatabaseFormat>(catalog->format));
 }
 
-std::string describe(const ListingRecord& r) { return testing_support::describeListing(r); }
+std::string describe(const ListingRecord& r) { return test::describeListing(r); }
 
 std::vector<ListingRecord> decodeAll(DatabaseFiles& files) {
     std::vector<ListingRecord> listings(static_cast<std::size_t>(files.count()));

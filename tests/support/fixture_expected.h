@@ -9,7 +9,7 @@
 
 #include "search/query/search_form.h"
 
-namespace vx::testing_support {
+namespace vx::test {
 
 inline LimitChoice limitOf(const std::string& text) {
     if (text == "Business") return LimitChoice::Business;
@@ -44,4 +44,4 @@ inline std::string describe(const SearchFormTexts& form) {
            form.address + "' zip '" + form.zip + "' phone '" + form.phone + "' sic '" + form.sic + "'";
 }
 
-}  // namespace vx::testing_support
+}  // namespace vx::test

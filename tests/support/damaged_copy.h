@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "base/temp_dir.h"
 #include "search/database/file_format.h"
+#include "support/temp_dir.h"
 
-namespace vx::testing_support {
+namespace vx::test {
 
 class DamagedFormat2Copy {
 public:
@@ -61,4 +61,4 @@ private:
     TempDir folder_;
 };
 
-}  // namespace vx::testing_support
+}  // namespace vx::test
