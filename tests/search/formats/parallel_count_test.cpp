@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/info_file.h"
-#include "base/logical_names.h"
-#include "base/temp_dir.h"
+#include "search/formats/damaged_copy.h"
 #include "search/formats/fixture_databases.h"
-#include "search/records/keyed_record_file.h"
 
 namespace vx {
 namespace {
@@ -74,38 +71,10 @@ TEST(ParallelCount, OnTheCallingThreadAgreesWithTheSearch) {
     EXPECT_GE(ran, 12) << "too few counts ran by names for the test to mean much";
 }
 
-// A copy of the format-2 fixture in which the first record of one block in
-// the middle of the main file claims to keep bytes of a record before it,
-// which the first record of a block never has: it cannot be rebuilt.
-class UnreadableBlockCopy {
-public:
-    UnreadableBlockCopy() {
-        const std::string source = std::string(VX_FIXTURES_DIR) + "/fmt2/FMT2";
-        for (const DatabaseFileSpec& file : kTownFiles) copy(source, file.extension);
-        const InfoFile info(makeLogicalName(testing_support::fixtureBase("fmt2/FMT2") + kInfoFile.extension));
-        const auto layout = KeyedRecordFile::Parameters::fromInfo(info, static_cast<std::uint16_t>(DatabaseFile::Main));
-        std::string main = folder_.read(std::string("FMT2") + kMainFile.extension);
-        main[std::size_t(layout.blockCount / 2) * std::size_t(layout.blockSize) + 2] = static_cast<char>(0xF1);
-        folder_.write(std::string("FMT2") + kMainFile.extension, main);
-    }
-    std::string basePath() const {
-        std::string path = "C:" + folder_.file("FMT2");
-        std::replace(path.begin(), path.end(), '/', '\\');
-        return path;
-    }
-
-private:
-    void copy(const std::string& source, const char* extension) {
-        std::ifstream in(source + extension, std::ios::binary);
-        folder_.write(std::string("FMT2") + extension, std::string(std::istreambuf_iterator<char>(in), {}));
-    }
-    testing_support::TempDir folder_;
-};
-
 // Counted by names or listing by listing, a search that meets a record it
 // cannot rebuild has met damage, whatever it counted before.
 TEST(ParallelCount, ARecordThatCannotBeRebuiltIsDamage) {
-    UnreadableBlockCopy copy;
+    testing_support::UnreadableBlockCopy copy;
     Format2Database database(copy.basePath());
     const ListingRecord query = buildQuery(Form().name(" A"));
     deliverAll(database, query, SearchKind::SearchNamesOnly);
