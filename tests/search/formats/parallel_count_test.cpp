@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "search/formats/damaged_copy.h"
-#include "search/formats/fixture_databases.h"
+#include "support/damaged_copy.h"
+#include "support/fixture_databases.h"
 
 namespace vx {
 namespace {
 
-using testing_support::deliverAll;
-using testing_support::Form;
+using test::deliverAll;
+using test::Form;
 
 TEST(ParallelCount, AgreesWithTheSearchOnEveryFormat) {
     std::vector<std::unique_ptr<ListingDatabase>> databases;
-    databases.push_back(testing_support::openFormat1());
-    databases.push_back(testing_support::openFormat2());
-    databases.push_back(testing_support::openFormat3());
+    databases.push_back(test::openFormat1());
+    databases.push_back(test::openFormat2());
+    databases.push_back(test::openFormat3());
     const SearchFormTexts forms[] = {
         Form().name(" A"),          Form().name(" ON"),
         Form().name(" JACQUES"),    Form().name(" ZZZQ"),
@@ -50,9 +50,9 @@ TEST(ParallelCount, AgreesWithTheSearchOnEveryFormat) {
 // threads do, and must give the same numbers.
 TEST(ParallelCount, OnTheCallingThreadAgreesWithTheSearch) {
     std::vector<std::unique_ptr<ListingDatabase>> databases;
-    databases.push_back(testing_support::openFormat1());
-    databases.push_back(testing_support::openFormat2());
-    databases.push_back(testing_support::openFormat3());
+    databases.push_back(test::openFormat1());
+    databases.push_back(test::openFormat2());
+    databases.push_back(test::openFormat3());
     const SearchFormTexts forms[] = {Form().name(" A"), Form().name(" JACQUES"), Form().name(" ZZZQ"),
                                      Form().name(" AN").state("NY"), Form().name(" CO").sic("7")};
     int ran = 0;
@@ -74,7 +74,7 @@ TEST(ParallelCount, OnTheCallingThreadAgreesWithTheSearch) {
 // Counted by names or listing by listing, a search that meets a record it
 // cannot rebuild has met damage, whatever it counted before.
 TEST(ParallelCount, ARecordThatCannotBeRebuiltIsDamage) {
-    testing_support::UnreadableBlockCopy copy;
+    test::UnreadableBlockCopy copy;
     Format2Database database(copy.basePath());
     const ListingRecord query = buildQuery(Form().name(" A"));
     deliverAll(database, query, SearchKind::SearchNamesOnly);
@@ -90,7 +90,7 @@ TEST(ParallelCount, ARecordThatCannotBeRebuiltIsDamage) {
 }
 
 TEST(ParallelCount, LeavesOtherSearchesToOneThread) {
-    auto database = testing_support::openFormat2();
+    auto database = test::openFormat2();
     const SearchFormTexts forms[] = {Form().name("BO"), Form().city("ERIE"), Form().phone("8023110697"),
                                      Form().name(" A").city("ERIE"), Form().sic("72")};
     for (const SearchFormTexts& form : forms) {

@@ -15,17 +15,17 @@
 #include <vector>
 
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
-#include "search/formats/damaged_copy.h"
-#include "search/formats/fixture_databases.h"
-#include "tools/run_shell.h"
+#include "support/damaged_copy.h"
+#include "support/fixture_databases.h"
+#include "support/run_shell.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
 
-using testing_support::deliverAll;
-using testing_support::Form;
-using testing_support::recordNumbers;
+using test::deliverAll;
+using test::Form;
+using test::recordNumbers;
 using Numbers = std::vector<std::int32_t>;
 
 // What the search must deliver, found without the text's scan: the same
@@ -109,9 +109,9 @@ const SearchFormTexts kFixtureForms[] = {
 
 TEST(SubstringScan, DeliversWhatTestingEveryListingGivesOnEachFixture) {
     std::vector<std::unique_ptr<ListingDatabase>> databases;
-    databases.push_back(testing_support::openFormat1());
-    databases.push_back(testing_support::openFormat2());
-    databases.push_back(testing_support::openFormat3());
+    databases.push_back(test::openFormat1());
+    databases.push_back(test::openFormat2());
+    databases.push_back(test::openFormat3());
     std::size_t delivered = 0;
     for (auto& database : databases) {
         for (const SearchFormTexts& form : kFixtureForms) {
@@ -133,15 +133,15 @@ protected:
     void SetUp() override {
         const std::string bin = VX_BIN_DIR;
         const std::string csv = folder_.file("listings.csv");
-        ASSERT_EQ(testing_support::runShell(bin + "/vorlaxen-gen --count 3000 --seed 3 --format 2 > " + csv).status, 0);
-        ASSERT_EQ(testing_support::runShell(bin + "/vorlaxen-mkdb --format 2 --title T --quiet --block-size 256 " +
+        ASSERT_EQ(test::runShell(bin + "/vorlaxen-gen --count 3000 --seed 3 --format 2 > " + csv).status, 0);
+        ASSERT_EQ(test::runShell(bin + "/vorlaxen-mkdb --format 2 --title T --quiet --block-size 256 " +
                                             GetParam() + " " + csv + " " + folder_.file("DB") + " >/dev/null 2>&1")
                       .status,
                   0);
         database_ = std::make_unique<Format2Database>(platform::dosPathOfHost(folder_.file("DB")));
     }
 
-    testing_support::TempDir folder_;
+    test::TempDir folder_;
     std::unique_ptr<Format2Database> database_;
 };
 
@@ -206,9 +206,9 @@ INSTANTIATE_TEST_SUITE_P(KeyCodings, GeneratedSubstringScan, ::testing::Values("
 // read of every listing ends: forward after the listings before the block,
 // backward after those behind it.
 TEST(SubstringScan, ARecordThatCannotBeRebuiltEndsTheScanAsDamage) {
-    testing_support::UnreadableBlockCopy copy;
+    test::UnreadableBlockCopy copy;
     Format2Database damaged(copy.basePath());
-    auto pristine = testing_support::openFormat2();
+    auto pristine = test::openFormat2();
     const SearchFormTexts form = Form().name(" A");
     const Numbers whole = expectedNumbers(*pristine, form);
     std::int32_t firstUnreadable = -1;
@@ -253,9 +253,9 @@ TEST(SubstringScan, ARecordThatCannotBeRebuiltEndsTheScanAsDamage) {
 // A listing that reads but does not decode is passed over as damage: the
 // scan goes on and says at its end that it met some.
 TEST(SubstringScan, AListingThatDoesNotDecodeIsPassedOverAsDamage) {
-    testing_support::DamagedFormat2Copy copy;
+    test::DamagedFormat2Copy copy;
     Format2Database damaged(copy.basePath());
-    auto pristine = testing_support::openFormat2();
+    auto pristine = test::openFormat2();
     const SearchFormTexts form = Form().name(" AUTO");
     const std::size_t before = deliverAll(*pristine, buildQuery(form)).size();
     ASSERT_GT(before, 1u);
