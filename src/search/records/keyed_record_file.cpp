@@ -25,28 +25,7 @@ constexpr std::size_t kDecodedBytesPerBlockByte = 16;
 constexpr std::uint64_t kDirectoryReadAtOpen = 16 * 1024;
 constexpr int kProbedLookUps = 8;
 
-std::int32_t readParameter(const InfoFile& info, std::uint16_t fileNumber, std::uint16_t item,
-                           std::uint32_t fallback) {
-    return static_cast<std::int32_t>(info.getNumber(fileNumber, item, fallback));
-}
-
 }  // namespace
-
-KeyedRecordFile::Parameters KeyedRecordFile::Parameters::fromInfo(const InfoFile& info,
-                                                                  std::uint16_t fileNumber) {
-    const std::uint32_t absent = 0xFFFFFFFFu;
-    Parameters p;
-    p.directoryOffset = readParameter(info, fileNumber, 0, absent);
-    p.blocksPerChunk = readParameter(info, fileNumber, 1, absent);
-    p.unused = readParameter(info, fileNumber, 2, absent);
-    p.directoryEntries = readParameter(info, fileNumber, 3, absent);
-    p.directoryEntrySize = readParameter(info, fileNumber, 4, absent);
-    p.recordCount = readParameter(info, fileNumber, 5, absent);
-    p.blockCount = readParameter(info, fileNumber, 6, absent);
-    p.blockSize = readParameter(info, fileNumber, 7, absent);
-    p.nibbleCoding = (info.getNumber(fileNumber, 8, 0) & 0xFFu) != 0;
-    return p;
-}
 
 KeyedRecordFile::KeyedRecordFile() = default;
 KeyedRecordFile::~KeyedRecordFile() = default;

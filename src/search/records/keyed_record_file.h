@@ -1,8 +1,7 @@
 // The one physical format of every database data file: a sorted run of
 // variable-length byte strings, front-coded inside fixed-size blocks, blocks
 // grouped into chunks, chunks described by a small directory. A record is
-// its own key; record numbers are positions in sorted
-// order, counted from 0.
+// its own key; record numbers are positions in sorted order, counted from 0.
 //
 // The layout numbers of a file are not in the file: they come from the
 // database's information file, filed under the file's number. A file whose
@@ -35,27 +34,14 @@
 #include "search/records/block_cursor.h"
 #include "search/records/chunk_directory.h"
 #include "search/records/decoded_block.h"
+#include "search/records/keyed_file_parameters.h"
 #include "search/records/probed_directory.h"
 
 namespace vx {
 
 class KeyedRecordFile : public Budgeted {
 public:
-    // The nine layout numbers, items 0..8 under the file number.
-    struct Parameters {
-        std::int32_t directoryOffset = -1;
-        std::int32_t blocksPerChunk = -1;
-        std::int32_t unused = -1;
-        std::int32_t directoryEntries = -1;
-        std::int32_t directoryEntrySize = -1;
-        std::int32_t recordCount = -1;
-        std::int32_t blockCount = -1;
-        std::int32_t blockSize = -1;
-        bool nibbleCoding = false;  // only the low 8 bits of item 8 count
-
-        // Reads items (fileNumber, 0..8); a missing item keeps its default.
-        static Parameters fromInfo(const InfoFile& info, std::uint16_t fileNumber);
-    };
+    using Parameters = KeyedFileParameters;
 
     KeyedRecordFile();
     ~KeyedRecordFile();

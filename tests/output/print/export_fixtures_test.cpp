@@ -15,14 +15,14 @@
 #include "search/formats/open_database.h"
 #include "search/merged/merged_source.h"
 #include "search/query/search_form.h"
-#include "tools/run_tool.h"
+#include "support/run_tool.h"
 
 namespace vx {
 namespace {
 
-using testing_support::findProgram;
-using testing_support::fixturesDirectory;
-using testing_support::runTool;
+using test::findProgram;
+using test::fixturesDirectory;
+using test::runTool;
 
 struct FixtureQuery {
     std::string id;
@@ -86,7 +86,7 @@ const Layout kLayouts[] = {
     {OutputLayout::FixedLength, "fixed"},
 };
 
-class ExportFixturesTest : public testing_support::OutputScreenTest {
+class ExportFixturesTest : public test::OutputScreenTest {
 protected:
     // databases: paths below the fixtures folder without extension, with
     // their catalog formats.
@@ -122,7 +122,7 @@ protected:
                 std::vector<std::string> arguments = dbArguments;
                 arguments.insert(arguments.end(), query.findArguments.begin(), query.findArguments.end());
                 arguments.insert(arguments.end(), {"--format", layout.findFormat});
-                testing_support::ToolResult found = runTool(findProgram(), arguments);
+                test::ToolResult found = runTool(findProgram(), arguments);
                 ASSERT_EQ(found.err, "");
 
                 OutputSettings settings;

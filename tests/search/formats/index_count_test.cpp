@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "search/formats/fixture_databases.h"
+#include "support/fixture_databases.h"
 
 namespace vx {
 namespace {
 
-using testing_support::deliverAll;
-using testing_support::Form;
+using test::deliverAll;
+using test::Form;
 
 LimitChoice limitOf(const std::string& text) {
     if (text == "Business") return LimitChoice::Business;
@@ -66,14 +66,14 @@ void expectIndexCountsAgree(ListingDatabase& database, const std::string& folder
 }
 
 TEST(IndexCount, AgreesWithTheSearchOnEveryFixtureQueryThatQualifies) {
-    expectIndexCountsAgree(*testing_support::openFormat2(), "fmt2");
-    expectIndexCountsAgree(*testing_support::openFormat3(), "fmt3");
+    expectIndexCountsAgree(*test::openFormat2(), "fmt2");
+    expectIndexCountsAgree(*test::openFormat3(), "fmt3");
 }
 
 // Further cases on the format 2 fixture: prefixes of a telephone number,
 // a city prefix of several towns, unknown values.
 TEST(IndexCount, AgreesOnPrefixesAndUnknownValues) {
-    auto database = testing_support::openFormat2();
+    auto database = test::openFormat2();
     const SearchFormTexts forms[] = {
         Form().phone("8023"),   Form().phone("802311"), Form().phone("8023110697"), Form().phone("9999"),
         Form().city("E"),       Form().city("GRAND"),   Form().city("QQQ"),         Form().sic("7"),
@@ -91,7 +91,7 @@ TEST(IndexCount, AgreesOnPrefixesAndUnknownValues) {
 // Any criterion the index does not answer, or a browse, leaves the count to
 // the search.
 TEST(IndexCount, RefusesQueriesWithOtherCriteria) {
-    auto database = testing_support::openFormat2();
+    auto database = test::openFormat2();
     const SearchFormTexts forms[] = {
         Form().city("ERIE").limit(LimitChoice::Business),
         Form().city("ERIE").sic("7216"),
