@@ -1,7 +1,8 @@
-// A private copy of the format-2 fixture database in which one listing's
-// bit field is overwritten with ones: its table indexes then point past the
-// ends of their tables, so a search that reaches that listing meets damage,
-// while the files still open and every other listing reads as before.
+// Private copies of the format-2 fixture database with damage a test puts
+// in its main file. DamagedFormat2Copy overwrites one listing's bit field
+// with ones: its table indexes then point past the ends of their tables, so
+// a search that reaches that listing meets damage, while the files still
+// open and every other listing reads as before.
 #pragma once
 
 #include <algorithm>
@@ -16,21 +17,14 @@
 
 namespace vx::test {
 
-class DamagedFormat2Copy {
+// The fixture's town files in a scratch folder, the main file open to change.
+class Format2FixtureCopy {
 public:
-    // The listing whose bit field is damaged; no other name begins with it.
-    static constexpr std::string_view kDamagedName = "A-1 AUTO BODY CORP";
-
-    DamagedFormat2Copy() {
-        const std::string source = std::string(VX_FIXTURES_DIR) + "/fmt2/FMT2";
-        for (const DatabaseFileSpec& file : kTownFiles) copy(source, file.extension);
-        copy(source, ".zkt");
-        std::string main = folder_.read(std::string("FMT2") + kMainFile.extension);
-        damageBitFieldAfter(main);
-        folder_.write(std::string("FMT2") + kMainFile.extension, main);
+    Format2FixtureCopy() {
+        for (const DatabaseFileSpec& file : kTownFiles) copy(file.extension);
     }
 
-    // The catalog file, as vorlaxen-find names a database.
+    // The catalog file, as vorlaxen-find names a database (when copied).
     std::string catalog() const { return folder_.file("FMT2.zkt"); }
     // The base path as the catalog gives it to the database (a DOS path).
     std::string basePath() const {
@@ -39,12 +33,32 @@ public:
         return path;
     }
 
-private:
-    void copy(const std::string& source, const char* extension) {
-        std::ifstream in(source + extension, std::ios::binary);
+protected:
+    // Copies one more file of the fixture beside the others.
+    void copy(const char* extension) {
+        std::ifstream in(std::string(VX_FIXTURES_DIR) + "/fmt2/FMT2" + extension, std::ios::binary);
         folder_.write(std::string("FMT2") + extension, std::string(std::istreambuf_iterator<char>(in), {}));
     }
+    std::string mainFile() const { return folder_.read(std::string("FMT2") + kMainFile.extension); }
+    void replaceMainFile(const std::string& bytes) { folder_.write(std::string("FMT2") + kMainFile.extension, bytes); }
 
+private:
+    TempDir folder_;
+};
+
+class DamagedFormat2Copy : public Format2FixtureCopy {
+public:
+    // The listing whose bit field is damaged; no other name begins with it.
+    static constexpr std::string_view kDamagedName = "A-1 AUTO BODY CORP";
+
+    DamagedFormat2Copy() {
+        copy(".zkt");
+        std::string main = mainFile();
+        damageBitFieldAfter(main);
+        replaceMainFile(main);
+    }
+
+private:
     // The listing is the first of its block, so its name is stored whole,
     // each character with its top bit set; the bit field follows. Its first
     // byte keeps a clear top bit, which ends the name.
@@ -57,8 +71,6 @@ private:
         main[at] = 0x7F;
         main[at + 1] = static_cast<char>(0xFF);
     }
-
-    TempDir folder_;
 };
 
 }  // namespace vx::test
