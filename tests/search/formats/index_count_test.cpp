@@ -4,45 +4,18 @@
 // code), and refused for queries with any other criterion.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "support/fixture_databases.h"
+#include "support/fixture_expected.h"
 
 namespace vx {
 namespace {
 
 using test::deliverAll;
+using test::fixtureForms;
 using test::Form;
-
-LimitChoice limitOf(const std::string& text) {
-    if (text == "Business") return LimitChoice::Business;
-    if (text == "Residential") return LimitChoice::Residential;
-    return LimitChoice::All;
-}
-
-// The search forms of a fixture's kind-0 queries, each once.
-std::vector<SearchFormTexts> fixtureForms(const std::string& folder) {
-    std::ifstream file(std::string(VX_FIXTURES_DIR) + "/" + folder + "/expected.tsv");
-    std::string line;
-    std::getline(file, line);  // header
-    std::set<std::string> seen;
-    std::vector<SearchFormTexts> forms;
-    while (std::getline(file, line)) {
-        std::vector<std::string> f;
-        for (std::size_t start = 0;;) {
-            std::size_t tab = line.find('\t', start);
-            f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-            if (tab == std::string::npos) break;
-            start = tab + 1;
-        }
-        if (f.size() < 12 || f[1] != "0" || !seen.insert(f[0]).second) continue;
-        forms.push_back(SearchFormTexts{f[4], f[5], f[6], f[7], f[8], f[9], limitOf(f[10]), f[11]});
-    }
-    return forms;
-}
 
 std::uint64_t countOfSearch(ListingDatabase& database, const ListingRecord& query) {
     return deliverAll(database, query, SearchKind::SearchNamesOnly).size();
