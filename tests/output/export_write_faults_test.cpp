@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/write_faults.h"
 
 namespace vx {
@@ -21,7 +21,7 @@ struct ModeCase {
 };
 
 TEST(ExportWriteFaults, EveryFailedWriteIsReportedAndTheOldFileKept) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     const std::string database = std::string(VX_FIXTURES_DIR) + "/fmt2/FMT2";
     const std::string exported = dir.file("EXPORT.TXT");
     auto exportTo = [&](const char* mode) {
@@ -31,15 +31,15 @@ TEST(ExportWriteFaults, EveryFailedWriteIsReportedAndTheOldFileKept) {
         SCOPED_TRACE(c.mode);
         dir.write("EXPORT.TXT", "what the file held before\r\n");
         const std::string old = dir.read("EXPORT.TXT");
-        testing_support::TempDir counting;
-        const long writes = testing_support::writesMadeBy(exportTo(c.mode), counting);
+        test::TempDir counting;
+        const long writes = test::writesMadeBy(exportTo(c.mode), counting);
         ASSERT_GE(writes, 1);
         for (int error : {ENOSPC, EIO}) {
             for (long n = 1; n <= writes; ++n) {
                 SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes) + " fails with " +
                              std::strerror(error));
                 dir.write("EXPORT.TXT", old);
-                const testing_support::ShellResult run = testing_support::runWithWriteFault(exportTo(c.mode), n, error);
+                const test::ShellResult run = test::runWithWriteFault(exportTo(c.mode), n, error);
                 EXPECT_EQ(run.status, 0) << run.out;
                 EXPECT_NE(run.out.find("Output Failed"), std::string::npos) << run.out;
                 EXPECT_EQ(run.out.find("Output Complete"), std::string::npos) << run.out;
@@ -56,7 +56,7 @@ TEST(ExportWriteFaults, EveryFailedWriteIsReportedAndTheOldFileKept) {
             }
         }
         dir.write("EXPORT.TXT", old);
-        const testing_support::ShellResult whole = testing_support::runWithWriteFault(exportTo(c.mode), 0);
+        const test::ShellResult whole = test::runWithWriteFault(exportTo(c.mode), 0);
         EXPECT_NE(whole.out.find("Output Complete"), std::string::npos) << whole.out;
     }
 }

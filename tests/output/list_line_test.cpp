@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace vx {
 namespace {

@@ -7,17 +7,17 @@
 
 #include <thread>
 
-#include "search/formats/fixture_databases.h"
-#include "search/formats/fixture_queries.h"
 #include "search/merged/merged_source.h"
+#include "support/fixture_databases.h"
+#include "support/fixture_expected.h"
 
 namespace vx {
 namespace {
 
-using testing_support::deliverAll;
-using testing_support::describe;
-using testing_support::fixtureBase;
-using testing_support::fixtureForms;
+using test::deliverAll;
+using test::describe;
+using test::fixtureDosBase;
+using test::fixtureForms;
 
 struct CountCase {
     const char* what;
@@ -25,9 +25,9 @@ struct CountCase {
 };
 
 std::unique_ptr<RecordSource> openSource(const CountCase& c) {
-    if (c.bases.size() == 1) return std::make_unique<Format2Database>(fixtureBase(c.bases.front()));
+    if (c.bases.size() == 1) return std::make_unique<Format2Database>(fixtureDosBase(c.bases.front()));
     auto merged = std::make_unique<MergedSource>();
-    for (const char* base : c.bases) merged->add(std::make_unique<Format2Database>(fixtureBase(base)));
+    for (const char* base : c.bases) merged->add(std::make_unique<Format2Database>(fixtureDosBase(base)));
     return merged;
 }
 
@@ -67,7 +67,7 @@ TEST(ListingCount, EqualsWhatTheSearchDelivers) {
             if (c.bases.size() > 1) {
                 std::size_t sum = 0;
                 for (const char* base : c.bases) {
-                    Format2Database member(fixtureBase(base));
+                    Format2Database member(fixtureDosBase(base));
                     sum += deliverAll(member, query).size();
                 }
                 shared += sum - delivered;
@@ -83,8 +83,8 @@ TEST(ListingCount, EqualsWhatTheSearchDelivers) {
 // a stop flag set from outside ends it as aborted.
 TEST(ListingCount, RunsBesideTheSourcesSearchAndStopsOnTheFlag) {
     MergedSource merged;
-    merged.add(std::make_unique<Format2Database>(fixtureBase("merge/mrga/MRGA")));
-    merged.add(std::make_unique<Format2Database>(fixtureBase("merge/mrgb/MRGB")));
+    merged.add(std::make_unique<Format2Database>(fixtureDosBase("merge/mrga/MRGA")));
+    merged.add(std::make_unique<Format2Database>(fixtureDosBase("merge/mrgb/MRGB")));
     const ListingRecord query = buildQuery(SearchFormTexts{"J"});
     const std::size_t delivered = deliverAll(merged, query).size();
 

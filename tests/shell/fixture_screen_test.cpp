@@ -74,7 +74,7 @@ TEST_F(FixtureScreenTest, EachFormatShowsWhatItsDatabaseDelivers) {
         TearDown();
         SetUp();
         databases.reset();
-        testing_support::DriveEnvironment drive("D=" + fixtureFolder(c.folder), std::string("D"));
+        test::DriveEnvironment drive("D=" + fixtureFolder(c.folder), std::string("D"));
         startOnCatalog();
         ASSERT_TRUE(session.currentSource);
 
@@ -98,7 +98,7 @@ TEST_F(FixtureScreenTest, EachFormatShowsWhatItsDatabaseDelivers) {
 
 TEST_F(FixtureScreenTest, TwoTaggedDatabasesAreSearchedMerged) {
     databases.reset();
-    testing_support::DriveEnvironment drives("D=" + fixtureFolder("merge/mrga") + ";E=" + fixtureFolder("merge/mrgb"),
+    test::DriveEnvironment drives("D=" + fixtureFolder("merge/mrga") + ";E=" + fixtureFolder("merge/mrgb"),
                                             std::string("DE"));
     startOnCatalog({key::kSpace, key::kSpace, key::kEnter});
     ASSERT_TRUE(session.currentSource);

@@ -22,19 +22,19 @@
 #include <string>
 #include <vector>
 
-#include "base/drive_env.h"
 #include "base/info_file.h"
 #include "base/logical_names.h"
 #include "base/platform/drives.h"
 #include "base/platform/headless_console.h"
 #include "base/platform/key_decoder.h"
-#include "base/temp_dir.h"
 #include "output/list_line.h"
 #include "search/formats/open_database.h"
 #include "shell/key_table.h"
 #include "shell/main_screen.h"
 #include "shell/screen_startup.h"
 #include "shell/search_screen.h"
+#include "support/drive_env.h"
+#include "support/temp_dir.h"
 
 namespace vx::test {
 namespace {
@@ -360,7 +360,7 @@ private:
     std::size_t deliveredCount_ = 0;
     KeyMaker maker_;
     std::string failure_;
-    testing_support::TempDir temp_;
+    test::TempDir temp_;
     std::string programDirectory_;
     fs::path settingsPath_;
     fs::file_time_type lastSettingsWrite_{};
@@ -380,7 +380,7 @@ public:
 
 private:
     static std::string folder(const char* name) { return std::string(VX_FIXTURES_DIR) + "/" + name; }
-    testing_support::DriveEnvironment drives_;
+    test::DriveEnvironment drives_;
 };
 
 TEST(Monkey, RandomKeysKeepTheProgramWhole) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace vx::testing_support {
+namespace vx::test {
 
 struct ShellResult {
     int status = -1;  // the exit status, or -1 when the command did not exit normally
@@ -30,4 +30,4 @@ inline ShellResult runShell(const std::string& command) {
     return result;
 }
 
-}  // namespace vx::testing_support
+}  // namespace vx::test

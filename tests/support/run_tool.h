@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace vx::testing_support {
+namespace vx::test {
 
 struct ToolResult {
     int status = -1;  // the exit status, or -1 when the program did not exit normally
@@ -84,4 +84,4 @@ inline std::string findProgram() {
 
 inline std::string fixturesDirectory() { return VX_FIXTURES_DIR; }
 
-}  // namespace vx::testing_support
+}  // namespace vx::test

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "base/temp_dir.h"
 #include "support/run_shell.h"
+#include "support/temp_dir.h"
 
-namespace vx::testing_support {
+namespace vx::test {
 
 // The command line, run through the shell with the fault library in front
 // and the n-th write failing with the error (n 0: none fails); output and
@@ -56,4 +56,4 @@ inline long stepsMadeBy(const std::string& command, const TempDir& scratch) {
     return count;
 }
 
-}  // namespace vx::testing_support
+}  // namespace vx::test

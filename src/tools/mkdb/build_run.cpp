@@ -147,7 +147,7 @@ private:
 
 // The header, read before any batch is parsed: every batch needs the
 // delimiter and the columns it gives.
-InputLayout readLayout(const BuildOptions& options, int format, const std::string& firstBatch) {
+InputLayout readLayout(const BuildOptions& options, DatabaseFormat format, const std::string& firstBatch) {
     InputOptions inputOptions = options.inputOptions;
     inputOptions.noteChanges = !options.reportPath.empty();
     InputLayout layout;
@@ -297,9 +297,9 @@ public:
         const Tables tables = writeTables(store);
         progress.show("writing main file", 0, 0);
         const SortBudget budget = sortBudget(store);
-        if (store.format() == 1) {
+        if (store.format() == DatabaseFormat::Residential) {
             RecordSorter sorter(budget, staging_);
-            sortListings(store, tables.view(1), sorter, false);
+            sortListings(store, tables.view(DatabaseFormat::Residential), sorter, false);
             mainPath_ = path(kMainFile);
             note(kMainFile, writeMainFile(sorter, mainPath_, options_.layout, nullptr, soundSink()));
             totals_.sortRuns = sorter.runCount();
@@ -313,8 +313,9 @@ public:
             writeSoundIndex(infoPath, store.count());
         }
         // The catalog file comes last: once it is in place the database is whole.
-        const std::string catalog = options_.title + "\r\n" + std::to_string(store.format()) + "\r\n";
-        plainFile(".zkt", catalog.data(), catalog.size());
+        const std::string formatNumber = std::to_string(static_cast<int>(store.format()));
+        const std::string catalog = options_.title + "\r\n" + formatNumber + "\r\n";
+        plainFile(kCatalogExtension, catalog.data(), catalog.size());
     }
 
     const Totals& totals() const { return totals_; }
@@ -327,14 +328,14 @@ private:
         Table types;
         Table pubs;
         Table employees;
-        MainFileTables view(int format) const {
-            return format == 1 ? MainFileTables{&towns} : MainFileTables{&towns, &streets, &types, &pubs, &employees};
+        MainFileTables view(DatabaseFormat format) const {
+            return format == DatabaseFormat::Residential ? MainFileTables{&towns} : MainFileTables{&towns, &streets, &types, &pubs, &employees};
         }
     };
 
     Tables writeTables(const ListingStore& store) {
         Tables tables;
-        if (store.format() == 1) {
+        if (store.format() == DatabaseFormat::Residential) {
             tables.towns = buildTownTable(store);
             keyedFile(kAddressTable, tables.towns.entries);
             return tables;

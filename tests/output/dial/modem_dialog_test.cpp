@@ -10,10 +10,10 @@
 #include "base/logical_names.h"
 #include "base/platform/console_keys.h"
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
 #include "output/dial/modem_dialog.h"
 #include "output/settings/settings_path.h"
-#include "ui/screen_fixture.h"
+#include "support/screen_fixture.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
@@ -30,7 +30,7 @@ protected:
     InfoFile savedFile() const { return InfoFile(makeLogicalName(programDirectory() + kSettingsFileName).value()); }
     std::string fieldText(int row, int width) const { return text(kFieldColumn, kFirstRow + row, width); }
 
-    testing_support::TempDir temp;
+    test::TempDir temp;
     std::unique_ptr<ProgramSettings> settings = ProgramSettings::forProgramDirectory(programDirectory());
 };
 

@@ -12,10 +12,10 @@
 #include "base/logical_names.h"
 #include "base/platform/console_keys.h"
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
 #include "output/print/output_dialog.h"
 #include "output/settings/settings_path.h"
-#include "ui/screen_fixture.h"
+#include "support/screen_fixture.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
@@ -37,7 +37,7 @@ protected:
     std::string fieldText(int row) const { return text(kFieldColumn, kFirstRow + row, 30); }
     unsigned labelAttribute(int row) const { return attributeAt(kLabelColumn, kFirstRow + row); }
 
-    testing_support::TempDir temp;
+    test::TempDir temp;
     std::unique_ptr<ProgramSettings> settings = loadSettings();
 };
 

@@ -10,65 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "support/fixture_expected.h"
 #include "support/run_tool.h"
 
 namespace vx {
 namespace {
 
-using testing_support::fixturesDirectory;
-using testing_support::findProgram;
-using testing_support::runTool;
-using testing_support::ToolResult;
-
-// One query of expected.tsv with its expected lines, in order.
-struct FixtureQuery {
-    std::string id;
-    int kind = 0;
-    std::string fromQuery;
-    int fromResult = 0;
-    std::vector<std::string> form;  // name city state address zip phone limit sic
-    std::string note;
-    std::vector<std::string> lines;
-    std::vector<std::string> recordNumbers;
-};
-
-std::vector<std::string> splitTabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return fields;
-        start = tab + 1;
-    }
-}
-
-// Queries in file order; columns as the fixtures' README describes them.
-std::vector<FixtureQuery> readExpected(const std::string& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);  // header
-    std::vector<FixtureQuery> queries;
-    while (std::getline(file, line)) {
-        std::vector<std::string> f = splitTabs(line);
-        if (f.size() < 17) continue;
-        if (queries.empty() || queries.back().id != f[0]) {
-            FixtureQuery query;
-            query.id = f[0];
-            query.kind = std::stoi(f[1]);
-            query.fromQuery = f[2];
-            query.fromResult = f[3].empty() ? 0 : std::stoi(f[3]);
-            query.form.assign(f.begin() + 4, f.begin() + 12);
-            query.note = f[12];
-            queries.push_back(query);
-        }
-        if (f[13] != "0") {
-            queries.back().lines.push_back(f[16]);
-            queries.back().recordNumbers.push_back(f[14]);
-        }
-    }
-    return queries;
-}
+using test::ExpectedQuery;
+using test::findOptions;
+using test::findProgram;
+using test::fixturesDirectory;
+using test::readExpected;
+using test::runTool;
+using test::ToolResult;
 
 // The ids queries.json lists, in order.
 std::vector<std::string> jsonQueryIds(const std::string& path) {
@@ -80,23 +34,6 @@ std::vector<std::string> jsonQueryIds(const std::string& path) {
     std::vector<std::string> ids;
     for (std::sregex_iterator it(all.begin(), all.end(), id), end; it != end; ++it) ids.push_back((*it)[1]);
     return ids;
-}
-
-std::vector<std::string> formArguments(const FixtureQuery& query) {
-    static const char* const kOptions[] = {"--name", "--city",  "--state", "--address",
-                                           "--zip",  "--phone", "--limit", "--sic"};
-    std::vector<std::string> arguments;
-    for (std::size_t i = 0; i < query.form.size(); ++i) {
-        std::string value = query.form[i];
-        if (value.empty()) continue;
-        if (i == 6) {
-            if (value == "All") continue;
-            for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        arguments.push_back(kOptions[i]);
-        arguments.push_back(value);
-    }
-    return arguments;
 }
 
 std::vector<std::string> outputLines(const std::string& out) {
@@ -123,32 +60,32 @@ std::vector<std::string> jsonRecordNumbers(const std::string& out) {
 
 void checkFixture(const std::string& folder, const std::vector<std::string>& databases) {
     std::string dir = fixturesDirectory() + "/" + folder;
-    std::vector<FixtureQuery> queries = readExpected(dir + "/expected.tsv");
+    std::vector<ExpectedQuery> queries = readExpected(folder);
     ASSERT_FALSE(queries.empty()) << "no queries read from " << dir;
     std::vector<std::string> ids;
-    for (const FixtureQuery& query : queries) ids.push_back(query.id);
+    for (const ExpectedQuery& query : queries) ids.push_back(query.id);
     EXPECT_EQ(ids, jsonQueryIds(dir + "/queries.json"));
 
-    std::map<std::string, const FixtureQuery*> byId;
-    for (const FixtureQuery& query : queries) byId[query.id] = &query;
+    std::map<std::string, const ExpectedQuery*> byId;
+    for (const ExpectedQuery& query : queries) byId[query.id] = &query;
     std::vector<std::string> dbArguments;
     for (const std::string& database : databases) {
         dbArguments.push_back("--db");
         dbArguments.push_back(dir + "/" + database);
     }
 
-    for (const FixtureQuery& query : queries) {
+    for (const ExpectedQuery& query : queries) {
         SCOPED_TRACE(folder + " " + query.id + ": " + query.note);
         std::vector<std::string> arguments = dbArguments;
         if (query.kind >= 2) {
             ASSERT_TRUE(byId.count(query.fromQuery));
-            std::vector<std::string> form = formArguments(*byId[query.fromQuery]);
+            std::vector<std::string> form = findOptions(*byId[query.fromQuery]);
             arguments.insert(arguments.end(), form.begin(), form.end());
             static const char* const kBrowses[] = {"name", "street", "phone"};
             arguments.insert(arguments.end(), {"--browse", kBrowses[query.kind - 2], "--from",
-                                               std::to_string(query.fromResult)});
+                                               query.fromResult});
         } else {
-            std::vector<std::string> form = formArguments(query);
+            std::vector<std::string> form = findOptions(query);
             arguments.insert(arguments.end(), form.begin(), form.end());
         }
         if (query.kind == 1) arguments.push_back("--count");

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "base/temp_dir.h"
-#include "search/formats/fixture_databases.h"
-#include "tools/find/database_argument.h"
+#include "support/fixture_databases.h"
 #include "support/run_shell.h"
+#include "support/temp_dir.h"
+#include "tools/find/database_argument.h"
 
 namespace vx {
 namespace {
 
-using testing_support::deliverAll;
-using testing_support::Form;
+using test::deliverAll;
+using test::Form;
 using Names = std::vector<std::string>;
 
 const char* const kHeader =
@@ -58,7 +58,7 @@ class BuiltDatabase {
 public:
     BuiltDatabase(int format, const std::string& listings) {
         dir_.write("in.csv", std::string(kHeader) + listings);
-        const testing_support::ShellResult built = testing_support::runShell(
+        const test::ShellResult built = test::runShell(
             std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) +
             " --title Mends " + dir_.file("in.csv") + " " + dir_.file("DB") + " 2>&1");
         EXPECT_EQ(built.status, 0) << built.out;
@@ -74,7 +74,7 @@ public:
     RecordSource& operator*() const { return *database_; }
 
 private:
-    testing_support::TempDir dir_;
+    test::TempDir dir_;
     std::unique_ptr<RecordSource> database_;
 };
 

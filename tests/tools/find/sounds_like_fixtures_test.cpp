@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "base/temp_dir.h"
 #include "search/formats/listing_database.h"
 #include "search/formats/open_database.h"
 #include "search/query/search_form.h"
 #include "search/sounds/double_metaphone.h"
 #include "search/sounds/edit_distance.h"
 #include "support/run_shell.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::runShell;
-using testing_support::ShellResult;
+using test::runShell;
+using test::ShellResult;
 
 struct Fixture {
     const char* folder;
@@ -84,7 +84,7 @@ std::vector<std::int32_t> deliveredNumbers(RecordSource& source, const ListingRe
 class SoundsLikeFixtures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new testing_support::TempDir;
+        dir_ = new test::TempDir;
         for (const Fixture& f : kFixtures) {
             const std::string source = fixtures() + "/" + f.folder;
             std::ifstream catalog(source + "/" + f.base + ".zkt");
@@ -179,10 +179,10 @@ protected:
         }
     }
 
-    static testing_support::TempDir* dir_;
+    static test::TempDir* dir_;
 };
 
-testing_support::TempDir* SoundsLikeFixtures::dir_ = nullptr;
+test::TempDir* SoundsLikeFixtures::dir_ = nullptr;
 
 TEST_F(SoundsLikeFixtures, WithoutASoundIndexTheScanFollowsTheRule) {
     for (const Fixture& f : kFixtures) {

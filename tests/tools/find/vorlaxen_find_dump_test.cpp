@@ -12,8 +12,8 @@
 #include "base/info_file.h"
 #include "base/logical_names.h"
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
-#include "search/database/fixture_databases.h"
+#include "support/fixture_databases.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
@@ -29,7 +29,7 @@ std::string binDir() {
     return dir != nullptr ? dir : VX_BIN_DIR;
 }
 
-RunResult runFind(const std::string& arguments, const testing_support::TempDir& scratch) {
+RunResult runFind(const std::string& arguments, const test::TempDir& scratch) {
     std::string errFile = scratch.file("stderr.txt");
     std::string command = "'" + binDir() + "/vorlaxen-find' " + arguments + " 2>'" + errFile + "'";
     RunResult result{-1, {}, {}};
@@ -51,7 +51,7 @@ std::string expectedDump(const test::FixtureDatabase& db) {
 }
 
 TEST(VorlaxenFindDump, PrintsEveryFixtureDatabaseExactly) {
-    testing_support::TempDir scratch;
+    test::TempDir scratch;
     for (const test::FixtureDatabase& db : test::fixtureDatabases()) {
         std::string expected = expectedDump(db);
         // By its catalog file, and by the base path beside it.
@@ -65,7 +65,7 @@ TEST(VorlaxenFindDump, PrintsEveryFixtureDatabaseExactly) {
 }
 
 TEST(VorlaxenFindDump, ErrorsGoToStandardErrorWithStatus2) {
-    testing_support::TempDir scratch;
+    test::TempDir scratch;
     scratch.write("odd.zkt", "A database of another kind\r\n7\r\n");
     scratch.write("none.zkt", "No format line\r\n");
     struct Case {
@@ -95,7 +95,7 @@ struct DamagedCopy {
 };
 
 std::string copyFixture(const test::FixtureDatabase& db, const DamagedCopy& damaged,
-                        const testing_support::TempDir& scratch) {
+                        const test::TempDir& scratch) {
     namespace fs = std::filesystem;
     std::string folder = std::string(db.base) + "-" + damaged.extension + "-" + damaged.damage;
     for (const fs::directory_entry& entry : fs::directory_iterator(test::fixtureFolder(db))) {
@@ -117,7 +117,7 @@ std::string copyFixture(const test::FixtureDatabase& db, const DamagedCopy& dama
 // refused, naming the file and what is wrong with it, for the dump and for
 // a search alike; it never answers as if it were whole.
 TEST(VorlaxenFindDump, DamagedDatabaseIsRefusedNamingTheFile) {
-    testing_support::TempDir scratch;
+    test::TempDir scratch;
     const test::FixtureDatabase& fmt1 = test::fixtureDatabases()[0];
     const test::FixtureDatabase& fmt2 = test::fixtureDatabases()[1];
     struct Case {
@@ -154,7 +154,7 @@ TEST(VorlaxenFindDump, DamagedDatabaseIsRefusedNamingTheFile) {
 // from the whole database, while a search that reads the damaged file is
 // refused, naming it, with nothing written.
 TEST(VorlaxenFindDump, FileOnlySomeSearchesReadIsNamedByThoseSearches) {
-    testing_support::TempDir scratch;
+    test::TempDir scratch;
     const test::FixtureDatabase& fmt2 = test::fixtureDatabases()[1];
     const std::string whole = copyFixture(fmt2, {".none", "whole"}, scratch);
     struct Case {
@@ -194,7 +194,7 @@ TEST(VorlaxenFindDump, FileOnlySomeSearchesReadIsNamedByThoseSearches) {
 // builder refuses to make one, so the fixture's information file is told
 // that its main record file is empty.
 TEST(VorlaxenFindDump, DatabaseWithoutListingsGivesStatus1) {
-    testing_support::TempDir scratch;
+    test::TempDir scratch;
     for (const test::FixtureDatabase& db : {test::fixtureDatabases()[0], test::fixtureDatabases()[1]}) {
         std::string base = copyFixture(db, {".none", "whole"}, scratch);
         InfoFile info(makeLogicalName(platform::dosPathOfHost(base + ".BIF")));
@@ -208,7 +208,7 @@ TEST(VorlaxenFindDump, DatabaseWithoutListingsGivesStatus1) {
 }
 
 TEST(VorlaxenFindDump, HelpGoesToStandardOutput) {
-    testing_support::TempDir scratch;
+    test::TempDir scratch;
     RunResult run = runFind("--help", scratch);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("--dump DATABASE"), std::string::npos);

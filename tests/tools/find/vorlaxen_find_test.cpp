@@ -6,25 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "base/temp_dir.h"
 #include "output/layouts/delimited_ascii.h"
 #include "output/layouts/fixed_length.h"
 #include "output/layouts/galley.h"
 #include "output/layouts/mailing_label.h"
 #include "output/layouts/script_formats.h"
-#include "search/formats/damaged_copy.h"
 #include "search/formats/format2_database.h"
 #include "search/query/search_form.h"
-#include "tools/find/database_argument.h"
+#include "support/damaged_copy.h"
 #include "support/run_tool.h"
+#include "support/temp_dir.h"
+#include "tools/find/database_argument.h"
 
 namespace vx {
 namespace {
 
-using testing_support::fixturesDirectory;
-using testing_support::findProgram;
-using testing_support::runTool;
-using testing_support::ToolResult;
+using test::fixturesDirectory;
+using test::findProgram;
+using test::runTool;
+using test::ToolResult;
 
 const std::string kFormat2 = fixturesDirectory() + "/fmt2/FMT2.zkt";
 
@@ -44,7 +44,7 @@ TEST(VorlaxenFind, HelpNamesEveryOption) {
 }
 
 TEST(VorlaxenFind, ExitStatusLikeGrep) {
-    testing_support::TempDir scratch;
+    test::TempDir scratch;
     scratch.write("ODD.zkt", "A database of another kind\r\n7\r\n");
     scratch.write("BARE.zkt", "A catalog without its database files\r\n2\r\n");
     struct Case {
@@ -98,7 +98,7 @@ TEST(VorlaxenFind, ExitStatusLikeGrep) {
 // A search that met damaged data writes what it found and then fails, so a
 // script cannot take a short answer for a whole one.
 TEST(VorlaxenFind, DamageMetBySearchEndsWithStatusTwo) {
-    testing_support::DamagedFormat2Copy copy;
+    test::DamagedFormat2Copy copy;
     const std::string kDamagedMessage = "vorlaxen-find: the database looks damaged\n";
     struct Case {
         std::vector<std::string> arguments;

@@ -8,29 +8,29 @@
 #include <string>
 #include <vector>
 
-#include "base/temp_dir.h"
 #include "support/run_tool.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ToolResult;
+using test::ToolResult;
 
 std::string mkdbProgram() { return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb"; }
 
-ToolResult mkdb(const testing_support::TempDir& dir, int format, std::vector<std::string> options = {},
+ToolResult mkdb(const test::TempDir& dir, int format, std::vector<std::string> options = {},
                 const std::string& title = "Test") {
     std::vector<std::string> arguments = {"--format", std::to_string(format), "--title", title};
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.push_back(dir.file("in.csv"));
     arguments.push_back(dir.file("DB"));
-    return testing_support::runTool(mkdbProgram(), arguments);
+    return test::runTool(mkdbProgram(), arguments);
 }
 
-std::string csvDump(const testing_support::TempDir& dir) {
+std::string csvDump(const test::TempDir& dir) {
     const ToolResult result =
-        testing_support::runTool(testing_support::findProgram(), {"--dump", dir.file("DB.zkt"), "--format", "csv"});
+        test::runTool(test::findProgram(), {"--dump", dir.file("DB.zkt"), "--format", "csv"});
     EXPECT_EQ(result.status, 0) << result.err;
     return result.out;
 }
@@ -50,7 +50,7 @@ const char kChamber[] =
     "\x8C" "uvres d'art;7 Rue Jarry;Laval;Qu\xE9" "bec;H7N 1A1;514.555.2000;\r\n";
 
 TEST(MkdbAnyCsv, AChamberOfCommerceListInWindowsCharacters) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     dir.write("in.csv", kChamber);
     const ToolResult result = mkdb(dir, 3, {"--encoding", "cp1252", "--report", dir.file("report.txt")});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -78,7 +78,7 @@ TEST(MkdbAnyCsv, AChamberOfCommerceListInWindowsCharacters) {
 }
 
 TEST(MkdbAnyCsv, ACrmExportWithFirstAndLastNames) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     dir.write("in.csv",
               "\xEF\xBB\xBF" "First Name,Last Name,Company,Street Address,City,State,Postal Code,Phone,Email\n"
               "John,Smith,,40 Elm Drive,Salem,New York,12345-6789,518-555-0100,js@example.com\n"
@@ -125,7 +125,7 @@ TEST(MkdbAnyCsv, EachErrorNamesItsLineAndWritesNothing) {
     };
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.label);
-        testing_support::TempDir dir;
+        test::TempDir dir;
         dir.write("in.csv", c.csv);
         dir.write("DB.zkt", "Old database\r\n2\r\n");  // a database already there stays as it was
         const ToolResult result = mkdb(dir, 2, c.options);
@@ -137,7 +137,7 @@ TEST(MkdbAnyCsv, EachErrorNamesItsLineAndWritesNothing) {
 }
 
 TEST(MkdbAnyCsv, SkipBadBuildsTheRestAndTheReportSaysWhy) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     dir.write("in.csv",
               "Company;Address;City;State;Zip;Telephone\n"
               "ACME;12 MAIN ST;SALEM;NY;12345;5185551234\n"
@@ -170,7 +170,7 @@ TEST(MkdbAnyCsv, TheTitleIsStoredInTheScreensCharacters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        testing_support::TempDir dir;
+        test::TempDir dir;
         dir.write("in.csv", rows);
         const ToolResult result = mkdb(dir, 2, {"--quiet"}, c.title);
         if (*c.error != '\0') {
@@ -182,7 +182,7 @@ TEST(MkdbAnyCsv, TheTitleIsStoredInTheScreensCharacters) {
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(dir.read("DB.zkt"), std::string(c.stored) + "\r\n2\r\n");
         // vorlaxen-find --title takes the title as typed.
-        const ToolResult found = testing_support::runTool(testing_support::findProgram(),
+        const ToolResult found = test::runTool(test::findProgram(),
                                                           {"--title", c.title, "--name", "ACME"}, dir.path());
         EXPECT_EQ(found.status, 0) << found.err;
         EXPECT_NE(found.out.find("ACME"), std::string::npos) << found.out;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "base/temp_dir.h"
-#include "support/run_shell.h"
 #include "search/database/database_files.h"
+#include "support/run_shell.h"
+#include "support/temp_dir.h"
 #include "tools/find/database_argument.h"
 
 namespace vx {
@@ -24,12 +24,12 @@ const char kHeader[] =
 const char kGoodRow[] = "SMITH JOHN A,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,\n";
 const char kGoodBusiness[] = "ACME PLUMBING,40,MAIN,ST,STE 5,SALEM,NY,12345,518,5559876,B,8,5,1711\n";
 
-using testing_support::ShellResult;
+using test::ShellResult;
 
 // Standard output and standard error together.
-ShellResult run(const std::string& command) { return testing_support::runShell(command + " 2>&1"); }
+ShellResult run(const std::string& command) { return test::runShell(command + " 2>&1"); }
 
-std::string mkdb(const testing_support::TempDir& dir, int format, const std::string& options = "") {
+std::string mkdb(const test::TempDir& dir, int format, const std::string& options = "") {
     return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) +
            " --title Test " + options + " " + dir.file("in.csv") + " " + dir.file("DB");
 }
@@ -70,7 +70,7 @@ TEST(MkdbCommand, BadInputNamesTheLineAndWritesNothing) {
     };
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.label);
-        testing_support::TempDir dir;
+        test::TempDir dir;
         dir.write("in.csv", c.csv);
         dir.write("DB.zkt", "Old database\r\n2\r\n");  // a database already there stays as it was
         const ShellResult result = run(mkdb(dir, c.format));
@@ -84,7 +84,7 @@ TEST(MkdbCommand, BadInputNamesTheLineAndWritesNothing) {
 // A failed read ends the input as the end of the file would; it must be
 // told as what it is, not as an empty input.
 TEST(MkdbCommand, InputThatCannotBeReadIsNotTakenForAnEmptyOne) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     fs::create_directories(dir.file("in.csv"));
     dir.write("DB.zkt", "Old database\r\n2\r\n");
     const ShellResult result = run(mkdb(dir, 2));
@@ -98,7 +98,7 @@ TEST(MkdbCommand, InputThatCannotBeReadIsNotTakenForAnEmptyOne) {
 // The files are moved into place only when all of them can be: a directory
 // that stands in the way of one is found before anything is moved.
 TEST(MkdbCommand, DirectoryInTheWayOfAFileWritesNothing) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     dir.write("in.csv", std::string(kHeader) + kGoodRow + kGoodBusiness);
     dir.write("DB.zkt", "Old database\r\n2\r\n");
     fs::create_directories(dir.file("DB.MF"));
@@ -113,8 +113,8 @@ TEST(MkdbCommand, DirectoryInTheWayOfAFileWritesNothing) {
 // input is read: here the input is a FIFO that nobody writes, so a build
 // that opened it first would wait until the timeout ends it (status 124).
 TEST(MkdbCommand, AMissingOutputDirectoryIsReportedBeforeTheInputIsRead) {
-    testing_support::TempDir dir;
-    ASSERT_EQ(testing_support::runShell("mkfifo '" + dir.file("in.csv") + "'").status, 0);
+    test::TempDir dir;
+    ASSERT_EQ(test::runShell("mkfifo '" + dir.file("in.csv") + "'").status, 0);
     ShellResult result = run("timeout 20 " + std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format 2 --title T " +
                              dir.file("in.csv") + " " + dir.file("missing/DB") + " < /dev/null");
     EXPECT_EQ(result.status, 1) << result.out;
@@ -127,7 +127,7 @@ TEST(MkdbCommand, AMissingOutputDirectoryIsReportedBeforeTheInputIsRead) {
 TEST(MkdbCommand, OutputBaseWithoutDirectoryPartBuildsInTheCurrentDirectory) {
     for (const char* base : {"DB", "./DB"}) {
         SCOPED_TRACE(base);
-        testing_support::TempDir dir;
+        test::TempDir dir;
         const std::string inDir =
             "cd '" + dir.path() + "' && " + VX_BIN_DIR + "/vorlaxen-mkdb --format 2 --title Here ";
         dir.write("bad.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n");
@@ -151,7 +151,7 @@ TEST(MkdbCommand, OutputBaseWithoutDirectoryPartBuildsInTheCurrentDirectory) {
 }
 
 TEST(MkdbCommand, EveryRejectedRowIsReported) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" +
                             kGoodRow + "Y,1,MAIN,ST,,SALEM,NY,12345,518,5551234,Q,0,5,\n");
     const ShellResult result = run(mkdb(dir, 2));
@@ -193,7 +193,7 @@ TEST(MkdbCommand, RowsFarIntoALargeInputAreNamedByTheirLinesInOrder) {
                 csv += row;
             }
         }
-        testing_support::TempDir dir;
+        test::TempDir dir;
         dir.write("in.csv", csv);
         const ShellResult result = run(mkdb(dir, 2, "--skip-bad"));
         EXPECT_EQ(result.status, 0) << result.out;
@@ -209,7 +209,7 @@ TEST(MkdbCommand, RowsFarIntoALargeInputAreNamedByTheirLinesInOrder) {
 }
 
 TEST(MkdbCommand, SkipBadBuildsFromTheGoodRowsAndSaysHowManyItSkipped) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" +
                             kGoodBusiness);
     const ShellResult result = run(mkdb(dir, 2, "--skip-bad"));
@@ -227,7 +227,7 @@ TEST(MkdbCommand, SkipBadBuildsFromTheGoodRowsAndSaysHowManyItSkipped) {
 // One stray quote at the start of line 2 costs line 2 alone: the quoted
 // field ends with its line, and the skipped count is the lines lost.
 TEST(MkdbCommand, AStrayQuoteCostsOneLine) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     const std::string bin = VX_BIN_DIR;
     ASSERT_EQ(run(bin + "/vorlaxen-gen --count 300 --seed 9 --format 2 > " + dir.file("gen.csv")).status, 0);
     std::string csv = dir.read("gen.csv");
@@ -242,7 +242,7 @@ TEST(MkdbCommand, AStrayQuoteCostsOneLine) {
 }
 
 TEST(MkdbCommand, SameInputAndOptionsGiveTheSameBytes) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     const std::string bin = VX_BIN_DIR;
     ASSERT_EQ(run(bin + "/vorlaxen-gen --count 3000 --seed 5 --format 3 > " + dir.file("in.csv")).status, 0);
     for (const char* options : {"", "--block-size 256 --blocks-per-chunk 3 --nibble", "--byte-coding"}) {
@@ -271,7 +271,7 @@ TEST(MkdbCommand, SameInputAndOptionsGiveTheSameBytes) {
 TEST(MkdbCommand, SingleListingDatabaseOfEachFormat) {
     for (int format = 1; format <= 3; ++format) {
         SCOPED_TRACE(format);
-        testing_support::TempDir dir;
+        test::TempDir dir;
         const std::string zip = format == 3 ? "K1A0B1" : "12345";
         dir.write("in.csv", std::string(kHeader) + "SMITH JOHN,,MAIN,,,SALEM,NY," + zip + ",518,5551234,R,0,5,\n");
         const ShellResult result = run(mkdb(dir, format));
@@ -294,7 +294,7 @@ TEST(MkdbCommand, SingleListingDatabaseOfEachFormat) {
 }
 
 TEST(MkdbCommand, LayoutThatCannotHoldTheRecordsIsRefused) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     dir.write("in.csv", std::string(kHeader) + "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,\n");
     ShellResult result = run(mkdb(dir, 2, "--block-size 32"));
     EXPECT_EQ(result.status, 1);

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "base/temp_dir.h"
 #include "support/run_shell.h"
 #include "support/run_tool.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
@@ -21,17 +21,17 @@ struct Database {
 };
 
 std::string dump(const std::string& database, const char* format) {
-    const testing_support::ToolResult result =
-        testing_support::runTool(testing_support::findProgram(), {"--dump", database, "--format", format});
+    const test::ToolResult result =
+        test::runTool(test::findProgram(), {"--dump", database, "--format", format});
     EXPECT_EQ(result.status, 0) << database << "\n" << result.err;
     return result.out;
 }
 
 void expectRoundTrip(const Database& database) {
     SCOPED_TRACE(database.label);
-    testing_support::TempDir dir;
+    test::TempDir dir;
     dir.write("all.csv", dump(database.catalog, "csv"));
-    const testing_support::ToolResult built = testing_support::runTool(
+    const test::ToolResult built = test::runTool(
         std::string(VX_BIN_DIR) + "/vorlaxen-mkdb",
         {"--format", std::to_string(database.format), "--title", "Round trip", dir.file("all.csv"), dir.file("RT")});
     ASSERT_EQ(built.status, 0) << built.err;
@@ -47,7 +47,7 @@ void expectRoundTrip(const Database& database) {
 }
 
 TEST(MkdbExportRoundTrip, EveryFixtureDatabaseComesBackAsItWas) {
-    const std::string fixtures = testing_support::fixturesDirectory();
+    const std::string fixtures = test::fixturesDirectory();
     const Database databases[] = {
         {"fmt1", fixtures + "/fmt1/FMT1.zkt", 1},
         {"fmt2", fixtures + "/fmt2/FMT2.zkt", 2},

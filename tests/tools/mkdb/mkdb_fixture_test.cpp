@@ -16,30 +16,24 @@
 #include <string>
 #include <vector>
 
-#include "base/temp_dir.h"
-#include "tools/mkdb/mkdb_listing_text.h"
-#include "support/run_shell.h"
 #include "search/database/database_files.h"
+#include "support/fixture_databases.h"
+#include "support/fixture_expected.h"
+#include "support/run_shell.h"
+#include "support/temp_dir.h"
 #include "tools/find/database_argument.h"
+#include "tools/mkdb/mkdb_listing_text.h"
 
 namespace vx {
 namespace {
 
-struct Fixture {
-    const char* folder;  // under the fixtures folder, holding listings.csv
-    const char* base;
-    int format;
-};
-
-const Fixture kFixtures[] = {
-    {"fmt1", "FMT1", 1},       {"fmt2", "FMT2", 2},       {"fmt3", "FMT3", 3},
-    {"merge/mrga", "MRGA", 2}, {"merge/mrgb", "MRGB", 2},
-};
+using Fixture = test::FixtureDatabase;
+const std::vector<Fixture>& kFixtures = test::fixtureDatabases();
 
 std::string fixtures() { return std::string(VX_FIXTURES_DIR); }
 
-using testing_support::runShell;
-using testing_support::ShellResult;
+using test::runShell;
+using test::ShellResult;
 
 std::string quote(const std::string& text) {
     std::string quoted = "'";
@@ -53,7 +47,7 @@ std::string quote(const std::string& text) {
 class RebuiltFixtures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new testing_support::TempDir;
+        dir_ = new test::TempDir;
         for (const Fixture& f : kFixtures) {
             const std::string source = fixtures() + "/" + f.folder;
             std::ifstream catalog(source + "/" + f.base + ".zkt");
@@ -65,7 +59,7 @@ protected:
             const std::string target = dir_->file(std::string(f.folder) + "/" + f.base);
             runShell("mkdir -p " + quote(dir_->file(f.folder)));
             const ShellResult built = runShell(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " +
-                                     std::to_string(f.format) + " --title " + quote(title) + " " +
+                                     std::to_string(static_cast<int>(f.format)) + " --title " + quote(title) + " " +
                                      quote(source + "/listings.csv") + " " + quote(target) + " 2>&1");
             ASSERT_EQ(built.status, 0) << f.folder << ": " << built.out;
         }
@@ -77,10 +71,10 @@ protected:
     static std::string rebuilt(const Fixture& f) { return dir_->file(std::string(f.folder) + "/" + f.base); }
     static std::string original(const Fixture& f) { return fixtures() + "/" + f.folder + "/" + f.base; }
 
-    static testing_support::TempDir* dir_;
+    static test::TempDir* dir_;
 };
 
-testing_support::TempDir* RebuiltFixtures::dir_ = nullptr;
+test::TempDir* RebuiltFixtures::dir_ = nullptr;
 
 std::unique_ptr<DatabaseFiles> openDatabase(const std::string& base) {
     auto catalog = find::findDatabase(base + ".zkt");
@@ -91,7 +85,7 @@ std::unique_ptr<DatabaseFiles> openDatabase(const std::string& base) {
     return DatabaseFiles::open(catalog->basePath, static_cast<DatabaseFormat>(catalog->format));
 }
 
-std::string describe(const ListingRecord& r) { return testing_support::describeListing(r); }
+std::string describe(const ListingRecord& r) { return test::describeListing(r); }
 
 std::vector<ListingRecord> decodeAll(DatabaseFiles& files) {
     std::vector<ListingRecord> listings(static_cast<std::size_t>(files.count()));
@@ -161,7 +155,7 @@ TEST_F(RebuiltFixtures, TablesThatFollowFromTheDataAreEqual) {
 
 TEST_F(RebuiltFixtures, IndexesDeliverTheSameListingsInTheSameOrder) {
     for (const Fixture& f : kFixtures) {
-        if (f.format == 1) {
+        if (f.format == DatabaseFormat::Residential) {
             continue;
         }
         SCOPED_TRACE(f.folder);
@@ -201,56 +195,12 @@ TEST_F(RebuiltFixtures, IndexesDeliverTheSameListingsInTheSameOrder) {
     }
 }
 
-// One query of a fixture's expected.tsv and the lines it delivers.
-struct FixtureQuery {
-    std::string id;
-    int kind = 0;
-    std::string fromQuery;
-    std::string fromResult;
-    std::vector<std::string> form;  // name city state address zip phone limit sic
-    std::vector<std::string> lines;
-};
-
-std::vector<FixtureQuery> readQueries(const std::string& path) {
-    std::ifstream in(path);
+// The query's form as vorlaxen-find's options on a shell command line.
+std::string formOptions(const test::ExpectedQuery& q) {
+    const std::vector<std::string> options = test::findOptions(q);
     std::string line;
-    std::getline(in, line);
-    std::vector<FixtureQuery> queries;
-    while (std::getline(in, line)) {
-        std::vector<std::string> f;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
-            f.push_back(line.substr(start, tab - start));
-        }
-        f.push_back(line.substr(start));
-        if (f.size() < 17) {
-            continue;
-        }
-        if (queries.empty() || queries.back().id != f[0]) {
-            queries.push_back({f[0], std::stoi(f[1]), f[2], f[3], {f.begin() + 4, f.begin() + 12}, {}});
-        }
-        if (f[13] != "0") {
-            queries.back().lines.push_back(f[16]);
-        }
-    }
-    return queries;
-}
-
-std::string formOptions(const FixtureQuery& q) {
-    static const char* const kOptions[] = {"--name", "--city",  "--state", "--address",
-                                           "--zip",  "--phone", "--limit", "--sic"};
-    std::string options;
-    for (std::size_t i = 0; i < q.form.size(); ++i) {
-        std::string value = q.form[i];
-        if (value.empty() || (i == 6 && value == "All")) {
-            continue;
-        }
-        if (i == 6) {
-            std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
-        }
-        options += std::string(" ") + kOptions[i] + " " + quote(value);
-    }
-    return options;
+    for (std::size_t i = 0; i + 1 < options.size(); i += 2) line += " " + options[i] + " " + quote(options[i + 1]);
+    return line;
 }
 
 TEST_F(RebuiltFixtures, EveryFixtureQueryGivesTheExpectedLines) {
@@ -265,17 +215,17 @@ TEST_F(RebuiltFixtures, EveryFixtureQueryGivesTheExpectedLines) {
     const Set sets[] = {{"fmt1", {"fmt1/FMT1"}}, {"fmt2", {"fmt2/FMT2"}}, {"fmt3", {"fmt3/FMT3"}},
                         {"merge", {"merge/mrga/MRGA", "merge/mrgb/MRGB"}}};
     for (const Set& set : sets) {
-        const std::vector<FixtureQuery> queries = readQueries(fixtures() + "/" + set.folder + "/expected.tsv");
+        const std::vector<test::ExpectedQuery> queries = test::readExpected(set.folder);
         ASSERT_FALSE(queries.empty()) << set.folder;
-        std::map<std::string, const FixtureQuery*> byId;
-        for (const FixtureQuery& q : queries) {
+        std::map<std::string, const test::ExpectedQuery*> byId;
+        for (const test::ExpectedQuery& q : queries) {
             byId[q.id] = &q;
         }
         std::string databases;
         for (const char* member : set.members) {
             databases += " --db " + quote(dir_->file(member));
         }
-        for (const FixtureQuery& q : queries) {
+        for (const test::ExpectedQuery& q : queries) {
             SCOPED_TRACE(std::string(set.folder) + " " + q.id);
             std::string command = find + databases;
             if (q.kind >= 2) {

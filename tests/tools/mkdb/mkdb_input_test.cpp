@@ -215,7 +215,7 @@ TEST(MkdbInput, Format1RefusesANulInTheColumnsItDoesNotStore) {
     for (const auto& [row, reason] : cases) {
         auto fields = readAll(row)[0];
         InputListing listing;
-        EXPECT_EQ(parseListing(fields, 1, listing), reason);
+        EXPECT_EQ(parseListing(fields, DatabaseFormat::Residential, listing), reason);
     }
 }
 
@@ -223,14 +223,14 @@ TEST(MkdbInput, RowsAreUpperCasedCheckedAndRejectedWithAReason) {
     for (const RowCase& c : kRows) {
         auto fields = readAll(c.row)[0];
         InputListing listing;
-        EXPECT_EQ(parseListing(fields, c.format, listing), c.reason) << c.row;
+        EXPECT_EQ(parseListing(fields, static_cast<DatabaseFormat>(c.format), listing), c.reason) << c.row;
     }
 }
 
 TEST(MkdbInput, DefaultsAndJoinedStreetOfFormat1) {
     InputListing listing;
     auto business = readAll("acme,,main,st,,salem,ny,12345,518,5551234,B,,5,1711")[0];
-    ASSERT_EQ(parseListing(business, 2, listing), "");
+    ASSERT_EQ(parseListing(business, DatabaseFormat::ZipCoded, listing), "");
     EXPECT_EQ(listing.name, "ACME");
     EXPECT_EQ(listing.houseNumber, 0u);
     EXPECT_EQ(listing.employeeCode, '9');  // empty means unknown for a business
@@ -238,7 +238,7 @@ TEST(MkdbInput, DefaultsAndJoinedStreetOfFormat1) {
     EXPECT_EQ(listing.streetType, "ST");
 
     auto residential = readAll("smith john,7,main,st,,salem,ny,12345,518,5551234,R,,,")[0];
-    ASSERT_EQ(parseListing(residential, 1, listing), "");
+    ASSERT_EQ(parseListing(residential, DatabaseFormat::Residential, listing), "");
     EXPECT_EQ(listing.employeeCode, '0');
     EXPECT_EQ(listing.street, "MAIN ST");  // format 1 stores one street text
     EXPECT_EQ(listing.streetType, "");

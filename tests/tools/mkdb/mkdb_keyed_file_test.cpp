@@ -13,8 +13,8 @@
 #include "base/info_file.h"
 #include "base/logical_names.h"
 #include "base/memory_stream.h"
-#include "base/temp_dir.h"
 #include "search/records/keyed_record_file.h"
+#include "support/temp_dir.h"
 #include "tools/mkdb/keyed_record_file_writer.h"
 
 namespace vx {
@@ -29,7 +29,7 @@ std::vector<unsigned char> readBytes(const std::string& path) {
 std::unique_ptr<KeyedRecordFile> roundTrip(const std::vector<std::string>& records,
                                            const mkdb::KeyedFileLayout& layout,
                                            mkdb::WrittenKeyedFile* written = nullptr) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     mkdb::KeyedFileWriter writer(dir.file("file"), layout);
     for (const std::string& record : records) {
         writer.add(record);
@@ -119,7 +119,7 @@ TEST(MkdbKeyedFile, EmptyFileHasNoRecords) {
 }
 
 TEST(MkdbKeyedFile, InfoFileNumbersLoadBack) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     InfoFile writer;
     writer.setNumber(10, 8, 1);
     writer.setNumber(0, 0x8000, 0xFFFFFFFFu);

@@ -6,7 +6,7 @@
 
 #include "search/listing_record.h"
 
-namespace vx::testing_support {
+namespace vx::test {
 
 inline std::string describeListing(const ListingRecord& r) {
     return std::string(r.name) + '|' + std::to_string(r.houseNumber()) + '|' + r.street + '|' + r.suffix + '|' +
@@ -14,4 +14,4 @@ inline std::string describeListing(const ListingRecord& r) {
            '|' + r.pubYearCode + '|' + r.sicCodes;
 }
 
-}  // namespace vx::testing_support
+}  // namespace vx::test

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "base/temp_dir.h"
-#include "support/write_faults.h"
 #include "support/run_shell.h"
+#include "support/temp_dir.h"
+#include "support/write_faults.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
 
-using testing_support::ShellResult;
+using test::ShellResult;
 
-ShellResult run(const std::string& command) { return testing_support::runShell(command + " 2>&1"); }
+ShellResult run(const std::string& command) { return test::runShell(command + " 2>&1"); }
 
 std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -31,13 +31,13 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return names;
 }
 
-std::string mkdb(const testing_support::TempDir& dir, int format, const std::string& options,
+std::string mkdb(const test::TempDir& dir, int format, const std::string& options,
                  const std::string& output) {
     return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) + " --title Spill " +
            options + " " + dir.file("in.csv") + " " + dir.file(output + "/DB");
 }
 
-void generate(const testing_support::TempDir& dir, int format, int count) {
+void generate(const test::TempDir& dir, int format, int count) {
     ASSERT_EQ(run(std::string(VX_BIN_DIR) + "/vorlaxen-gen --count " + std::to_string(count) + " --seed 11 --format " +
                   std::to_string(format) + " > " + dir.file("in.csv"))
                   .status,
@@ -47,7 +47,7 @@ void generate(const testing_support::TempDir& dir, int format, int count) {
 TEST(MkdbMemory, ASpillingBuildWritesTheSameBytesAsAnInMemoryOne) {
     for (int format = 1; format <= 3; ++format) {
         SCOPED_TRACE(format);
-        testing_support::TempDir dir;
+        test::TempDir dir;
         generate(dir, format, 4000);
         fs::create_directories(dir.file("memory"));
         fs::create_directories(dir.file("spilled"));
@@ -74,7 +74,7 @@ TEST(MkdbMemory, RunsBeyondWhatAMergeHoldsAreMergedInGroups) {
     // Hundreds of runs, with the open files limited to fewer: the runs are
     // merged a group at a time, and the bytes are those of an in-memory
     // build.
-    testing_support::TempDir dir;
+    test::TempDir dir;
     generate(dir, 2, 4000);
     fs::create_directories(dir.file("memory"));
     fs::create_directories(dir.file("spilled"));
@@ -103,7 +103,7 @@ TEST(MkdbMemory, AFailedBuildLeavesNoRunFile) {
         {"failure while merging", "--memory 16K --block-size 64", "does not fit the blocks"},
         {"budget below one listing", "--memory 40", "--memory 40 bytes cannot hold a listing of"},
     };
-    testing_support::TempDir dir;
+    test::TempDir dir;
     generate(dir, 2, 4000);
     // One listing whose record, with its long name and unique street stored
     // inline, outgrows 64-byte blocks.
@@ -122,7 +122,7 @@ TEST(MkdbMemory, AFailedBuildLeavesNoRunFile) {
 TEST(MkdbMemory, TheAdviceOfATooSmallBudgetLeadsToABuild) {
     // Each refusal names a larger budget than the one given; giving what it
     // names either builds or is refused by a later sort with a larger one.
-    testing_support::TempDir dir;
+    test::TempDir dir;
     generate(dir, 2, 300);
     for (const char* start : {"0", "1", "40"}) {
         SCOPED_TRACE(start);
@@ -147,18 +147,18 @@ TEST(MkdbMemory, AWriteFailingWhileSortsSpillLeavesNothingBehind) {
     // At a tiny budget the main file's records and the postings of every
     // index go through runs on disk, some written on threads of their own;
     // a full disk at any point of that ends the build without a trace.
-    testing_support::TempDir dir;
+    test::TempDir dir;
     generate(dir, 2, 2000);
     fs::create_directories(dir.file("out"));
     const std::string build = mkdb(dir, 2, "--memory 16K", "out");
-    const long writes = testing_support::writesMadeBy(build, dir);
+    const long writes = test::writesMadeBy(build, dir);
     ASSERT_GT(writes, 100);
     fs::remove(dir.file("writes-made"));
     fs::remove_all(dir.file("out"));  // the database of the counting build
     fs::create_directories(dir.file("out"));
     for (long n = 1; n <= writes; n += writes / 40) {
         SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes));
-        const ShellResult result = testing_support::runWithWriteFault(build, n);
+        const ShellResult result = test::runWithWriteFault(build, n);
         EXPECT_EQ(result.status, 1) << result.out;
         EXPECT_NE(result.out.find("No space left on device"), std::string::npos) << result.out;
         EXPECT_TRUE(fs::is_empty(dir.file("out"))) << "write " << n;
@@ -166,7 +166,7 @@ TEST(MkdbMemory, AWriteFailingWhileSortsSpillLeavesNothingBehind) {
 }
 
 TEST(MkdbMemory, BudgetSizesAreCheckedAndDocumented) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     generate(dir, 2, 10);
     for (const char* size : {"12X", "K", "-5", "99999999999G"}) {
         SCOPED_TRACE(size);

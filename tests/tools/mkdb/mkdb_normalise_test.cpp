@@ -28,7 +28,7 @@ std::string joined(const std::vector<std::string>& row) {
 
 InputLayout layoutFor(const std::string& header, int format = 2, InputOptions options = {}) {
     InputLayout layout;
-    const std::string error = readInputLayout(header + "\n", format, options, layout);
+    const std::string error = readInputLayout(header + "\n", static_cast<DatabaseFormat>(format), options, layout);
     EXPECT_EQ(error, "") << header;
     return layout;
 }
@@ -120,7 +120,7 @@ TEST(MkdbColumns, BadMappingsAreRefusedWithTheReason) {
     InputOptions options;
     ASSERT_EQ(parseColumnsOption("name=Firm", options.columns), "");
     InputLayout layout;
-    EXPECT_EQ(readInputLayout("Company,City,State,Zip,Phone\n", 2, options, layout),
+    EXPECT_EQ(readInputLayout("Company,City,State,Zip,Phone\n", DatabaseFormat::ZipCoded, options, layout),
               "--columns names \"Firm\", but the header has no such column (it has: Company, City, State, Zip, "
               "Phone)");
 }
@@ -141,7 +141,7 @@ TEST(MkdbColumns, AMissingFieldIsNamedWithTheHeadersSeen) {
     };
     for (const Case& c : cases) {
         InputLayout layout;
-        EXPECT_EQ(readInputLayout(std::string(c.header) + "\n", 2, {}, layout), c.error);
+        EXPECT_EQ(readInputLayout(std::string(c.header) + "\n", DatabaseFormat::ZipCoded, {}, layout), c.error);
     }
 }
 
@@ -203,9 +203,9 @@ TEST(MkdbEncodings, ByteOrderMarksAndBytesThatAreNotUtf8) {
     EXPECT_EQ(layoutFor("\xEF\xBB\xBFname,city,state,zip,phone").columns.describeMapping(),
               "name, city, state, zip, phone");
     InputLayout layout;
-    EXPECT_EQ(readInputLayout(std::string("\xFF\xFEn\0a\0", 6), 2, {}, layout),
+    EXPECT_EQ(readInputLayout(std::string("\xFF\xFEn\0a\0", 6), DatabaseFormat::ZipCoded, {}, layout),
               "the input is UTF-16 text; save it as UTF-8 (or CSV) and build again");
-    EXPECT_NE(readInputLayout("Soci\xE9t\xE9,city,state,zip,phone\n", 2, {}, layout).find("--encoding cp1252"),
+    EXPECT_NE(readInputLayout("Soci\xE9t\xE9,city,state,zip,phone\n", DatabaseFormat::ZipCoded, {}, layout).find("--encoding cp1252"),
               std::string::npos);
     const InputLayout utf8 = layoutFor("name,city,state,zip,phone");
     EXPECT_EQ(normalised(utf8, "Acme,Montr\xE9" "al,NY,12345,5185551234"), "not UTF-8: the city holds the byte 0xE9");
@@ -392,7 +392,7 @@ TEST(MkdbNormalise, PostalCodesAndZipPlusFour) {
         {2, "021394307", "02139"}, {1, "02139-4307", "02139"}, {2, "02139", "02139"}, {2, "021-39", "021-39"},
         {2, "02139-43", "02139-43"},
     };
-    for (const Case& c : cases) EXPECT_EQ(normalisedPostalCode(c.text, c.format), c.stored) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(normalisedPostalCode(c.text, static_cast<DatabaseFormat>(c.format)), c.stored) << c.text;
     EXPECT_EQ(normalised(layoutFor("name,city,state,zip,phone", 3), "Acme,Montreal,QC,h2x 1y4,5145551234"),
               "ACME|||||MONTREAL|QC|H2X1Y4|514|5551234|R|||");
 }

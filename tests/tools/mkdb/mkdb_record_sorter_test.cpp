@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/temp_dir.h"
+#include "support/temp_dir.h"
 #include "tools/mkdb/record_sorter.h"
 #include "tools/mkdb/staging_directory.h"
 
@@ -56,7 +56,7 @@ TEST(MkdbRecordSorter, SpilledRunsMergeToTheInMemoryOrder) {
     std::stable_sort(expected.begin(), expected.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return records[a] < records[b]; });
 
-    testing_support::TempDir dir;
+    test::TempDir dir;
     struct Case {
         std::uint64_t budget;
         bool spills;
@@ -89,7 +89,7 @@ TEST(MkdbRecordSorter, PayloadsTravelWithTheirRecordsThroughSlicesAndRuns) {
     std::stable_sort(expected.begin(), expected.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return records[a] < records[b]; });
 
-    testing_support::TempDir dir;
+    test::TempDir dir;
     struct Case {
         const char* label;
         std::uint64_t budget;

@@ -12,13 +12,13 @@
 #include <tuple>
 #include <vector>
 
-#include "base/temp_dir.h"
-#include "tools/mkdb/mkdb_listing_text.h"
-#include "support/run_shell.h"
 #include "search/database/database_files.h"
+#include "support/run_shell.h"
+#include "support/temp_dir.h"
 #include "tools/find/database_argument.h"
 #include "tools/mkdb/csv_reader.h"
 #include "tools/mkdb/input_listing.h"
+#include "tools/mkdb/mkdb_listing_text.h"
 
 namespace vx {
 namespace {
@@ -49,13 +49,13 @@ const RoundTrip kRoundTrips[] = {
 };
 
 std::string run(const std::string& command) {
-    const testing_support::ShellResult result = testing_support::runShell(command + " 2>&1");
+    const test::ShellResult result = test::runShell(command + " 2>&1");
     EXPECT_EQ(result.status, 0) << command << "\n" << result.out;
     return result.out;
 }
 
 // A listing as one comparable text: the fields the database gives back.
-std::string describe(const ListingRecord& r) { return testing_support::describeListing(r); }
+std::string describe(const ListingRecord& r) { return test::describeListing(r); }
 
 std::string describe(const mkdb::InputListing& l, int format) {
     std::string street = l.street;
@@ -85,7 +85,7 @@ std::vector<std::string> readExpected(const std::string& csv, int format) {
     reader.next(fields);  // the header
     mkdb::InputListing listing;
     while (reader.next(fields)) {
-        EXPECT_EQ(mkdb::parseListing(fields, format, listing), "") << "line " << reader.line();
+        EXPECT_EQ(mkdb::parseListing(fields, static_cast<DatabaseFormat>(format), listing), "") << "line " << reader.line();
         expected.push_back(describe(listing, format));
     }
     std::fclose(file);
@@ -96,7 +96,7 @@ class MkdbRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(MkdbRoundTrip, EveryListingComesBackInNameOrderAndEveryIndexReachesIt) {
     const RoundTrip& c = GetParam();
-    testing_support::TempDir dir;
+    test::TempDir dir;
     const std::string bin = VX_BIN_DIR;
     const std::string csv = dir.file("in.csv");
     run(bin + "/vorlaxen-gen --count " + std::to_string(c.count) + " --seed 11 --format " +

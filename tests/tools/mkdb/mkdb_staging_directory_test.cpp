@@ -6,14 +6,14 @@
 #include <fstream>
 #include <string>
 
-#include "base/temp_dir.h"
+#include "support/temp_dir.h"
 #include "tools/mkdb/staging_directory.h"
 
 namespace vx {
 namespace {
 
 TEST(MkdbStagingDirectory, AScratchFileMadeWhileTheBuildFailsIsRemovedToo) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     {
         mkdb::StagingDirectory staging(dir.file("DB"));
         const std::string early = staging.scratchPath();

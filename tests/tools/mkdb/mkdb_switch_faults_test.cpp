@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "base/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/write_faults.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ShellResult;
-using testing_support::TempDir;
+using test::ShellResult;
+using test::TempDir;
 
 class MkdbSwitchFaults : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int seed : {1, 2}) {
-            ASSERT_EQ(testing_support::runShell(bin_ + "/vorlaxen-gen --count 60 --seed " + std::to_string(seed) +
+            ASSERT_EQ(test::runShell(bin_ + "/vorlaxen-gen --count 60 --seed " + std::to_string(seed) +
                                                 " --format 2 > " + csv(seed))
                           .status,
                       0);
@@ -39,11 +39,11 @@ protected:
     }
     // Under the fault library with no fault, which spares the tests the
     // disk's real flushes.
-    bool cleanBuild(int seed) const { return testing_support::runWithWriteFault(build(seed), 0).status == 0; }
+    bool cleanBuild(int seed) const { return test::runWithWriteFault(build(seed), 0).status == 0; }
     // What our reader finds: its exit status and every listing.
     std::string dump() const {
         const ShellResult result =
-            testing_support::runShell("'" + bin_ + "/vorlaxen-find' --dump '" + output_.file("DB") + "' 2>&1");
+            test::runShell("'" + bin_ + "/vorlaxen-find' --dump '" + output_.file("DB") + "' 2>&1");
         return std::to_string(result.status) + "\n" + result.out;
     }
     std::vector<std::string> leftBeside() const {
@@ -60,7 +60,7 @@ protected:
     // Gives the seed that it holds afterwards.
     int checkFaultyBuild(int old, long n, const std::string& fault) {
         const int other = 3 - old;
-        const ShellResult run = testing_support::runWithStepFault(build(other), n, fault);
+        const ShellResult run = test::runWithStepFault(build(other), n, fault);
         const std::string after = dump();
         EXPECT_TRUE(after == dumps_[old] || after == dumps_[other]) << "a mix of two builds:\n" << run.out;
         if (fault == "kill") {
@@ -125,7 +125,7 @@ protected:
 TEST_F(MkdbSwitchFaults, EveryStepFailedOrKilledLeavesOneBuildWhole) {
     ASSERT_TRUE(cleanBuild(1));
     dumps_[1] = dump();
-    const long steps = testing_support::stepsMadeBy(build(2), input_);
+    const long steps = test::stepsMadeBy(build(2), input_);
     dumps_[2] = dump();
     ASSERT_NE(dumps_[1], dumps_[2]);
     ASSERT_EQ(dumps_[1].substr(0, 2), "0\n");
@@ -156,7 +156,7 @@ TEST_F(MkdbSwitchFaults, TheFirstSwitchFromPlainFilesIsFinishedByTheNextBuild) {
     makePlain();
     dumps_[1] = dump();
     ASSERT_NE(dumps_[1], dumps_[2]);
-    const long steps = testing_support::stepsMadeBy(build(2), input_);
+    const long steps = test::stepsMadeBy(build(2), input_);
     ASSERT_GT(steps, 30);  // each plain file is replaced by a link too
 
     // Killed at each step from the last back to the switch: the steps
@@ -168,7 +168,7 @@ TEST_F(MkdbSwitchFaults, TheFirstSwitchFromPlainFilesIsFinishedByTheNextBuild) {
         ASSERT_TRUE(cleanBuild(1));
         makePlain();
         if (checkFaultyBuild(1, n, "kill") == 1) break;  // before the switch
-        const ShellResult failing = testing_support::runWithWriteFault(
+        const ShellResult failing = test::runWithWriteFault(
             "'" + bin_ + "/vorlaxen-mkdb' --format 2 --title X /nonexistent '" + output_.file("DB") + "'", 0);
         EXPECT_EQ(failing.status, 1) << failing.out;
         expectEveryNameLinked();
@@ -188,7 +188,7 @@ TEST_F(MkdbSwitchFaults, WithoutSymbolicLinksTheFilesArePlainAndTheBuildSaysSo) 
     fs::create_directories(output_.path());
     for (int seed : {1, 2}) {  // into nothing, then over plain files
         SCOPED_TRACE(seed);
-        const ShellResult run = testing_support::runWithStepFault(build(seed), 1, std::to_string(EPERM), "symlink");
+        const ShellResult run = test::runWithStepFault(build(seed), 1, std::to_string(EPERM), "symlink");
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_NE(run.out.find("has no symbolic links: the files are replaced one by one, not in one step"),
                   std::string::npos)

@@ -9,15 +9,9 @@ set -u
 
 bin_dir=${1:?usage: mkdb_title_tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the terminal test"
-    exit 77
-fi
-
 . "$(dirname "$BASH_SOURCE")/../../shell/tmux_support.sh"
-tmux_session_folder mkdb-title
+tmux_test_start mkdb-title "terminal"
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_shell_pane 80 25
 
 prog="$work/prog"

@@ -11,14 +11,14 @@
 #include <map>
 #include <string>
 
-#include "base/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/write_faults.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::TempDir;
+using test::TempDir;
 
 std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,19 +63,19 @@ TEST(MkdbWriteFaults, EveryFailedWriteLeavesTheOldDatabaseWhole) {
     const std::string bin = VX_BIN_DIR;
     for (int seed : {1, 2}) {
         const std::string csv = input.file("in" + std::to_string(seed) + ".csv");
-        ASSERT_EQ(testing_support::runShell(bin + "/vorlaxen-gen --count 60 --seed " + std::to_string(seed) +
+        ASSERT_EQ(test::runShell(bin + "/vorlaxen-gen --count 60 --seed " + std::to_string(seed) +
                                             " --format 2 > " + csv).status, 0);
     }
     auto build = [&](int seed) {
         return "'" + bin + "/vorlaxen-mkdb' --format 2 --title Test --block-size 256 '" +
                input.file("in" + std::to_string(seed) + ".csv") + "' '" + output.file("DB") + "'";
     };
-    ASSERT_EQ(testing_support::runWithWriteFault(build(1), 0).status, 0);
+    ASSERT_EQ(test::runWithWriteFault(build(1), 0).status, 0);
     const std::map<std::string, std::string> old = filesOf(output);
 
-    const long writes = testing_support::writesMadeBy(build(2), input);
+    const long writes = test::writesMadeBy(build(2), input);
     ASSERT_GT(writes, 12);  // every file of the database at least once
-    ASSERT_EQ(testing_support::runWithWriteFault(build(1), 0).status, 0);  // put the old one back
+    ASSERT_EQ(test::runWithWriteFault(build(1), 0).status, 0);  // put the old one back
     ASSERT_EQ(filesOf(output), old);
     // From here nothing at all may change, its generation included.
     const std::map<std::string, std::string> before = everythingIn(output);
@@ -84,7 +84,7 @@ TEST(MkdbWriteFaults, EveryFailedWriteLeavesTheOldDatabaseWhole) {
         for (long n = 1; n <= writes; ++n) {
             SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes) + " fails with " +
                          std::strerror(error));
-            const testing_support::ShellResult run = testing_support::runWithWriteFault(build(2), n, error);
+            const test::ShellResult run = test::runWithWriteFault(build(2), n, error);
             EXPECT_EQ(run.status, 1) << run.out;
             EXPECT_NE(run.out.find(std::string("cannot write ")), std::string::npos) << run.out;
             EXPECT_NE(run.out.find(std::strerror(error)), std::string::npos) << run.out;
@@ -93,7 +93,7 @@ TEST(MkdbWriteFaults, EveryFailedWriteLeavesTheOldDatabaseWhole) {
         }
     }
     // Without a failure the same build replaces it.
-    EXPECT_EQ(testing_support::runWithWriteFault(build(2), 0).status, 0);
+    EXPECT_EQ(test::runWithWriteFault(build(2), 0).status, 0);
     EXPECT_FALSE(filesOf(output) == old);
 }
 

@@ -9,7 +9,7 @@
 
 #include "search/record_source.h"
 
-namespace vx::testing_support {
+namespace vx::test {
 
 struct FakeSourceLog {
     std::vector<SearchKind> startedKinds;
@@ -107,4 +107,4 @@ inline ListingRecord namedListing(const char* name, const char* phone = "2125550
     return r;
 }
 
-}  // namespace vx::testing_support
+}  // namespace vx::test

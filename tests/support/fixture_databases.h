@@ -1,20 +1,66 @@
-// The independent fixture databases, opened as the catalog would open them.
+// The independent fixture databases: the one list of them, where their
+// files lie, their expected dumps, and opening them as the catalog would.
 #pragma once
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "search/database/listing_codec.h"
 #include "search/formats/format1_database.h"
 #include "search/formats/format2_database.h"
 #include "search/query/search_form.h"
 
-namespace vx::testing_support {
+namespace vx::test {
 
-// The DOS path (drive C is the host root) of a fixture database's base path.
-inline std::string fixtureBase(const std::string& relative) {
+struct FixtureDatabase {
+    const char* folder;  // under fixtures/, holding dump.tsv
+    const char* base;    // base path inside the folder
+    DatabaseFormat format;
+};
+
+inline const std::vector<FixtureDatabase>& fixtureDatabases() {
+    static const std::vector<FixtureDatabase> all = {
+        {"fmt1", "FMT1", DatabaseFormat::Residential},
+        {"fmt2", "FMT2", DatabaseFormat::ZipCoded},
+        {"fmt3", "FMT3", DatabaseFormat::PostalCoded},
+        {"merge/mrga", "MRGA", DatabaseFormat::ZipCoded},
+        {"merge/mrgb", "MRGB", DatabaseFormat::ZipCoded},
+    };
+    return all;
+}
+
+inline std::string fixtureFolder(const FixtureDatabase& db) {
+    return std::string(VX_FIXTURES_DIR) + "/" + db.folder;
+}
+
+// The host path of the database's files, without an extension.
+inline std::string fixtureBase(const FixtureDatabase& db) { return fixtureFolder(db) + "/" + db.base; }
+
+struct DumpRow {
+    int recordNumber;
+    std::string line;  // Delimited ASCII, without its CR LF
+};
+
+// dump.tsv: record number, a tab, the line.
+inline std::vector<DumpRow> readDump(const FixtureDatabase& db) {
+    std::vector<DumpRow> rows;
+    std::ifstream in(fixtureFolder(db) + "/dump.tsv", std::ios::binary);
+    std::string text;
+    while (std::getline(in, text)) {
+        std::size_t tab = text.find('\t');
+        if (tab == std::string::npos) continue;
+        rows.push_back(DumpRow{std::stoi(text.substr(0, tab)), text.substr(tab + 1)});
+    }
+    return rows;
+}
+
+// The DOS path (drive C is the host root) of a fixture database's base
+// path, given below the fixtures folder ("fmt2/FMT2").
+inline std::string fixtureDosBase(const std::string& relative) {
     std::filesystem::path host =
         std::filesystem::absolute(std::string(VX_FIXTURES_DIR) + "/" + relative).lexically_normal();
     std::string path = host.string();
@@ -23,13 +69,13 @@ inline std::string fixtureBase(const std::string& relative) {
 }
 
 inline std::unique_ptr<Format1Database> openFormat1() {
-    return std::make_unique<Format1Database>(fixtureBase("fmt1/FMT1"));
+    return std::make_unique<Format1Database>(fixtureDosBase("fmt1/FMT1"));
 }
 inline std::unique_ptr<Format2Database> openFormat2() {
-    return std::make_unique<Format2Database>(fixtureBase("fmt2/FMT2"));
+    return std::make_unique<Format2Database>(fixtureDosBase("fmt2/FMT2"));
 }
 inline std::unique_ptr<Format3Database> openFormat3() {
-    return std::make_unique<Format3Database>(fixtureBase("fmt3/FMT3"));
+    return std::make_unique<Format3Database>(fixtureDosBase("fmt3/FMT3"));
 }
 
 // A search form filled row by row: Form().name("BOYD").city("ERIE").
@@ -76,4 +122,4 @@ inline std::vector<std::int32_t> recordNumbers(const std::vector<ListingRecord>&
     return numbers;
 }
 
-}  // namespace vx::testing_support
+}  // namespace vx::test

@@ -8,7 +8,7 @@
 
 #include "base/logical_names.h"
 
-namespace vx::testing_support {
+namespace vx::test {
 
 class DriveEnvironment {
 public:
@@ -38,4 +38,4 @@ private:
     std::optional<std::string> oldDrives_, oldUseDrive_;
 };
 
-}  // namespace vx::testing_support
+}  // namespace vx::test

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace vx::testing_support {
+namespace vx::test {
 
 class PseudoTerminal {
 public:
@@ -56,4 +56,4 @@ private:
     std::string farName_;
 };
 
-}  // namespace vx::testing_support
+}  // namespace vx::test

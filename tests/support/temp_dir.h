@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace vx::testing_support {
+namespace vx::test {
 
 class TempDir {
 public:
@@ -41,4 +41,4 @@ private:
     std::string path_;
 };
 
-}  // namespace vx::testing_support
+}  // namespace vx::test
