@@ -34,16 +34,13 @@ TEST(ExportWriteFaults, EveryFailedWriteIsReportedAndTheOldFileKept) {
         test::TempDir counting;
         const long writes = test::writesMadeBy(exportTo(c.mode), counting);
         ASSERT_GE(writes, 1);
-        for (int error : {ENOSPC, EIO}) {
-            for (long n = 1; n <= writes; ++n) {
-                SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes) + " fails with " +
-                             std::strerror(error));
-                dir.write("EXPORT.TXT", old);
-                const test::ShellResult run = test::runWithWriteFault(exportTo(c.mode), n, error);
+        test::forEachWriteFault(
+            exportTo(c.mode), writes,
+            [&](const test::ShellResult& run, const test::WriteFault& fault) {
                 EXPECT_EQ(run.status, 0) << run.out;
                 EXPECT_NE(run.out.find("Output Failed"), std::string::npos) << run.out;
                 EXPECT_EQ(run.out.find("Output Complete"), std::string::npos) << run.out;
-                EXPECT_NE(run.out.find(std::strerror(error)), std::string::npos) << run.out;
+                EXPECT_NE(run.out.find(std::strerror(fault.error)), std::string::npos) << run.out;
                 const std::string after = dir.read("EXPORT.TXT");
                 if (c.replaces) {
                     EXPECT_EQ(after, old);
@@ -53,8 +50,8 @@ TEST(ExportWriteFaults, EveryFailedWriteIsReportedAndTheOldFileKept) {
                 int files = 0;
                 for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
                 EXPECT_EQ(files, 1) << "a temporary file is left beside the export";
-            }
-        }
+            },
+            [&] { dir.write("EXPORT.TXT", old); });
         dir.write("EXPORT.TXT", old);
         const test::ShellResult whole = test::runWithWriteFault(exportTo(c.mode), 0);
         EXPECT_NE(whole.out.find("Output Complete"), std::string::npos) << whole.out;

@@ -31,19 +31,14 @@ TEST(SettingsWriteFaults, EveryFailedWriteLeavesTheOldSettingsWhole) {
     ASSERT_EQ(test::runWithWriteFault(save("1,"), 0).status, 0);
     ASSERT_EQ(dir.read("vorlaxen.bif"), old);
 
-    for (int error : {ENOSPC, EIO}) {
-        for (long n = 1; n <= writes; ++n) {
-            SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes) + " fails with " +
-                         std::strerror(error));
-            const test::ShellResult run = test::runWithWriteFault(save("9,"), n, error);
-            EXPECT_EQ(run.status, 1) << run.out;
-            EXPECT_NE(run.out.find("ERROR: Could not write to file"), std::string::npos) << run.out;
-            EXPECT_EQ(dir.read("vorlaxen.bif"), old);
-            int files = 0;
-            for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
-            EXPECT_EQ(files, 1) << "a temporary file is left beside the settings";
-        }
-    }
+    test::forEachWriteFault(save("9,"), writes, [&](const test::ShellResult& run, const test::WriteFault&) {
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find("ERROR: Could not write to file"), std::string::npos) << run.out;
+        EXPECT_EQ(dir.read("vorlaxen.bif"), old);
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+        EXPECT_EQ(files, 1) << "a temporary file is left beside the settings";
+    });
     EXPECT_EQ(test::runWithWriteFault(save("9,"), 0).status, 0);
     EXPECT_NE(dir.read("vorlaxen.bif"), old);
 }

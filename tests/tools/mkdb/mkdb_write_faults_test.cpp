@@ -80,18 +80,13 @@ TEST(MkdbWriteFaults, EveryFailedWriteLeavesTheOldDatabaseWhole) {
     // From here nothing at all may change, its generation included.
     const std::map<std::string, std::string> before = everythingIn(output);
 
-    for (int error : {ENOSPC, EIO}) {
-        for (long n = 1; n <= writes; ++n) {
-            SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes) + " fails with " +
-                         std::strerror(error));
-            const test::ShellResult run = test::runWithWriteFault(build(2), n, error);
-            EXPECT_EQ(run.status, 1) << run.out;
-            EXPECT_NE(run.out.find(std::string("cannot write ")), std::string::npos) << run.out;
-            EXPECT_NE(run.out.find(std::strerror(error)), std::string::npos) << run.out;
-            EXPECT_EQ(run.out.find(" listings, "), std::string::npos) << run.out;
-            EXPECT_TRUE(everythingIn(output) == before) << "the database before the build changed";
-        }
-    }
+    test::forEachWriteFault(build(2), writes, [&](const test::ShellResult& run, const test::WriteFault& fault) {
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find(std::string("cannot write ")), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(std::strerror(fault.error)), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find(" listings, "), std::string::npos) << run.out;
+        EXPECT_TRUE(everythingIn(output) == before) << "the database before the build changed";
+    });
     // Without a failure the same build replaces it.
     EXPECT_EQ(test::runWithWriteFault(build(2), 0).status, 0);
     EXPECT_FALSE(filesOf(output) == old);
