@@ -13,6 +13,7 @@
 
 #include "base/file_table.h"
 #include "search/database/file_format.h"
+#include "search/formats/open_database.h"
 #include "support/fixture_databases.h"
 #include "support/temp_dir.h"
 
@@ -32,10 +33,11 @@ public:
             folder_.write(std::string("FMT2") + file.extension, std::string(std::istreambuf_iterator<char>(in), {}));
         }
     }
-    std::unique_ptr<Format2Database> open() const {
+    std::unique_ptr<Format2Database> open() const { return std::make_unique<Format2Database>(basePath()); }
+    std::string basePath() const {
         std::string base = "C:" + folder_.file("FMT2");
         std::replace(base.begin(), base.end(), '/', '\\');
-        return std::make_unique<Format2Database>(base);
+        return base;
     }
 
 private:
@@ -105,6 +107,33 @@ TEST(LazyOpening, ASearchThatReadsAMissingFileIsRefusedNamingIt) {
         listing.clear();
         EXPECT_FALSE(database->first(listing)) << c.missing;
         EXPECT_EQ(database->endReason(), ScanEnd::Damaged) << c.missing;
+    }
+}
+
+// The open call reads the files every search needs, or every file when
+// asked to: a database missing a table opens for the look-ups that do not
+// read it, and is refused, naming the table, by the open that checks all.
+TEST(LazyOpening, TheOpenChecksTheFilesItIsAskedTo) {
+    const struct {
+        const char* missing;
+        OpenCheck check;
+        const char* problem;  // empty: the database opens
+    } cases[] = {
+        {"", OpenCheck::NeededFiles, ""},
+        {"", OpenCheck::EveryFile, ""},
+        {".STR", OpenCheck::NeededFiles, ""},
+        {".STR", OpenCheck::EveryFile, "FMT2.STR is missing"},
+        {".SIX", OpenCheck::EveryFile, "FMT2.SIX is missing"},
+        {".MF", OpenCheck::NeededFiles, "FMT2.MF is missing"},
+        {".BIF", OpenCheck::NeededFiles, "FMT2.BIF is missing"},
+        {".BIF", OpenCheck::EveryFile, "FMT2.BIF is missing"},
+    };
+    for (const auto& c : cases) {
+        PartialCopy copy({c.missing});
+        std::string problem;
+        std::unique_ptr<RecordSource> source = openDatabase(2, copy.basePath(), &problem, c.check);
+        EXPECT_EQ(problem, c.problem) << c.missing;
+        EXPECT_EQ(source == nullptr, *c.problem != '\0') << c.missing;
     }
 }
 
