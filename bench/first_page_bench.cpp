@@ -121,7 +121,7 @@ struct ScreenRig {
         console->pushKey(key);
         screen->runPass();
     }
-    bool counting() const { return screen->resultCount.state() == vx::CountState::Running; }
+    bool counting() const { return screen->listed().count().state() == vx::CountState::Running; }
     // A search whose count has just started, and the focus on the list.
     void searchAgain() {
         press(vx::key::kEnter);
@@ -235,8 +235,8 @@ void CountOnItsThread(benchmark::State& state, std::string_view name, std::strin
         while (rig.counting()) std::this_thread::sleep_for(std::chrono::microseconds(50));
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
-    if (rig.screen->resultCount.state() != vx::CountState::Done) state.SkipWithError("the count did not finish");
-    state.SetLabel(std::to_string(rig.screen->resultCount.known()) + " listings");
+    if (rig.screen->listed().count().state() != vx::CountState::Done) state.SkipWithError("the count did not finish");
+    state.SetLabel(std::to_string(rig.screen->listed().count().known()) + " listings");
 }
 BENCHMARK_CAPTURE(CountOnItsThread, substring, " JACKS", "")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CountOnItsThread, city, "", "RICHMOND")->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -8,6 +8,29 @@ endif()
 set(VX_DEMO_DIR ${CMAKE_BINARY_DIR}/demo)
 set(vx_demo_catalogs)
 
+# The files of a database of each format, taken from the one list the
+# builder and the readers share (kResidentialFiles and kTownFiles there).
+set(vx_file_format_header ${CMAKE_SOURCE_DIR}/src/search/database/file_format.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vx_file_format_header})
+file(READ ${vx_file_format_header} vx_file_format)
+function(vx_format_extensions list_name out)
+  string(REGEX MATCH "${list_name}{([^}]*)}" match "${vx_file_format}")
+  if(NOT match)
+    message(FATAL_ERROR "${list_name} is not in ${vx_file_format_header}")
+  endif()
+  string(REGEX MATCHALL "k[A-Za-z]+" specs "${CMAKE_MATCH_1}")
+  set(extensions)
+  foreach(spec IN LISTS specs)
+    if(NOT vx_file_format MATCHES "DatabaseFileSpec ${spec}{\"([.A-Z]+)\"")
+      message(FATAL_ERROR "${spec} has no extension in ${vx_file_format_header}")
+    endif()
+    list(APPEND extensions ${CMAKE_MATCH_1})
+  endforeach()
+  set(${out} ${extensions} PARENT_SCOPE)
+endfunction()
+vx_format_extensions(kResidentialFiles vx_residential_extensions)
+vx_format_extensions(kTownFiles vx_town_extensions)
+
 # One database: base name, format, number of listings, seed, title. The
 # catalog file is written last, so it stands for the whole database.
 function(vx_demo_database base format count seed title)
@@ -17,9 +40,9 @@ function(vx_demo_database base format count seed title)
   # it wrote before it failed.
   set(listings ${CMAKE_CURRENT_BINARY_DIR}/${base}-listings.csv)
   if(format EQUAL 1)
-    set(extensions .BIF .MF .ALL)
+    set(extensions ${vx_residential_extensions})
   else()
-    set(extensions .BIF .MF .ARE .TWN .STR .SUF .PUB .EMP .PIX .NIX .SIX)
+    set(extensions ${vx_town_extensions})
   endif()
   list(TRANSFORM extensions PREPEND ${VX_DEMO_DIR}/${base})
   add_custom_command(

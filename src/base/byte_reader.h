@@ -11,6 +11,24 @@
 
 namespace vx {
 
+// The keyed record files' byte coding of a length: one byte below the
+// escape, or the escape byte followed by the length in two bytes.
+inline constexpr std::uint32_t kByteCodedLengthEscape = 255;
+inline constexpr std::uint32_t kLongestByteCodedLength = 0xFFFF;
+
+// Reads a byte-coded length at at and moves at past it; false when the
+// bytes before end do not hold it whole. Scans that walk a block through a
+// raw pointer call it directly; ByteReader::byteCodedLength wraps it.
+inline bool takeByteCodedLength(const unsigned char*& at, const unsigned char* end, std::uint32_t& length) {
+    if (at == end) return false;
+    length = *at++;
+    if (length != kByteCodedLengthEscape) return true;
+    if (end - at < 2) return false;
+    length = (std::uint32_t{at[0]} << 8) | at[1];
+    at += 2;
+    return true;
+}
+
 class ByteReader {
 public:
     ByteReader() = default;
@@ -32,11 +50,17 @@ public:
         return value;
     }
 
-    // A length of the keyed record files' byte coding: one byte, or the
-    // byte 255 followed by the real length in two bytes.
+    // A length in the keyed record files' byte coding (see
+    // takeByteCodedLength).
     std::uint32_t byteCodedLength() {
-        std::uint32_t value = u8();
-        return value == 255 ? u16() : value;
+        const unsigned char* at = bytes_.data() + at_;
+        std::uint32_t length = 0;
+        if (failed_ || !takeByteCodedLength(at, bytes_.data() + bytes_.size(), length)) {
+            fail();
+            return 0;
+        }
+        at_ = static_cast<std::size_t>(at - bytes_.data());
+        return length;
     }
 
     // The next count bytes, or none (and failed) when fewer remain.

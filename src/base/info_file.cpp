@@ -8,6 +8,7 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_stream.h"
+#include "base/byte_writer.h"
 #include "base/fatal.h"
 #include "base/logical_names.h"
 #include "base/platform/files.h"
@@ -17,14 +18,6 @@ namespace vx {
 namespace {
 
 constexpr std::uint32_t kStreamBuffer = 4096;
-
-void append32(BudgetVector<unsigned char>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
-}
-void append16(BudgetVector<unsigned char>& out, std::uint32_t value) {
-    out.push_back(static_cast<unsigned char>(value >> 8));
-    out.push_back(static_cast<unsigned char>(value));
-}
 
 struct Key {
     std::uint16_t section;
@@ -130,8 +123,8 @@ void InfoFile::put(std::uint16_t section, std::uint16_t item, std::span<const un
 }
 
 void InfoFile::setNumber(std::uint16_t section, std::uint16_t item, std::uint32_t value) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
-                                    static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
+    unsigned char bytes[4];
+    ByteWriter(bytes).u32(value);
     put(section, item, bytes);
 }
 
@@ -148,17 +141,18 @@ BudgetVector<unsigned char> InfoFile::serialize() const {
     std::uint32_t total = offset;
     for (const Entry& entry : entries_) total += static_cast<std::uint32_t>(entry.data.size());
     out.reserve(total);
-    append32(out, records);
+    auto writer = appendingTo(out);
+    writer.u32(records);
     for (const Entry& entry : entries_) {
-        append16(out, entry.section);
-        append16(out, entry.item);
-        append32(out, offset);
+        writer.u16(entry.section);
+        writer.u16(entry.item);
+        writer.u32(offset);
         offset += static_cast<std::uint32_t>(entry.data.size());
     }
-    append16(out, 0xFFFF);
-    append16(out, 0xFFFF);
-    append32(out, offset);
-    for (const Entry& entry : entries_) out.insert(out.end(), entry.data.begin(), entry.data.end());
+    writer.u16(0xFFFF);
+    writer.u16(0xFFFF);
+    writer.u32(offset);
+    for (const Entry& entry : entries_) writer.bytes(entry.data);
     return out;
 }
 

@@ -14,14 +14,14 @@ namespace vx {
 namespace {
 
 std::uint32_t search(SearchScreen& s) {
-    s.listSource = s.currentSource();
-    s.pending.search = true;
+    s.listed().listFrom(s.currentSource());
+    s.pending().search = true;
     return RedrawNothing;
 }
 
 std::uint32_t help(SearchScreen& s, const char* topic) {
-    s.unhighlight();
-    s.services.showHelp(s.screen(), topic);
+    s.view().unhighlight();
+    s.services().showHelp(s.screen(), topic);
     return RedrawFrames;
 }
 
@@ -30,74 +30,73 @@ std::uint32_t helpAltF1(SearchScreen& s) { return help(s, "ALTF1"); }
 std::uint32_t helpAltF10(SearchScreen& s) { return help(s, "ALTF10"); }
 
 OutputContext outputContext(SearchScreen& s) {
-    return OutputContext{s.screen(), *s.session.settings, s.currentSource(), s.tags(), s.highlighted(),
-                         s.queryRecord};
+    return OutputContext{s.screen(), *s.session().settings, s.currentSource(), s.tags(), s.highlighted(),
+                         s.listed().query()};
 }
 
 // After output or a count the form is searched afresh, and the focus is
 // on the form.
 std::uint32_t afterOutput(SearchScreen& s) {
-    s.formChanged = true;
-    if (s.focus == Focus::List) {
-        if (s.listHasLines()) s.drawListLine(s.ring().highlightLine(), false);
-        s.panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
-        s.focus = Focus::Form;
+    s.focus().markFormChanged();
+    if (s.focus().inList()) {
+        s.view().dropHighlight();
+        s.focus().toForm();
     }
     return RedrawFrames;
 }
 
 std::uint32_t output(SearchScreen& s) {
-    s.unhighlight();
-    if (s.services.runOutputDialog(*s.session.settings, s.screen()))
-        s.services.runOutput(outputContext(s), s.session.settings->outputSettings());
+    s.view().unhighlight();
+    if (s.services().runOutputDialog(*s.session().settings, s.screen()))
+        s.services().runOutput(outputContext(s), s.session().settings->outputSettings());
     return afterOutput(s);
 }
 
 std::uint32_t count(SearchScreen& s) {
-    s.unhighlight();
-    s.services.runCount(outputContext(s));
+    s.view().unhighlight();
+    s.services().runCount(outputContext(s));
     return afterOutput(s);
 }
 
 std::uint32_t listTagged(SearchScreen& s) {
     if (s.tags().count() == 0) return RedrawNothing;
-    s.listSource = &s.tags();
-    s.pending.search = true;
-    s.formChanged = false;
+    s.listed().listFrom(&s.tags());
+    s.pending().search = true;
+    s.focus().markFormSearched();
     return RedrawNothing;
 }
 
 std::uint32_t nextDisplayMode(SearchScreen& s) {
-    s.session.listDisplayMode = static_cast<std::uint8_t>(vx::nextDisplayMode(s.session.listDisplayMode));
+    ShellSession& session = s.session();
+    session.listDisplayMode = static_cast<std::uint8_t>(vx::nextDisplayMode(session.listDisplayMode));
     return RedrawListPage;
 }
 
 // The next pass runs the database selection.
 std::uint32_t changeDatabase(SearchScreen& s) {
-    s.stopCount();
-    s.changeRequested = true;
+    s.requestDatabaseChange();
     return RedrawNothing;
 }
 
 
 std::uint32_t modemSettings(SearchScreen& s) {
-    s.unhighlight();
-    s.services.runModemDialog(*s.session.settings, s.screen());
+    s.view().unhighlight();
+    s.services().runModemDialog(*s.session().settings, s.screen());
     return RedrawFrames;
 }
 
 // Where the window cannot show both heights, its own height is the
 // screen's: the panel says so, and the list stays as it is.
 std::uint32_t toggleRows(SearchScreen& s) {
-    if (!s.session.screen->canChangeRows()) {
+    if (!s.session().screen->canChangeRows()) {
         showWindowSetsHeight(s.panelWindow());
         return RedrawNothing;
     }
-    s.session.screen->toggleRows();
-    layOutWindows(s.session);
+    s.session().screen->toggleRows();
+    layOutWindows(s.session());
     s.ring().setListLines(s.listWindow().height() > 2 ? s.listWindow().height() - 2 : 0);
-    s.focus = Focus::Form;
-    s.formChanged = true;
+    s.focus().toForm();
+    s.focus().markFormChanged();
     s.listWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
     s.panelWindow().drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
     s.formWindow().drawFrame(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
@@ -105,18 +104,17 @@ std::uint32_t toggleRows(SearchScreen& s) {
 }
 
 std::uint32_t hiddenSequenceZ(SearchScreen& s) {
-    s.sequenceState = advanceHiddenSequence(s.sequenceState, key::kAltZ);
+    s.followHiddenSequence(key::kAltZ);
     return RedrawNothing;
 }
 
 std::uint32_t hiddenSequenceY(SearchScreen& s) {
-    s.sequenceState = advanceHiddenSequence(s.sequenceState, key::kAltY);
+    s.followHiddenSequence(key::kAltY);
     return RedrawNothing;
 }
 
 std::uint32_t hiddenSequenceEnd(SearchScreen& s) {
-    if (s.sequenceState == kSequenceComplete) showHiddenScreen(s.screen());
-    s.sequenceState = 0;
+    if (s.takeCompletedHiddenSequence()) showHiddenScreen(s.screen());
     return RedrawNothing;
 }
 
@@ -144,9 +142,8 @@ constexpr KeyCommand kCommonKeys[] = {
 KeyTable commonKeys() { return kCommonKeys; }
 
 std::uint32_t askToLeave(SearchScreen& s) {
-    s.unhighlight();
-    s.exitRequested = confirmExit(s.screen(), s.session.exitPassword);
-    if (s.exitRequested) s.stopCount();
+    s.view().unhighlight();
+    s.answerExitQuestion(confirmExit(s.screen(), s.session().exitPassword));
     return RedrawFrames;
 }
 

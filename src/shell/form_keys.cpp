@@ -22,22 +22,22 @@ std::uint32_t previousRow(SearchScreen& s) {
 std::uint32_t nextRow(SearchScreen& s) { return moveToRow(s, (s.form().currentRow() + 1) % s.form().activeRows()); }
 
 std::uint32_t recallOlderLine(SearchScreen& s) {
-    s.services.recallLine(s.form(), true);
+    s.services().recallLine(s.form(), true);
     return RedrawNothing;
 }
 
 std::uint32_t recallNewerLine(SearchScreen& s) {
-    s.services.recallLine(s.form(), false);
+    s.services().recallLine(s.form(), false);
     return RedrawNothing;
 }
 
 std::uint32_t recallOlderQuery(SearchScreen& s) {
-    s.services.recallQuery(s.form(), true);
+    s.services().recallQuery(s.form(), true);
     return RedrawNothing;
 }
 
 std::uint32_t recallNewerQuery(SearchScreen& s) {
-    s.services.recallQuery(s.form(), false);
+    s.services().recallQuery(s.form(), false);
     return RedrawNothing;
 }
 
@@ -46,8 +46,8 @@ std::uint32_t pickFromRowTable(SearchScreen& s) {
     SearchForm& form = s.form();
     const LookupKind table = form.row(form.current()).table;
     if (table == LookupKind::None) return RedrawNothing;
-    s.unhighlight();
-    const std::string chosen = s.services.pickFromTable(s.screen(), table, "");
+    s.view().unhighlight();
+    const std::string chosen = s.services().pickFromTable(s.screen(), table, "");
     if (!chosen.empty()) form.field(form.current()).setText(chosen);
     return RedrawFrames;
 }
@@ -56,18 +56,18 @@ std::uint32_t clearForm(SearchScreen& s) {
     SearchForm& form = s.form();
     form.clearUnlocked();
     form.drawRowPlain(form.currentRow());
-    s.formChanged = true;
+    s.focus().markFormChanged();
     form.setCurrentRow(0);
     return RedrawNothing;
 }
 
 std::uint32_t goToList(SearchScreen& s) {
-    if (s.formChanged) {
-        s.listSource = s.currentSource();
-        s.pending.search = true;
+    if (s.focus().formChanged()) {
+        s.listed().listFrom(s.currentSource());
+        s.pending().search = true;
     }
     s.form().drawRowPlain(s.form().currentRow());
-    s.focus = Focus::List;
+    s.focus().toList();
     return RedrawFrames;
 }
 

@@ -10,12 +10,12 @@ namespace vx {
 namespace {
 
 std::uint32_t lineUp(SearchScreen& s) {
-    if (!s.listHasLines()) return RedrawNothing;
+    if (!s.listed().hasLines()) return RedrawNothing;
     ResultRing& ring = s.ring();
     if (ring.highlightLine() == 0) {
-        s.pending.scrollUpSteps = 1;
+        s.pending().scrollUpSteps = 1;
     } else {
-        s.drawListLine(ring.highlightLine(), false);
+        s.view().drawListLine(ring.highlightLine(), false);
         ring.setHighlightLine(ring.highlightLine() - 1);
     }
     return RedrawNothing;
@@ -26,49 +26,49 @@ std::uint32_t lineUp(SearchScreen& s) {
 std::uint32_t moveDown(SearchScreen& s) {
     ResultRing& ring = s.ring();
     if (ring.highlightLine() + 1 >= ring.listLines()) {
-        s.pending.scrollDownSteps = 1;
+        s.pending().scrollDownSteps = 1;
     } else {
-        s.drawListLine(ring.highlightLine(), false);
+        s.view().drawListLine(ring.highlightLine(), false);
         ring.setHighlightLine(ring.highlightLine() + 1);
     }
     return RedrawNothing;
 }
 
-std::uint32_t lineDown(SearchScreen& s) { return s.listHasLines() ? moveDown(s) : RedrawNothing; }
+std::uint32_t lineDown(SearchScreen& s) { return s.listed().hasLines() ? moveDown(s) : RedrawNothing; }
 
 std::uint32_t pageUp(SearchScreen& s) {
-    s.pending.pageUp = true;
+    s.pending().pageUp = true;
     return RedrawNothing;
 }
 
 std::uint32_t pageDown(SearchScreen& s) {
-    if (s.listHasLines() && s.ring().shownLines() == s.ring().listLines()) s.pending.pageDown = true;
+    if (s.listed().hasLines() && s.ring().shownLines() == s.ring().listLines()) s.pending().pageDown = true;
     return RedrawNothing;
 }
 
 // Tags or untags, then moves down, which redraws the line with its new mark.
 std::uint32_t toggleTag(SearchScreen& s) {
-    if (!s.listHasLines()) return RedrawNothing;
+    if (!s.listed().hasLines()) return RedrawNothing;
     s.tags().toggle(s.highlighted());
     return moveDown(s);
 }
 
 std::uint32_t dial(SearchScreen& s) {
-    if (!s.listHasLines()) return RedrawNothing;
-    s.unhighlight();
-    s.services.dialListing(s.screen(), s.session.settings->dialSettings(), s.highlighted());
+    if (!s.listed().hasLines()) return RedrawNothing;
+    s.view().unhighlight();
+    s.services().dialListing(s.screen(), s.session().settings->dialSettings(), s.highlighted());
     return RedrawFrames;
 }
 
 // The page then moves back by up to five listings, the highlight staying
 // on the listing the browse started from.
 std::uint32_t browse(SearchScreen& s, SearchKind kind) {
-    if (!s.listHasLines()) return RedrawNothing;
-    s.pending.browse = true;
-    s.pending.browseKind = kind;
+    if (!s.listed().hasLines()) return RedrawNothing;
+    s.pending().browse = true;
+    s.pending().browseKind = kind;
     s.ring().setHighlightLine(0);
-    s.pending.scrollUpSteps = 5;
-    s.pending.highlightFollows = true;
+    s.pending().scrollUpSteps = 5;
+    s.pending().highlightFollows = true;
     return RedrawNothing;
 }
 
@@ -77,7 +77,7 @@ std::uint32_t browseName(SearchScreen& s) { return browse(s, SearchKind::BrowseF
 std::uint32_t browsePhone(SearchScreen& s) { return browse(s, SearchKind::BrowsePhone); }
 
 std::uint32_t clearTags(SearchScreen& s) {
-    if (!s.listHasLines()) return RedrawNothing;
+    if (!s.listed().hasLines()) return RedrawNothing;
     s.tags().clear();
     s.ring().reshowHeld();
     return RedrawListPage;
@@ -86,10 +86,11 @@ std::uint32_t clearTags(SearchScreen& s) {
 // Home: pages back through the source until the result's first listing
 // heads the page. Escape stops it where it has got to.
 std::uint32_t firstListing(SearchScreen& s) {
-    if (!s.listHasLines()) return RedrawNothing;
-    s.drawSearchingBanner();
+    if (!s.listed().hasLines()) return RedrawNothing;
+    s.view().drawSearchingBanner();
     ResultRing& ring = s.ring();
-    while (!ring.pageUp(*s.listSource) && !escapePressed()) {
+    RecordSource& source = *s.listed().source();
+    while (!ring.pageUp(source) && !escapePressed()) {
     }
     ring.setHighlightLine(0);
     return RedrawListPage;
@@ -98,19 +99,20 @@ std::uint32_t firstListing(SearchScreen& s) {
 // End: pages on through the source until the page holds the result's last
 // listing, and highlights it. Escape stops it where it has got to.
 std::uint32_t lastListing(SearchScreen& s) {
-    if (!s.listHasLines()) return RedrawNothing;
-    s.drawSearchingBanner();
+    if (!s.listed().hasLines()) return RedrawNothing;
+    s.view().drawSearchingBanner();
     ResultRing& ring = s.ring();
+    RecordSource& source = *s.listed().source();
     while (ring.shownLines() == ring.listLines()) {
-        if (!ring.pageDown(*s.listSource)) {
-            ring.pageUp(*s.listSource);  // past the end: the last full page
+        if (!ring.pageDown(source)) {
+            ring.pageUp(source);  // past the end: the last full page
             break;
         }
-        if (s.listSource->endReason() == ScanEnd::Aborted || escapePressed()) break;
+        if (source.endReason() == ScanEnd::Aborted || escapePressed()) break;
     }
     // A short last page is moved back so that the page is full and ends
     // with the last listing.
-    if (ring.shownLines() < ring.listLines()) ring.scrollUp(*s.listSource, ring.listLines() - ring.shownLines(), false);
+    if (ring.shownLines() < ring.listLines()) ring.scrollUp(source, ring.listLines() - ring.shownLines(), false);
     ring.setHighlightLine(ring.shownLines() > 0 ? ring.shownLines() - 1 : 0);
     return RedrawListPage;
 }
@@ -118,13 +120,13 @@ std::uint32_t lastListing(SearchScreen& s) {
 // The highlighted listing to the terminal's clipboard: its telephone
 // number, or the whole listing as one line.
 std::uint32_t copyNumber(SearchScreen& s) {
-    if (!s.listHasLines()) return RedrawNothing;
+    if (!s.listed().hasLines()) return RedrawNothing;
     platform::console().copyToClipboard(phoneText(s.highlighted()));
     return RedrawNothing;
 }
 
 std::uint32_t copyListing(SearchScreen& s) {
-    if (!s.listHasLines()) return RedrawNothing;
+    if (!s.listed().hasLines()) return RedrawNothing;
     const ListingRecord& listing = s.highlighted();
     std::string line(fieldText(listing.name));
     std::string street = streetText(listing);
@@ -140,21 +142,24 @@ std::uint32_t copyListing(SearchScreen& s) {
 // A click on a line of the page highlights it; a click anywhere else does
 // nothing.
 std::uint32_t clickListLine(SearchScreen& s) {
-    if (!s.listHasLines()) return RedrawNothing;
+    if (!s.listed().hasLines()) return RedrawNothing;
     const platform::Console::MouseCell cell = platform::console().lastClick();
     const int line = cell.y - (static_cast<int>(s.listWindow().top()) + 1);
     ResultRing& ring = s.ring();
     if (line < 0 || static_cast<std::uint32_t>(line) >= ring.shownLines()) return RedrawNothing;
     if (static_cast<std::uint32_t>(line) == ring.highlightLine()) return RedrawNothing;
-    s.drawListLine(ring.highlightLine(), false);
+    s.view().drawListLine(ring.highlightLine(), false);
     ring.setHighlightLine(static_cast<std::uint32_t>(line));
     return RedrawNothing;
 }
 
 namespace {
 
+// Tab, Shift-Tab or Esc: the focus goes back to the form.
 std::uint32_t backToForm(SearchScreen& s) {
-    s.leaveListForForm();
+    s.view().dropHighlight();
+    s.focus().toForm();
+    s.view().redrawFrames();
     return RedrawNothing;
 }
 

@@ -5,11 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "base/memory.h"
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/build_run.h"
 #include "tools/mkdb/mkdb_command_line.h"
 
 int main(int argc, char** argv) {
+    // The build's own data live on the standard heap; the one object under
+    // the memory budget is the information file it writes, a few KiB.
+    vx::initMemory(1u << 20);
     vx::mkdb::BuildOptions options;
     const vx::CommandLine commandLine = vx::mkdb::mkdbCommandLine(options);
     if (std::optional<int> status = commandLine.parse(argc, argv)) return *status;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vx::test {
 namespace {
@@ -15,7 +15,7 @@ protected:
 
     std::string dosPath(const std::string& name) const { return platform::dosPathOfHost(temp.file(name)); }
 
-    testing_support::TempDir temp;
+    test::TempDir temp;
 };
 
 TEST_F(DataFiles, AFileThatIsThereIsReadAsItIs) {

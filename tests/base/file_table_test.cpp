@@ -9,12 +9,12 @@
 #include "base/file_stream.h"
 #include "base/logical_names.h"
 #include "base/memory_stream.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
 
-using testing_support::TempDir;
+using test::TempDir;
 
 class FileTableTest : public testing::Test {
 protected:

@@ -7,12 +7,12 @@
 
 #include "base/byte_reader.h"
 #include "base/logical_names.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
 
-using testing_support::TempDir;
+using test::TempDir;
 
 std::string bytesOf(const BudgetVector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 

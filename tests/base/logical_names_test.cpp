@@ -6,14 +6,14 @@
 #include <ctime>
 
 #include "base/platform/drives.h"
-#include "drive_env.h"
-#include "temp_dir.h"
+#include "support/drive_env.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
 
-using testing_support::DriveEnvironment;
-using testing_support::TempDir;
+using test::DriveEnvironment;
+using test::TempDir;
 
 TEST(LogicalNames, UseDrivesDefaultsToCThroughZ) {
     DriveEnvironment plain(std::nullopt, std::nullopt);

@@ -7,14 +7,14 @@
 #include "base/platform/drives.h"
 #include "base/platform/process.h"
 #include "base/platform/text_files.h"
-#include "drive_env.h"
-#include "temp_dir.h"
+#include "support/drive_env.h"
+#include "support/temp_dir.h"
 
 namespace vx::platform {
 namespace {
 
-using testing_support::DriveEnvironment;
-using testing_support::TempDir;
+using test::DriveEnvironment;
+using test::TempDir;
 
 std::string cwdAsDos() {
     std::string dos = "C:";

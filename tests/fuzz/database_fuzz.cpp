@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "search/database/file_format.h"
 #include "search/formats/open_database.h"
 #include "search/record_source.h"
 
@@ -25,16 +26,13 @@ namespace {
 struct Database {
     const char* folder;
     const char* base;
-    std::uint8_t format;
-    std::vector<const char*> extensions;
+    DatabaseFormat format;
 };
 
-const std::vector<const char*> kTownFiles = {".BIF", ".MF",  ".ARE", ".TWN", ".STR", ".SUF",
-                                             ".PUB", ".EMP", ".PIX", ".NIX", ".SIX"};
 const Database kDatabases[] = {
-    {"fmt1", "FMT1", 1, {".BIF", ".MF", ".ALL"}},
-    {"fmt2", "FMT2", 2, kTownFiles},
-    {"fmt3", "FMT3", 3, kTownFiles},
+    {"fmt1", "FMT1", DatabaseFormat::Residential},
+    {"fmt2", "FMT2", DatabaseFormat::ZipCoded},
+    {"fmt3", "FMT3", DatabaseFormat::PostalCoded},
 };
 
 using Bytes = std::vector<std::uint8_t>;
@@ -49,8 +47,8 @@ class Copies {
 public:
     Copies() {
         for (const Database& db : kDatabases) {
-            for (const char* extension : db.extensions) {
-                const std::string name = std::string(db.base) + extension;
+            for (const DatabaseFileSpec& file : filesOf(db.format)) {
+                const std::string name = std::string(db.base) + file.extension;
                 Bytes bytes = readFile(fs::path(VX_FIXTURES_DIR) / db.folder / name);
                 fuzz::writeFile(fuzz::scratchFolder() / name, bytes);
                 pristine_[name] = std::move(bytes);
@@ -128,14 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Database& db = kDatabases[fuzz::take8(input) % std::size(kDatabases)];
     const int files = 1 + fuzz::take8(input) % 3;
     for (int f = 0; f < files && !input.empty(); ++f) {
-        const char* extension = db.extensions[fuzz::take8(input) % db.extensions.size()];
+        const std::span<const DatabaseFileSpec> set = filesOf(db.format);
+        const char* extension = set[fuzz::take8(input) % set.size()].extension;
         const std::size_t length = std::min<std::size_t>(fuzz::take32(input), input.size());
         copies.replace(std::string(db.base) + extension, input.first(length));
         input = input.subspan(length);
     }
     std::string problem;
     std::unique_ptr<RecordSource> source =
-        openDatabase(db.format, fuzz::dosPath(fuzz::scratchFolder() / db.base), &problem);
+        openDatabase(static_cast<std::uint8_t>(db.format), fuzz::dosPath(fuzz::scratchFolder() / db.base), &problem);
     if (source) {
         VX_FUZZ_CHECK(problem.empty());
         searchAndBrowse(*source);

@@ -18,6 +18,7 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "base/platform/drives.h"
+#include "search/database/file_format.h"
 #include "search/records/keyed_record_file.h"
 #include "tools/mkdb/sound_index_writer.h"
 
@@ -55,18 +56,30 @@ void append32(Bytes& out, std::uint32_t value) {
 struct Database {
     const char* folder;
     const char* base;
-    std::vector<std::pair<const char*, std::uint16_t>> files;  // extension, file number
+    DatabaseFormat format;
 };
 
-const std::vector<std::pair<const char*, std::uint16_t>> kTownFiles = {
-    {".MF", 0},  {".ARE", 1}, {".TWN", 2}, {".STR", 3},  {".SUF", 4}, {".PUB", 5},
-    {".EMP", 7}, {".PIX", 8}, {".NIX", 9}, {".SIX", 10},
-};
 const Database kDatabases[] = {
-    {"fmt1", "FMT1", {{".MF", 0}, {".ALL", 1}}},
-    {"fmt2", "FMT2", kTownFiles},
-    {"fmt3", "FMT3", kTownFiles},
+    {"fmt1", "FMT1", DatabaseFormat::Residential},
+    {"fmt2", "FMT2", DatabaseFormat::ZipCoded},
+    {"fmt3", "FMT3", DatabaseFormat::PostalCoded},
 };
+
+InfoFile infoFileOf(const fs::path& folder, const Database& db) {
+    const fs::path path = folder / (std::string(db.base) + kInfoFile.extension);
+    return InfoFile(makeLogicalName(platform::dosPathOfHost(path.string())));
+}
+
+// The tables target's reader of a file: 0 for the string tables, 1 to 3
+// for the indexes.
+std::uint8_t tableReaderOf(DatabaseFile file) {
+    switch (file) {
+    case DatabaseFile::PhoneIndex: return 1;
+    case DatabaseFile::AddressIndex: return 2;
+    case DatabaseFile::SicIndex: return 3;
+    default: return 0;
+    }
+}
 
 // Large files make slow seeds; the fuzzer grows inputs from small ones.
 constexpr std::size_t kLargestFileSeed = 64 * 1024;
@@ -81,17 +94,16 @@ Bytes parameterBytes(const InfoFile& info, std::uint16_t number) {
 void keyedFileSeeds(const fs::path& fixtures, SeedWriter& seeds) {
     for (const Database& db : kDatabases) {
         const fs::path folder = fixtures / db.folder;
-        InfoFile info(makeLogicalName(platform::dosPathOfHost((folder / (std::string(db.base) + ".BIF")).string())));
-        for (const auto& [extension, number] : db.files) {
-            const Bytes file = readFile(folder / (std::string(db.base) + extension));
+        const InfoFile info = infoFileOf(folder, db);
+        for (const DatabaseFileSpec& spec : filesOf(db.format)) {
+            if (spec.role == FileRole::Info) continue;
+            const Bytes file = readFile(folder / (std::string(db.base) + spec.extension));
             if (file.size() > kLargestFileSeed) continue;
-            Bytes seed = parameterBytes(info, number);
+            Bytes seed = parameterBytes(info, static_cast<std::uint16_t>(spec.number));
             seed.insert(seed.end(), file.begin(), file.end());
             seeds.write("keyed_record_file", seed);
-            // The tables target: 0 for the string tables, 1..3 for the indexes.
-            const std::uint8_t reader = number == 8 ? 1 : number == 9 ? 2 : number == 10 ? 3 : 0;
-            if (number == 0) continue;
-            Bytes tableSeed{reader};
+            if (spec.role == FileRole::Main) continue;
+            Bytes tableSeed{tableReaderOf(spec.number)};
             tableSeed.insert(tableSeed.end(), seed.begin(), seed.end());
             seeds.write("tables", tableSeed);
         }
@@ -100,11 +112,11 @@ void keyedFileSeeds(const fs::path& fixtures, SeedWriter& seeds) {
 
 // Records of each main file, as the listing codec target takes them.
 void codecSeeds(const fs::path& fixtures, SeedWriter& seeds) {
-    for (std::uint8_t which = 0; which < 3; ++which) {
+    for (std::uint8_t which = 0; which < std::size(kDatabases); ++which) {
         const Database& db = kDatabases[which];
         const fs::path folder = fixtures / db.folder;
-        InfoFile info(makeLogicalName(platform::dosPathOfHost((folder / (std::string(db.base) + ".BIF")).string())));
-        const Bytes main = readFile(folder / (std::string(db.base) + ".MF"));
+        const InfoFile info = infoFileOf(folder, db);
+        const Bytes main = readFile(folder / (std::string(db.base) + kMainFile.extension));
         KeyedRecordFile file;
         file.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(main.data(), main.size())), info, 0);
         for (std::int32_t n = 0; n < file.count(); n += 1 + file.count() / 40) {
@@ -121,8 +133,8 @@ void codecSeeds(const fs::path& fixtures, SeedWriter& seeds) {
 void soundIndexSeeds(const fs::path& fixtures, const fs::path& output, SeedWriter& seeds) {
     for (const Database& db : kDatabases) {
         const fs::path folder = fixtures / db.folder;
-        InfoFile info(makeLogicalName(platform::dosPathOfHost((folder / (std::string(db.base) + ".BIF")).string())));
-        const Bytes main = readFile(folder / (std::string(db.base) + ".MF"));
+        const InfoFile info = infoFileOf(folder, db);
+        const Bytes main = readFile(folder / (std::string(db.base) + kMainFile.extension));
         KeyedRecordFile file;
         file.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(main.data(), main.size())), info, 0);
         mkdb::SoundIndexWriter writer;
@@ -132,7 +144,7 @@ void soundIndexSeeds(const fs::path& fixtures, const fs::path& output, SeedWrite
                        std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
         }
         fs::create_directories(output);
-        const fs::path written = output / (std::string(db.base) + ".SLX");
+        const fs::path written = output / (std::string(db.base) + kSoundIndexExtension);
         writer.write(written.string(), 0x5EED, static_cast<std::uint32_t>(file.count()));
         seeds.write("sound_index", readFile(written));
         fs::remove(written);
@@ -141,15 +153,11 @@ void soundIndexSeeds(const fs::path& fixtures, const fs::path& output, SeedWrite
 
 // One pristine file of a database at a time, as the database target takes them.
 void databaseSeeds(const fs::path& fixtures, SeedWriter& seeds) {
-    const char* const extensions[3][11] = {
-        {".BIF", ".MF", ".ALL"},
-        {".BIF", ".MF", ".ARE", ".TWN", ".STR", ".SUF", ".PUB", ".EMP", ".PIX", ".NIX", ".SIX"},
-        {".BIF", ".MF", ".ARE", ".TWN", ".STR", ".SUF", ".PUB", ".EMP", ".PIX", ".NIX", ".SIX"},
-    };
-    for (std::uint8_t which = 0; which < 3; ++which) {
-        for (std::uint8_t index = 0; index < 11 && extensions[which][index] != nullptr; ++index) {
-            const Bytes file =
-                readFile(fixtures / kDatabases[which].folder / (std::string(kDatabases[which].base) + extensions[which][index]));
+    for (std::uint8_t which = 0; which < std::size(kDatabases); ++which) {
+        const Database& db = kDatabases[which];
+        const std::span<const DatabaseFileSpec> set = filesOf(db.format);
+        for (std::uint8_t index = 0; index < set.size(); ++index) {
+            const Bytes file = readFile(fixtures / db.folder / (std::string(db.base) + set[index].extension));
             if (file.size() > kLargestFileSeed) continue;
             Bytes seed{which, 0, index};
             append32(seed, static_cast<std::uint32_t>(file.size()));
@@ -162,8 +170,8 @@ void databaseSeeds(const fs::path& fixtures, SeedWriter& seeds) {
 void fileSeeds(const fs::path& fixtures, SeedWriter& seeds) {
     for (const Database& db : kDatabases) {
         const fs::path folder = fixtures / db.folder;
-        seeds.write("info_file", readFile(folder / (std::string(db.base) + ".BIF")));
-        seeds.write("catalog_file", readFile(folder / (std::string(db.base) + ".zkt")));
+        seeds.write("info_file", readFile(folder / (std::string(db.base) + kInfoFile.extension)));
+        seeds.write("catalog_file", readFile(folder / (std::string(db.base) + kCatalogExtension)));
         // The header and the first rows of the listings the database was made from.
         std::ifstream listings(folder / "listings.csv", std::ios::binary);
         std::string line, text;

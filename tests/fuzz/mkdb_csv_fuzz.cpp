@@ -63,7 +63,7 @@ void checkWholeFile(const std::uint8_t* data, std::size_t size, std::uint64_t li
             options.encoding = encoding;
             options.noteChanges = format == 2;
             mkdb::InputLayout layout;
-            if (!mkdb::readInputLayout(input, format, options, layout).empty()) break;
+            if (!mkdb::readInputLayout(input, static_cast<DatabaseFormat>(format), options, layout).empty()) break;
             const mkdb::ParsedBatch batch = mkdb::parseBatch(input, layout, true);
             std::uint64_t previousLine = 1;  // the header's
             for (const mkdb::ParsedRow& row : batch.rows) {
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int format = 1; format <= 3; ++format) {
             std::vector<std::string> copy = fields;
             mkdb::InputListing listing;
-            if (mkdb::parseListing(copy, format, listing).empty()) checkAccepted(listing, format);
+            if (mkdb::parseListing(copy, static_cast<DatabaseFormat>(format), listing).empty()) checkAccepted(listing, format);
         }
     }
     std::fclose(file);

@@ -10,10 +10,8 @@ set -u
 
 bin_dir=${1:?usage: export_tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the terminal test"
-    exit 77
-fi
+. "$(dirname "$0")/../shell/tmux_support.sh"
+tmux_test_start export "terminal"
 if [ ! -f "$bin_dir/demo/DEMO2.zkt" ]; then
     echo "no demo databases in $bin_dir/demo (built without VX_DEMO): skipping the export test"
     exit 77
@@ -22,18 +20,11 @@ fi
 # A private copy of the program directory (the settings are saved beside
 # the program) and of the demo databases (the export is written beside
 # them).
-. "$(dirname "$0")/../shell/tmux_support.sh"
-tmux_session_folder export
 copy_program
 mkdir "$work/demo"
 cp "$bin_dir"/demo/DEMO* "$work/demo/"
 
-
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-tmx new-session -d -s vx -x 80 -y 25 \
-    "cd '$work/demo' && VORLAXEN_COM1='$work/modem.out' '$work/vorlaxen'; echo exit-status=\$?; sleep 60"
-tmx set-option -g escape-time 10 >/dev/null
-tmx set-option -g status off >/dev/null
+start_pane 80 25 "cd '$work/demo' && VORLAXEN_COM1='$work/modem.out' '$work/vorlaxen'; echo exit-status=\$?; sleep 60"
 
 wait_for "Press any key to continue"
 keys Space

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "base/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/write_faults.h"
 
 namespace vx {
@@ -21,7 +21,7 @@ struct ModeCase {
 };
 
 TEST(ExportWriteFaults, EveryFailedWriteIsReportedAndTheOldFileKept) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     const std::string database = std::string(VX_FIXTURES_DIR) + "/fmt2/FMT2";
     const std::string exported = dir.file("EXPORT.TXT");
     auto exportTo = [&](const char* mode) {
@@ -31,19 +31,16 @@ TEST(ExportWriteFaults, EveryFailedWriteIsReportedAndTheOldFileKept) {
         SCOPED_TRACE(c.mode);
         dir.write("EXPORT.TXT", "what the file held before\r\n");
         const std::string old = dir.read("EXPORT.TXT");
-        testing_support::TempDir counting;
-        const long writes = testing_support::writesMadeBy(exportTo(c.mode), counting);
+        test::TempDir counting;
+        const long writes = test::writesMadeBy(exportTo(c.mode), counting);
         ASSERT_GE(writes, 1);
-        for (int error : {ENOSPC, EIO}) {
-            for (long n = 1; n <= writes; ++n) {
-                SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes) + " fails with " +
-                             std::strerror(error));
-                dir.write("EXPORT.TXT", old);
-                const testing_support::ShellResult run = testing_support::runWithWriteFault(exportTo(c.mode), n, error);
+        test::forEachWriteFault(
+            exportTo(c.mode), writes,
+            [&](const test::ShellResult& run, const test::WriteFault& fault) {
                 EXPECT_EQ(run.status, 0) << run.out;
                 EXPECT_NE(run.out.find("Output Failed"), std::string::npos) << run.out;
                 EXPECT_EQ(run.out.find("Output Complete"), std::string::npos) << run.out;
-                EXPECT_NE(run.out.find(std::strerror(error)), std::string::npos) << run.out;
+                EXPECT_NE(run.out.find(std::strerror(fault.error)), std::string::npos) << run.out;
                 const std::string after = dir.read("EXPORT.TXT");
                 if (c.replaces) {
                     EXPECT_EQ(after, old);
@@ -53,10 +50,10 @@ TEST(ExportWriteFaults, EveryFailedWriteIsReportedAndTheOldFileKept) {
                 int files = 0;
                 for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
                 EXPECT_EQ(files, 1) << "a temporary file is left beside the export";
-            }
-        }
+            },
+            [&] { dir.write("EXPORT.TXT", old); });
         dir.write("EXPORT.TXT", old);
-        const testing_support::ShellResult whole = testing_support::runWithWriteFault(exportTo(c.mode), 0);
+        const test::ShellResult whole = test::runWithWriteFault(exportTo(c.mode), 0);
         EXPECT_NE(whole.out.find("Output Complete"), std::string::npos) << whole.out;
     }
 }

@@ -4,35 +4,13 @@
 
 #include <string>
 
-#include "ui/screen_fixture.h"
+#include "support/screen_fixture.h"
+#include "support/test_listing.h"
 
 namespace vx {
 namespace {
 
-struct Listing {
-    std::string name = "SMITH JOHN";
-    std::uint32_t houseNumber = 123;
-    std::string street = "MAIN ST";
-    std::string suffix = "APT 4";
-    std::string city = "SPRINGFIELD";
-    std::string state = "IL";
-    std::string zip = "62701";
-    std::string phone = "2175551234";
-
-    ListingRecord record() const {
-        ListingRecord r;
-        r.clear();
-        setField(r.name, name);
-        r.setHouseNumber(houseNumber);
-        setField(r.street, street);
-        setField(r.suffix, suffix);
-        setField(r.city, city);
-        setField(r.state, state);
-        setField(r.zip, zip);
-        setField(r.phone, phone);
-        return r;
-    }
-};
+using Listing = test::TestListing;
 
 Listing withoutNumberOrSuffix() {
     Listing l;

@@ -8,9 +8,9 @@
 #include "base/info_file.h"
 #include "base/logical_names.h"
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
 #include "output/settings/program_settings.h"
 #include "output/settings/settings_path.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
@@ -30,7 +30,7 @@ protected:
     }
     InfoFile savedFile() const { return InfoFile(settingsName()); }
 
-    testing_support::TempDir temp;
+    test::TempDir temp;
     fs::path directory{temp.path()};
 };
 

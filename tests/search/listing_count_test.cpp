@@ -10,20 +10,20 @@
 #include <thread>
 
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
-#include "search/formats/fixture_databases.h"
-#include "search/formats/fixture_queries.h"
 #include "search/merged/merged_source.h"
-#include "tools/run_shell.h"
+#include "support/fixture_databases.h"
+#include "support/fixture_expected.h"
+#include "support/run_shell.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
 
-using testing_support::deliverAll;
-using testing_support::describe;
-using testing_support::fixtureBase;
-using testing_support::fixtureForms;
-using testing_support::Form;
+using test::deliverAll;
+using test::describe;
+using test::fixtureDosBase;
+using test::fixtureForms;
+using test::Form;
 
 struct CountCase {
     const char* what;
@@ -31,9 +31,9 @@ struct CountCase {
 };
 
 std::unique_ptr<RecordSource> openSource(const CountCase& c) {
-    if (c.bases.size() == 1) return std::make_unique<Format2Database>(fixtureBase(c.bases.front()));
+    if (c.bases.size() == 1) return std::make_unique<Format2Database>(fixtureDosBase(c.bases.front()));
     auto merged = std::make_unique<MergedSource>();
-    for (const char* base : c.bases) merged->add(std::make_unique<Format2Database>(fixtureBase(base)));
+    for (const char* base : c.bases) merged->add(std::make_unique<Format2Database>(fixtureDosBase(base)));
     return merged;
 }
 
@@ -73,7 +73,7 @@ TEST(ListingCount, EqualsWhatTheSearchDelivers) {
             if (c.bases.size() > 1) {
                 std::size_t sum = 0;
                 for (const char* base : c.bases) {
-                    Format2Database member(fixtureBase(base));
+                    Format2Database member(fixtureDosBase(base));
                     sum += deliverAll(member, query).size();
                 }
                 shared += sum - delivered;
@@ -121,11 +121,11 @@ protected:
         dir_.write(name + ".csv", csv);
         const std::string command = std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format 2 --title T " +
                                     dir_.file(name + ".csv") + " " + dir_.file(name) + " >/dev/null 2>&1";
-        EXPECT_EQ(testing_support::runShell(command).status, 0) << name;
+        EXPECT_EQ(test::runShell(command).status, 0) << name;
         return platform::dosPathOfHost(dir_.file(name));
     }
 
-    testing_support::TempDir dir_;
+    test::TempDir dir_;
 };
 
 TEST_F(SharedAddresses, CountsWhatTheMergedSearchDelivers) {
@@ -208,8 +208,8 @@ TEST_F(SharedAddresses, CountsWhatTheMergedSearchDelivers) {
 // a stop flag set from outside ends it as aborted.
 TEST(ListingCount, RunsBesideTheSourcesSearchAndStopsOnTheFlag) {
     MergedSource merged;
-    merged.add(std::make_unique<Format2Database>(fixtureBase("merge/mrga/MRGA")));
-    merged.add(std::make_unique<Format2Database>(fixtureBase("merge/mrgb/MRGB")));
+    merged.add(std::make_unique<Format2Database>(fixtureDosBase("merge/mrga/MRGA")));
+    merged.add(std::make_unique<Format2Database>(fixtureDosBase("merge/mrgb/MRGB")));
     const ListingRecord query = buildQuery(SearchFormTexts{"J"});
     const std::size_t delivered = deliverAll(merged, query).size();
 

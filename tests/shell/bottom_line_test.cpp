@@ -15,7 +15,7 @@ public:
     void startOn(int listings) {
         databases->add("DB", "Bottom line database", FakeDatabase{listings});
         start();
-        screen->makeCount = walkingCount;
+        screen->listed().setCountMaker(walkingCount);
     }
     // The fake databases are counted by walking a reading of their own.
     static BackgroundCount::Work walkingCount(const RecordSource& source, const ListingRecord& query) {
@@ -29,7 +29,7 @@ public:
     }
     // The count's thread has finished; the next pass draws what it found.
     void afterCount() {
-        while (screen->resultCount.state() == CountState::Running)
+        while (screen->listed().count().state() == CountState::Running)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         idlePass();
     }
@@ -77,32 +77,32 @@ TEST_F(BottomLine, ThePositionCountsFromTheResultsStartAfterTheRingWrapped) {
 
 TEST_F(BottomLine, WhileTheCountRunsWhatIsKnownThenWhatItKnewWhenStopped) {
     startOn(30);
-    screen->makeCount = [](const RecordSource&, const ListingRecord& query) -> BackgroundCount::Work {
+    screen->listed().setCountMaker([](const RecordSource&, const ListingRecord& query) -> BackgroundCount::Work {
         return [query](const std::atomic<bool>& stop, std::atomic<std::uint64_t>& soFar) {
             EndlessSource reading;
             return walkCount(reading, query, stop, soFar);
         };
-    };
+    });
     press({key::kEnter});
     EXPECT_EQ(kind(), "Search");
-    EXPECT_EQ(screen->resultCount.state(), CountState::Running);
-    while (screen->resultCount.known() < 100) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(screen->listed().count().state(), CountState::Running);
+    while (screen->listed().count().known() < 100) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     idlePass();
     const std::string running = position();
     ASSERT_EQ(running.substr(0, 8), "1-12 of ");
     EXPECT_EQ(running.back(), '+') << running;
 
-    screen->stopCount();
-    ASSERT_EQ(screen->resultCount.state(), CountState::Unfinished);
-    const std::uint64_t known = screen->resultCount.known();
+    screen->listed().stopCount();
+    ASSERT_EQ(screen->listed().count().state(), CountState::Unfinished);
+    const std::uint64_t known = screen->listed().count().known();
     idlePass();
     EXPECT_EQ(position(), "1-12 of " + groupedNumber(known) + "+") << "a lower bound, no longer growing";
 
     // A browse stops the count at once and shows no end.
     press({key::kEnter});
-    ASSERT_EQ(screen->resultCount.state(), CountState::Running);
+    ASSERT_EQ(screen->listed().count().state(), CountState::Running);
     press({key::kTab, key::kF5});
-    EXPECT_EQ(screen->resultCount.state(), CountState::None);
+    EXPECT_EQ(screen->listed().count().state(), CountState::None);
     EXPECT_EQ(kind(), "Street browse");
     EXPECT_EQ(position(), "1-12");
 }
@@ -148,7 +148,7 @@ TEST_F(BottomLine, TheDamageNoticeKeepsTheMiddleBetweenThem) {
     damaged.damaged = true;
     databases->add("DB", "Damaged database", damaged);
     start();
-    screen->makeCount = walkingCount;
+    screen->listed().setCountMaker(walkingCount);
     press({key::kEnter});
     afterCount();
     EXPECT_EQ(bottom().substr(26, 28), " the database looks damaged ");

@@ -9,21 +9,12 @@ set -u
 
 bin_dir=${1:?usage: command_line_tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the command line test"
-    exit 77
-fi
-
 . "$(dirname "$0")/tmux_support.sh"
-tmux_session_folder command-line
+tmux_test_start command-line "command line"
 copy_program
 mkdir -p "$work/one" "$work/two" "$work/start"
-make_database() {  # folder base title
-    "$bin_dir/vorlaxen-gen" --count 200 --seed 3 --format 2 > "$work/db.csv" &&
-        "$bin_dir/vorlaxen-mkdb" --format 2 --title "$3" "$work/db.csv" "$work/$1/$2" > /dev/null 2>&1
-}
-make_database one SOLO "Solo listings" && make_database two FIRST "First of two" &&
-    make_database two SECOND "Second of two" || { echo "FAIL: could not build the databases"; exit 1; }
+make_database one/SOLO 2 200 3 "Solo listings" && make_database two/FIRST 2 200 3 "First of two" &&
+    make_database two/SECOND 2 200 3 "Second of two" || { echo "FAIL: could not build the databases"; exit 1; }
 
 # --- Without a terminal screen ----------------------------------------------
 help=$("$work/vorlaxen" --help) && status=0 || status=$?
@@ -35,7 +26,6 @@ done
 "$work/vorlaxen" --db "$work/none" 2> "$work/err" && fail "--db on nothing did not fail"
 grep -qF "no catalog file or folder at '$work/none'" "$work/err" || fail "--db on nothing: $(cat "$work/err")"
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_shell_pane 80 25
 line "cd '$work/start'"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 std::string dosFolder(const fs::path& host) { return platform::dosPathOfHost(host.string()) + "\\"; }
 
 TEST(DataDirectory, AnInstallsShareDirectoryElseBesideTheProgram) {
-    testing_support::TempDir root;
+    test::TempDir root;
     const fs::path prefix = fs::path(root.path()) / "prefix";
     fs::create_directories(prefix / "bin");
     const std::string bin = dosFolder(prefix / "bin");

@@ -231,7 +231,7 @@ TEST_F(SelectionTest, ADamagedDatabaseIsReportedWithItsFile) {
         }
         std::ofstream(disc / (std::string(copy.to) + ".zkt")) << copy.title << "\r\n" << (copy.to[0] == 'G' ? 1 : 2) << "\r\n";
     }
-    testing_support::DriveEnvironment drives("E=" + disc.string(), std::string("E"));
+    test::DriveEnvironment drives("E=" + disc.string(), std::string("E"));
     DatabaseCatalog catalog;
     ASSERT_EQ(catalog.scan(), 2);
     std::vector<std::string> messages;

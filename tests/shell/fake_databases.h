@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "base/drive_env.h"
 #include "search/catalog/database_catalog.h"
 #include "shell/counting_source.h"
+#include "support/drive_env.h"
 
 namespace vx::test {
 
@@ -89,7 +89,7 @@ private:
     }
 
     std::filesystem::path folder_;
-    testing_support::DriveEnvironment drives_;
+    test::DriveEnvironment drives_;
 };
 
 }  // namespace vx::test

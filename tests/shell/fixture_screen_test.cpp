@@ -42,7 +42,7 @@ public:
     // The bottom line's position once the search's count has finished on
     // its thread, as "1-12 of 40".
     std::string positionAfterCount() {
-        while (screen->resultCount.state() == CountState::Running)
+        while (screen->listed().count().state() == CountState::Running)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         idlePass();
         const std::string right = text(54, console->rows() - 1, 25);
@@ -74,7 +74,7 @@ TEST_F(FixtureScreenTest, EachFormatShowsWhatItsDatabaseDelivers) {
         TearDown();
         SetUp();
         databases.reset();
-        testing_support::DriveEnvironment drive("D=" + fixtureFolder(c.folder), std::string("D"));
+        test::DriveEnvironment drive("D=" + fixtureFolder(c.folder), std::string("D"));
         startOnCatalog();
         ASSERT_TRUE(session.currentSource);
 
@@ -98,7 +98,7 @@ TEST_F(FixtureScreenTest, EachFormatShowsWhatItsDatabaseDelivers) {
 
 TEST_F(FixtureScreenTest, TwoTaggedDatabasesAreSearchedMerged) {
     databases.reset();
-    testing_support::DriveEnvironment drives("D=" + fixtureFolder("merge/mrga") + ";E=" + fixtureFolder("merge/mrgb"),
+    test::DriveEnvironment drives("D=" + fixtureFolder("merge/mrga") + ";E=" + fixtureFolder("merge/mrgb"),
                                             std::string("DE"));
     startOnCatalog({key::kSpace, key::kSpace, key::kEnter});
     ASSERT_TRUE(session.currentSource);

@@ -9,16 +9,10 @@ set -u
 
 bin_dir=${1:?usage: habits_tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the habits test"
-    exit 77
-fi
-
 . "$(dirname "$0")/tmux_support.sh"
-tmux_session_folder habits
+tmux_test_start habits "habits"
 copy_program
-"$bin_dir/vorlaxen-gen" --count 3000 --seed 7 --format 2 > "$work/db.csv" &&
-    "$bin_dir/vorlaxen-mkdb" --format 2 --title "Habit listings" "$work/db.csv" "$work/DBH" > /dev/null 2>&1 ||
+make_database DBH 2 3000 7 "Habit listings" ||
     { echo "FAIL: could not build the database"; exit 1; }
 # The names the search for B finds, in order.
 "$bin_dir/vorlaxen-find" --db "$work/DBH.zkt" --name B 2>/dev/null | sed 's/^"\([^"]*\)".*/\1/' > "$work/b-names"
@@ -27,7 +21,6 @@ count=$(wc -l < "$work/b-names")
     sed 's/^\([^,]*,\)\{7\}"\([0-9]\{3\}\)\([0-9]\{3\}\)\([0-9]\{4\}\)".*/\2-\3-\4/' > "$work/b-phones"
 [ "$count" -gt 150 ] || { echo "FAIL: only $count listings for B"; exit 1; }
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_shell_pane 80 25
 
 row() { screen | sed -n "$1p"; }

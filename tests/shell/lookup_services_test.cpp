@@ -64,7 +64,7 @@ TEST_F(LookupServicesTest, F6OnTheStateRowPicksTheCodeWithoutChangingTheForm) {
     pressInto(key::kF6, {'y', 'o', 'r', 'k', key::kEnter});
     EXPECT_EQ(fieldText(FormRow::State), "NY");
     EXPECT_EQ(text(11, 4, 2), "NY");  // the State row is on screen row 4
-    EXPECT_FALSE(screen->formChanged);
+    EXPECT_FALSE(screen->focus().formChanged());
     EXPECT_FALSE(shows("NEW YORK")) << "the pick list's window is gone";
 
     // Esc in the list leaves the field as it was.
@@ -101,7 +101,7 @@ TEST_F(LookupServicesTest, TheSicRowKeepsTypedDigitsAndF6NarrowsItsListAsYouType
     type("58");
     EXPECT_EQ(fieldText(FormRow::Sic), "58");
     EXPECT_FALSE(shows("EATING")) << "typing opens no pick list";
-    EXPECT_TRUE(screen->formChanged);
+    EXPECT_TRUE(screen->focus().formChanged());
 
     std::string title, count, firstLine;
     pressInto(key::kF6, {'5', '8', '1'}, [&] {
@@ -168,7 +168,7 @@ TEST_F(LookupServicesTest, SearchesGoIntoTheHistoryAndComeBackByRowOrWhole) {
     press({key::kPageUp});
     EXPECT_EQ(fieldText(FormRow::Name), "SMITH");
     EXPECT_EQ(fieldText(FormRow::State), "");
-    EXPECT_FALSE(screen->formChanged);
+    EXPECT_FALSE(screen->focus().formChanged());
 
     // Ctrl-PgDn goes on from SMITH to the newer JONES, all rows at once;
     // Ctrl-PgUp then back to SMITH with its state.

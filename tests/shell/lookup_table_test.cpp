@@ -11,11 +11,11 @@
 #include "base/data_files.h"
 #include "base/memory_stream.h"
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
 #include "output/layouts/listing_texts.h"
 #include "search/catalog/catalog_file.h"
 #include "search/formats/open_database.h"
 #include "shell/lookup_tables.h"
+#include "support/temp_dir.h"
 
 namespace vx::test {
 namespace {
@@ -201,7 +201,7 @@ protected:
     void SetUp() override { forgetMissingDataFiles(); }
     void TearDown() override { forgetMissingDataFiles(); }
 
-    testing_support::TempDir temp;
+    test::TempDir temp;
     std::string directory = platform::dosPathOfHost(temp.path()) + "\\";
 };
 

@@ -17,17 +17,9 @@ set -u
 
 bin_dir=${1:?usage: lookup_tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the terminal test"
-    exit 77
-fi
-if [ ! -x "$bin_dir/vorlaxen" ]; then
-    echo "FAIL: no program at $bin_dir/vorlaxen"
-    exit 1
-fi
-
 . "$(dirname "$0")/tmux_support.sh"
-tmux_session_folder lookup
+tmux_test_start lookup "terminal"
+need_program
 
 # Joined lines, so a help line the pane wraps still reads as one.
 screen() { tmx capture-pane -p -J -t vx; }
@@ -46,7 +38,6 @@ leave() {
     wait_for_line "exit-status=0"
 }
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_shell_pane 80 25
 
 # The program with its data files, and one small database in the folder it

@@ -12,21 +12,11 @@ set -u
 
 bin_dir=${1:?usage: merged_paging_tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the merged paging test"
-    exit 77
-fi
-
 . "$(dirname "$0")/tmux_support.sh"
-tmux_session_folder merged-paging
+tmux_test_start merged-paging "merged paging"
 copy_program
 program="$work/vorlaxen"
 
-make_database() {  # base format count seed title
-    "$bin_dir/vorlaxen-gen" --count "$3" --seed "$4" --format "$2" > "$work/$1.csv" &&
-        "$bin_dir/vorlaxen-mkdb" --format "$2" --title "$5" "$work/$1.csv" "$work/$1" > /dev/null 2>&1 &&
-        rm "$work/$1.csv"
-}
 make_database DEMO1 1 3000 1 "Demo residential listings (format 1)" &&
     make_database DEMO2 2 20000 2 "Demo business and residential listings (format 2)" &&
     make_database DEMO3 3 4000 3 "Demo Canadian listings (format 3)" ||
@@ -46,7 +36,6 @@ total=${#expected[@]}
 [ "$total" -gt 300 ] || { echo "FAIL: only $total listings in $city: too few to page past the list's ring"; exit 1; }
 pages=$(((total + 11) / 12))
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_shell_pane 80 25
 
 line "cd '$work'; clear"

@@ -22,19 +22,19 @@
 #include <string>
 #include <vector>
 
-#include "base/drive_env.h"
 #include "base/info_file.h"
 #include "base/logical_names.h"
 #include "base/platform/drives.h"
 #include "base/platform/headless_console.h"
 #include "base/platform/key_decoder.h"
-#include "base/temp_dir.h"
 #include "output/list_line.h"
 #include "search/formats/open_database.h"
 #include "shell/key_table.h"
 #include "shell/main_screen.h"
 #include "shell/screen_startup.h"
 #include "shell/search_screen.h"
+#include "support/drive_env.h"
+#include "support/temp_dir.h"
 
 namespace vx::test {
 namespace {
@@ -181,7 +181,7 @@ public:
                     const std::size_t consumed = pushed_.size() - console_->keysLeft();
                     const KeyCode answer = consumed > 0 ? pushed_[consumed - 1] : 0;
                     const bool confirmed = answer == 'Y' || answer == 'y';
-                    if (!confirmed || screen_->noDatabaseFound) fail("the program ended by itself");
+                    if (!confirmed || screen_->noDatabaseFound()) fail("the program ended by itself");
                     ++exits_;
                     break;
                 }
@@ -289,13 +289,13 @@ private:
                 if (!delivered().count(deliveredKey(listing))) fail("the ring holds a listing no database delivered");
             }
         }
-        if (screen_->listSource == nullptr) return;
+        if (screen_->listed().source() == nullptr) return;
         // In list focus the next pass draws the highlight before it looks for
         // a key: that is the screen the user sees while the program waits.
-        if (screen_->focus == Focus::List) screen_->drawHighlight();
+        if (screen_->focus().current() == Focus::List) screen_->view().drawHighlight();
         const std::vector<platform::Cell> before(console_->cells().begin(), console_->cells().end());
         for (std::uint32_t line = 0; line < ring.shownLines(); ++line) {
-            const bool highlighted = screen_->focus == Focus::List && line == ring.highlightLine();
+            const bool highlighted = screen_->focus().current() == Focus::List && line == ring.highlightLine();
             const ListingRecord& listing = ring.line(line);
             drawListLine(*session_.listWindow, static_cast<std::int32_t>(line + 1), listing,
                          session_.listDisplayMode, session_.tags->contains(listing), highlighted);
@@ -311,7 +311,7 @@ private:
         };
         for (std::size_t row = 0; row < before.size() / 80; ++row) {
             if (std::equal(before.begin() + row * 80, before.begin() + row * 80 + 80, after.begin() + row * 80)) continue;
-            if (screen_->focus == Focus::Form && blankRow(row)) {
+            if (screen_->focus().current() == Focus::Form && blankRow(row)) {
                 std::copy(before.begin() + row * 80, before.begin() + row * 80 + 80, after.begin() + row * 80);
                 continue;
             }
@@ -327,7 +327,7 @@ private:
             };
             fail("list line on row " + std::to_string(row) + " is not its listing's layout: shown \"" +
                  rowOf(before) + "\", the listing's \"" + rowOf(after) + "\", focus " +
-                 std::to_string(static_cast<int>(screen_->focus)) + ", highlight line " +
+                 std::to_string(static_cast<int>(screen_->focus().current())) + ", highlight line " +
                  std::to_string(ring.highlightLine()));
             std::copy(before.begin(), before.end(), after.begin());
             return;
@@ -360,7 +360,7 @@ private:
     std::size_t deliveredCount_ = 0;
     KeyMaker maker_;
     std::string failure_;
-    testing_support::TempDir temp_;
+    test::TempDir temp_;
     std::string programDirectory_;
     fs::path settingsPath_;
     fs::file_time_type lastSettingsWrite_{};
@@ -380,7 +380,7 @@ public:
 
 private:
     static std::string folder(const char* name) { return std::string(VX_FIXTURES_DIR) + "/" + name; }
-    testing_support::DriveEnvironment drives_;
+    test::DriveEnvironment drives_;
 };
 
 TEST(Monkey, RandomKeysKeepTheProgramWhole) {

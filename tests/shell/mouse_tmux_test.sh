@@ -10,13 +10,8 @@ set -u
 
 bin_dir=${1:?usage: mouse_tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the mouse test"
-    exit 77
-fi
-
 . "$(dirname "$0")/tmux_support.sh"
-tmux_session_folder mouse
+tmux_test_start mouse "mouse"
 copy_program
 "$bin_dir/vorlaxen-gen" --count 3000 --seed 7 --format 2 > "$work/db.csv" &&
     "$bin_dir/vorlaxen-mkdb" --format 2 --title "Mouse listings" "$work/db.csv" "$work/DBM" > /dev/null 2>&1 ||
@@ -24,7 +19,6 @@ copy_program
 "$bin_dir/vorlaxen-find" --db "$work/DBM.zkt" --name B 2>/dev/null | sed 's/^"\([^"]*\)".*/\1/' > "$work/b-names"
 [ "$(wc -l < "$work/b-names")" -gt 30 ] || { echo "FAIL: too few listings for B"; exit 1; }
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_shell_pane 80 25
 
 row() { screen | sed -n "$1p"; }

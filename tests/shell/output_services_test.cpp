@@ -7,12 +7,12 @@
 
 #include "base/info_file.h"
 #include "base/logical_names.h"
-#include "base/platform/pseudo_terminal.h"
 #include "output/layouts/galley.h"
 #include "output/settings/settings_path.h"
 #include "output/tag_set.h"
 #include "shell/output_services.h"
 #include "shell/search_fixture.h"
+#include "support/pseudo_terminal.h"
 
 namespace vx::test {
 namespace {
@@ -78,7 +78,7 @@ TEST_F(OutputServicesTest, AltF3CountsTheLastSearch) {
 }
 
 TEST_F(OutputServicesTest, F2DialsTheHighlightedListing) {
-    testing_support::PseudoTerminal modem;
+    test::PseudoTerminal modem;
     ASSERT_TRUE(modem.ok());
     setenv("VORLAXEN_COM1", modem.farName().c_str(), 1);
     std::string command;

@@ -9,13 +9,8 @@ set -u
 
 bin_dir=${1:?usage: replace_tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the replacement test"
-    exit 77
-fi
-
 . "$(dirname "$0")/tmux_support.sh"
-tmux_session_folder replace
+tmux_test_start replace "replacement"
 copy_program
 program="$work/vorlaxen"
 
@@ -36,7 +31,6 @@ IFS=$'\t' read -r old_name old_phone < <(only_in 1 2)
 IFS=$'\t' read -r new_name new_phone < <(only_in 2 1)
 [ -n "$old_name" ] && [ -n "$new_name" ] || { echo "FAIL: no listing of one build alone"; exit 1; }
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_shell_pane 80 25
 
 line "cd '$work'; clear"

@@ -6,8 +6,8 @@
 
 #include "search/query/search_form.h"
 #include "shell/history_recall.h"
+#include "support/screen_fixture.h"
 #include "ui/choice_field.h"
-#include "ui/screen_fixture.h"
 #include "ui/text_field.h"
 
 namespace vx::test {

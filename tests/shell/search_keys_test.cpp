@@ -71,7 +71,7 @@ const KeyCase kFormCases[] = {
      [](SearchScreenTest& t) {
          EXPECT_EQ(t.lastCall(), "pick 1 ''");
          EXPECT_EQ(t.session.form->rowText(FormRow::State), "PA");
-         EXPECT_FALSE(t.screen->formChanged);
+         EXPECT_FALSE(t.screen->focus().formChanged());
          EXPECT_EQ(t.console->cell(0, 1).attribute, 0x09) << "frames redrawn";
      }},
     {"CtrlRightPicksForTheTelephoneRow", F, key::kCtrlRight,
@@ -96,12 +96,12 @@ const KeyCase kFormCases[] = {
          EXPECT_EQ(t.session.form->rowText(FormRow::Name), "SMITH");
          EXPECT_EQ(t.session.form->rowText(FormRow::City), "");
          EXPECT_EQ(t.session.form->currentRow(), 0u);
-         EXPECT_TRUE(t.screen->formChanged);
+         EXPECT_TRUE(t.screen->focus().formChanged());
      }},
     {"TabFromAChangedFormSearchesAndGoesToTheList", F, key::kTab,
      [](SearchScreenTest& t) { t.type("NAME"); },
      [](SearchScreenTest& t) {
-         EXPECT_EQ(t.screen->focus, Focus::List);
+         EXPECT_EQ(t.screen->focus().current(), Focus::List);
          EXPECT_EQ(t.source().calls.start, 1);
          EXPECT_EQ(t.listLine(1), "NAME0000");
          EXPECT_EQ(t.console->cell(0, 11).attribute, 0x09);
@@ -110,7 +110,7 @@ const KeyCase kFormCases[] = {
     {"ShiftTabFromAnUnchangedFormOnlyMovesTheFocus", F, key::kShiftTab,
      [](SearchScreenTest& t) { t.press({key::kEnter}); },
      [](SearchScreenTest& t) {
-         EXPECT_EQ(t.screen->focus, Focus::List);
+         EXPECT_EQ(t.screen->focus().current(), Focus::List);
          EXPECT_EQ(t.source().calls.start, 1) << "only the Enter searched";
      }},
     {"CtrlEnterLocksTheRow", F, key::kCtrlEnter, nullptr,
@@ -200,15 +200,15 @@ const KeyCase kListCases[] = {
      [](SearchScreenTest& t) { EXPECT_EQ(t.session.tags->count(), 0u); }},
     {"TabGoesBackToTheForm", L, key::kTab, nullptr,
      [](SearchScreenTest& t) {
-         EXPECT_EQ(t.screen->focus, Focus::Form);
+         EXPECT_EQ(t.screen->focus().current(), Focus::Form);
          EXPECT_EQ(t.highlightedLine(), 0) << "the line is drawn plain";
          EXPECT_EQ(t.text(41, 2, 8), "        ") << "record view cleared";
          EXPECT_EQ(t.console->cell(0, 1).attribute, 0x09);
      }},
     {"ShiftTabGoesBackToTheForm", L, key::kShiftTab, nullptr,
-     [](SearchScreenTest& t) { EXPECT_EQ(t.screen->focus, Focus::Form); }},
+     [](SearchScreenTest& t) { EXPECT_EQ(t.screen->focus().current(), Focus::Form); }},
     {"EscGoesBackToTheForm", L, key::kEscape, nullptr,
-     [](SearchScreenTest& t) { EXPECT_EQ(t.screen->focus, Focus::Form); }},
+     [](SearchScreenTest& t) { EXPECT_EQ(t.screen->focus().current(), Focus::Form); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(ListFocus, KeyRowTest, ::testing::ValuesIn(kListCases), caseName);
@@ -217,13 +217,13 @@ const KeyCase kBothCases[] = {
     {"EnterSearchesFromTheForm", F, key::kEnter, nullptr,
      [](SearchScreenTest& t) {
          EXPECT_EQ(t.source().calls.start, 1);
-         EXPECT_EQ(t.screen->focus, Focus::Form);
+         EXPECT_EQ(t.screen->focus().current(), Focus::Form);
          EXPECT_EQ(t.lastCall(), "history ");
      }},
     {"EnterSearchesFromTheList", L, key::kEnter, nullptr,
      [](SearchScreenTest& t) {
          EXPECT_EQ(t.source().calls.start, 2);
-         EXPECT_EQ(t.screen->focus, Focus::List);
+         EXPECT_EQ(t.screen->focus().current(), Focus::List);
      }},
     {"F1ShowsTheHelp", F, key::kF1, nullptr, [](SearchScreenTest& t) { EXPECT_EQ(t.lastCall(), "help HELP"); }},
     {"AltF1ShowsItsHelp", L, key::kAltF1, nullptr,
@@ -237,26 +237,26 @@ const KeyCase kBothCases[] = {
      [](SearchScreenTest& t) { t.log.outputChosen = true; },
      [](SearchScreenTest& t) {
          EXPECT_EQ(t.lastCall(), "output NAME0000");
-         EXPECT_EQ(t.screen->focus, Focus::Form);
-         EXPECT_TRUE(t.screen->formChanged);
+         EXPECT_EQ(t.screen->focus().current(), Focus::Form);
+         EXPECT_TRUE(t.screen->focus().formChanged());
      }},
     {"F3CancelledOutputsNothing", F, key::kF3, nullptr,
      [](SearchScreenTest& t) { EXPECT_EQ(t.lastCall(), "output dialog"); }},
     {"AltF3Counts", L, key::kAltF3, nullptr,
      [](SearchScreenTest& t) {
          EXPECT_EQ(t.lastCall(), "count ");
-         EXPECT_EQ(t.screen->focus, Focus::Form);
+         EXPECT_EQ(t.screen->focus().current(), Focus::Form);
      }},
     {"F4ListsTheTaggedListings", L, key::kF4,
      [](SearchScreenTest& t) { t.press({key::kDown, key::kSpace, key::kSpace}); },
      [](SearchScreenTest& t) {
-         EXPECT_EQ(t.screen->listSource, t.session.tags.get());
+         EXPECT_EQ(t.screen->listed().source(), t.session.tags.get());
          EXPECT_EQ(t.listLine(1), "NAME0001");
          EXPECT_EQ(t.listLine(2), "NAME0002");
          EXPECT_EQ(t.text(2, 14, 8), "        ") << "two lines only";
      }},
     {"F4WithoutTagsDoesNothing", L, key::kF4, nullptr,
-     [](SearchScreenTest& t) { EXPECT_EQ(t.screen->listSource, t.session.currentSource.get()); }},
+     [](SearchScreenTest& t) { EXPECT_EQ(t.screen->listed().source(), t.session.currentSource.get()); }},
     {"F7StepsTheDisplayMode", F, key::kF7, nullptr,
      [](SearchScreenTest& t) { EXPECT_EQ(t.session.listDisplayMode, 1); }},
     {"F7AfterModeFourIsModeZero", L, key::kF7,
@@ -269,19 +269,19 @@ const KeyCase kBothCases[] = {
     // selection can go back to it.
     {"F9ClosesTheDatabaseForANewSelection", L, key::kF9, nullptr,
      [](SearchScreenTest& t) {
-         EXPECT_TRUE(t.screen->changeRequested);
+         EXPECT_TRUE(t.screen->changeRequested());
          t.idlePass();  // the selection: one database, opened at once
          EXPECT_TRUE(t.session.currentSource);
-         EXPECT_EQ(t.screen->focus, Focus::Form);
-         EXPECT_TRUE(t.screen->formChanged);
+         EXPECT_EQ(t.screen->focus().current(), Focus::Form);
+         EXPECT_TRUE(t.screen->focus().formChanged());
      }},
     {"F10AnsweredYesEnds", F, key::kF10,
      [](SearchScreenTest& t) { t.console->whenWaiting([](platform::HeadlessConsole& c) { c.pushKey('y'); }); },
-     [](SearchScreenTest& t) { EXPECT_TRUE(t.screen->exitRequested); }},
+     [](SearchScreenTest& t) { EXPECT_TRUE(t.screen->exitRequested()); }},
     {"F10AnsweredNoGoesOn", L, key::kF10,
      [](SearchScreenTest& t) { t.console->whenWaiting([](platform::HeadlessConsole& c) { c.pushKey('n'); }); },
      [](SearchScreenTest& t) {
-         EXPECT_FALSE(t.screen->exitRequested);
+         EXPECT_FALSE(t.screen->exitRequested());
          EXPECT_EQ(t.console->cell(0, 11).attribute, 0x09);
      }},
     {"AltF2OpensTheModemSettings", F, key::kAltF2, nullptr,
@@ -290,8 +290,8 @@ const KeyCase kBothCases[] = {
      [](SearchScreenTest& t) {
          EXPECT_EQ(t.console->rows(), 50);
          EXPECT_EQ(t.session.ring->listLines(), 37u);
-         EXPECT_EQ(t.screen->focus, Focus::Form);
-         EXPECT_TRUE(t.screen->formChanged);
+         EXPECT_EQ(t.screen->focus().current(), Focus::Form);
+         EXPECT_TRUE(t.screen->focus().formChanged());
          t.press({key::kTab});
          EXPECT_EQ(t.text(2, 48, 8), "NAME0036") << "37 lines";
          t.press({key::kAltF9});

@@ -73,7 +73,7 @@ TEST_F(SearchScreenPaths, BrowseFromTheEighthLineKeepsTheHighlightOnIt) {
     EXPECT_EQ(listLine(1), "NAME0002") << "five listings before it";
     EXPECT_EQ(highlightedLine(), 6);
     EXPECT_EQ(text(42, 2, 8), "NAME0007") << "its record view";
-    EXPECT_FALSE(screen->formChanged);
+    EXPECT_FALSE(screen->focus().formChanged());
 }
 
 // The Limit and SIC Code rows a format-1 database does not have take no
@@ -122,7 +122,7 @@ TEST_F(SearchScreenPaths, EscOnTheSelectionOfF9GoesBackToTheOpenDatabase) {
     console->pushKeys({key::kDown, key::kEscape});
     idlePass();
     EXPECT_EQ(session.currentSource.get(), before);
-    EXPECT_EQ(screen->focus, Focus::List);
+    EXPECT_EQ(screen->focus().current(), Focus::List);
     EXPECT_EQ(session.tags->count(), 1u);
     EXPECT_EQ(listLine(2), "NAME0001");
     EXPECT_TRUE(shows("First database"));
@@ -189,14 +189,14 @@ TEST_F(SearchScreenPaths, QInTheListAndCtrlCAskTheExitQuestion) {
     toList();
     console->pushKeys({'q', 'n'});
     EXPECT_TRUE(screen->runPass());
-    EXPECT_FALSE(screen->exitRequested);
+    EXPECT_FALSE(screen->exitRequested());
     press({key::kTab});
     console->pushKeys({'q'});
     screen->runPass();
     EXPECT_EQ(session.form->rowText(FormRow::Name), "Q") << "q in a text field is typed";
     console->pushKeys({key::kCtrlC, 'y'});
     EXPECT_FALSE(screen->runPass());
-    EXPECT_TRUE(screen->exitRequested);
+    EXPECT_TRUE(screen->exitRequested());
 }
 
 // A resized window: the screen takes its size at the next pass, the list
@@ -381,7 +381,7 @@ TEST_F(SearchScreenPaths, TaggedListingsKeepTheirListUntilItIsStartedAgain) {
     EXPECT_EQ(session.tags->count(), 0u);
     EXPECT_EQ(console->cell(1, 13).character, ' ');
     press({key::kEnter});
-    EXPECT_EQ(screen->listSource, session.currentSource.get()) << "Enter searches the database again";
+    EXPECT_EQ(screen->listed().source(), session.currentSource.get()) << "Enter searches the database again";
 }
 
 TEST_F(SearchScreenPaths, TheDisplayModeComesFromTheSettingsAndGoesBackAtTheEnd) {

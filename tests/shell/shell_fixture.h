@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "base/platform/headless_console.h"
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
+#include "base/platform/headless_console.h"
 #include "shell/main_screen.h"
 #include "shell/shell_session.h"
+#include "support/temp_dir.h"
 
 namespace vx::test {
 
@@ -44,7 +44,7 @@ public:  // tables of cases reach the screen from outside the fixture
     }
     bool shows(std::string_view what) const { return console->find(what).first >= 0; }
 
-    testing_support::TempDir temp;
+    test::TempDir temp;
     std::filesystem::path directory{temp.path()};
     ShellSession session;
     platform::HeadlessConsole* console = nullptr;

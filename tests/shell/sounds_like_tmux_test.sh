@@ -13,17 +13,9 @@ set -u
 
 bin_dir=${1:?usage: sounds_like_tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the terminal test"
-    exit 77
-fi
-if [ ! -x "$bin_dir/vorlaxen" ]; then
-    echo "FAIL: no program at $bin_dir/vorlaxen"
-    exit 1
-fi
-
 . "$(dirname "$0")/tmux_support.sh"
-tmux_session_folder sounds
+tmux_test_start sounds "terminal"
+need_program
 
 list_row() { screen | sed -n "$(($1 + 13))p"; }  # line n (0-based) of the list
 line_shows() {
@@ -32,7 +24,6 @@ line_shows() {
     [ "${row:2:${#2}}" = "$2" ] && [ "${row:$((2 + ${#2})):1}" = " " ]
 }
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_shell_pane 80 25
 
 prog="$work/prog"

@@ -13,27 +13,14 @@ set -u
 
 bin_dir=${1:?usage: tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the terminal test"
-    exit 77
-fi
-if [ ! -x "$bin_dir/vorlaxen" ]; then
-    echo "FAIL: no program at $bin_dir/vorlaxen"
-    exit 1
-fi
-
 . "$(dirname "$0")/tmux_support.sh"
-tmux_session_folder test
+tmux_test_start test "terminal"
+need_program
 copy_program
 program="$work/vorlaxen"
 
 # Three small databases beside the program, made as the demo ones are;
 # the catalog files are found in the directory the program starts in.
-make_database() {  # base format count seed title
-    "$bin_dir/vorlaxen-gen" --count "$3" --seed "$4" --format "$2" > "$work/$1.csv" &&
-        "$bin_dir/vorlaxen-mkdb" --format "$2" --title "$5" "$work/$1.csv" "$work/$1" > /dev/null 2>&1 &&
-        rm "$work/$1.csv"
-}
 make_database DB1 1 500 1 "Alpha residential listings" &&
     make_database DB2 2 3000 2 "Bravo business and residential listings" &&
     make_database DB3 3 800 3 "Charlie postal-code listings" || { echo "FAIL: could not build the databases"; exit 1; }
@@ -64,7 +51,6 @@ expect_usable_terminal() {
     wait_for "typed-back-42"
 }
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_shell_pane 80 25
 
 # --- Without a password ---------------------------------------------------

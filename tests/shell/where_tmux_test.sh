@@ -10,20 +10,13 @@ set -u
 
 bin_dir=${1:?usage: where_tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the result position test"
-    exit 77
-fi
-
 . "$(dirname "$0")/tmux_support.sh"
-tmux_session_folder where
+tmux_test_start where "result position"
 copy_program
-"$bin_dir/vorlaxen-gen" --count 3000 --seed 11 --format 2 > "$work/db.csv" &&
-    "$bin_dir/vorlaxen-mkdb" --format 2 --title "Where listings" "$work/db.csv" "$work/DB" > /dev/null 2>&1 ||
+make_database DB 2 3000 11 "Where listings" ||
     { echo "FAIL: could not build the database"; exit 1; }
 find_in() { "$bin_dir/vorlaxen-find" --db "$work/DB" "$@"; }
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_shell_pane 80 25
 
 row() { screen | sed -n "$1p"; }

@@ -9,19 +9,12 @@ set -u
 
 bin_dir=${1:?usage: window_size_tmux_test.sh BIN_DIR SHARED_DIR}
 
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the window size test"
-    exit 77
-fi
-
 . "$(dirname "$0")/tmux_support.sh"
-tmux_session_folder window-size
+tmux_test_start window-size "window size"
 copy_program
-"$bin_dir/vorlaxen-gen" --count 600 --seed 5 --format 2 > "$work/db.csv" &&
-    "$bin_dir/vorlaxen-mkdb" --format 2 --title "Sized listings" "$work/db.csv" "$work/DBS" > /dev/null 2>&1 ||
+make_database DBS 2 600 5 "Sized listings" ||
     { echo "FAIL: could not build the database"; exit 1; }
 
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_shell_pane 80 24
 
 row() { screen | sed -n "$1p"; }

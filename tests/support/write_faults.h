@@ -1,14 +1,18 @@
 // Runs a program with one of its writes made to fail (see write_faults.cpp).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 
-#include "base/temp_dir.h"
-#include "tools/run_shell.h"
+#include "support/run_shell.h"
+#include "support/temp_dir.h"
 
-namespace vx::testing_support {
+namespace vx::test {
 
 // The command line, run through the shell with the fault library in front
 // and the n-th write failing with the error (n 0: none fails); output and
@@ -30,6 +34,32 @@ inline long writesMadeBy(const std::string& command, const TempDir& scratch) {
     long count = -1;
     std::ifstream(countFile) >> count;
     return count;
+}
+
+// One run of a fault loop: write n of the command's writes failed with the
+// error.
+struct WriteFault {
+    long n;
+    long writes;
+    int error;
+};
+
+// The fault loop: the command run once for each of its writes (writes, as
+// writesMadeBy counts them), that write failing with no space left and then
+// with an I/O error. After every run the check says what must hold: the
+// failure reported, nothing that was there before lost or changed. Before
+// every run, prepare (when given) puts back what the command starts from.
+inline void forEachWriteFault(const std::string& command, long writes,
+                              const std::function<void(const ShellResult&, const WriteFault&)>& check,
+                              const std::function<void()>& prepare = {}) {
+    for (int error : {ENOSPC, EIO}) {
+        for (long n = 1; n <= writes; ++n) {
+            SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes) + " fails with " +
+                         std::strerror(error));
+            if (prepare) prepare();
+            check(runWithWriteFault(command, n, error), WriteFault{n, writes, error});
+        }
+    }
 }
 
 // The command line with the n-th step that puts files in place (rename,
@@ -56,4 +86,4 @@ inline long stepsMadeBy(const std::string& command, const TempDir& scratch) {
     return count;
 }
 
-}  // namespace vx::testing_support
+}  // namespace vx::test

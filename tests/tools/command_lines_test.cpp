@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "base/temp_dir.h"
 #include "base/version.h"
-#include "tools/run_shell.h"
-#include "tools/run_tool.h"
+#include "support/run_shell.h"
+#include "support/run_tool.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
 
-using testing_support::runTool;
-using testing_support::ToolResult;
+using test::runTool;
+using test::ToolResult;
 
 const char* const kPrograms[] = {"vorlaxen", "vorlaxen-find", "vorlaxen-mkdb", "vorlaxen-gen"};
 
@@ -100,7 +100,7 @@ TEST(CommandLines, MissingAndRefusedArgumentsAreUsageErrors) {
 }
 
 TEST(CommandLines, DumpTakesTheFormat) {
-    const std::string database = testing_support::fixturesDirectory() + "/fmt2/FMT2.zkt";
+    const std::string database = test::fixturesDirectory() + "/fmt2/FMT2.zkt";
     const ToolResult delimited = runProgram("vorlaxen-find", {"--dump", database});
     ASSERT_EQ(delimited.status, 0) << delimited.err;
     const ToolResult csv = runProgram("vorlaxen-find", {"--dump=" + database, "-f", "csv"});
@@ -112,23 +112,23 @@ TEST(CommandLines, DumpTakesTheFormat) {
 }
 
 TEST(CommandLines, GenTellsAFailedWrite) {
-    const testing_support::ShellResult run =
-        testing_support::runShell(binDir() + "/vorlaxen-gen --count 10 --seed 1 2>&1 >/dev/full");
+    const test::ShellResult run =
+        test::runShell(binDir() + "/vorlaxen-gen --count 10 --seed 1 2>&1 >/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "vorlaxen-gen: cannot write the listings: No space left on device\n");
 }
 
 TEST(CommandLines, MkdbSummaryGoesToStandardErrorAndQuietSilencesIt) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     const std::string gen = binDir() + "/vorlaxen-gen --count 50 --seed 3 | ";
     const std::string mkdb = binDir() + "/vorlaxen-mkdb --format 2 --title T ";
-    testing_support::ShellResult run = testing_support::runShell(gen + mkdb + "- '" + dir.file("A") + "' 2>/dev/null");
+    test::ShellResult run = test::runShell(gen + mkdb + "- '" + dir.file("A") + "' 2>/dev/null");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    run = testing_support::runShell(gen + mkdb + "- '" + dir.file("B") + "' 2>&1 >/dev/null");
+    run = test::runShell(gen + mkdb + "- '" + dir.file("B") + "' 2>&1 >/dev/null");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(("\n" + run.out).find("\nvorlaxen-mkdb: 50 listings, "), std::string::npos) << run.out;
-    run = testing_support::runShell(gen + mkdb + "--quiet - '" + dir.file("C") + "' 2>&1");
+    run = test::runShell(gen + mkdb + "--quiet - '" + dir.file("C") + "' 2>&1");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
 }

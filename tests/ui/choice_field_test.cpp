@@ -1,4 +1,4 @@
-#include "ui/screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "ui/choice_field.h"
 
 namespace vx::test {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/strings.h"
-#include "ui/screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "ui/text_field.h"
 
 namespace vx::test {

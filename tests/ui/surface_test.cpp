@@ -1,6 +1,6 @@
 #include <string>
 
-#include "ui/screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "ui/dialog.h"
 
 namespace vx::test {

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "ui/text_field.h"
 
 namespace vx::test {

@@ -6,12 +6,13 @@
 
 #include "base/platform/drives.h"
 #include "base/strings.h"
+#include "search/database/file_format.h"
 
 namespace vx {
 
 namespace {
 
-constexpr std::string_view kExtension = ".zkt";
+constexpr std::string_view kExtension = kCatalogExtension;
 
 bool hasCatalogExtension(std::string_view name) {
     return name.size() > kExtension.size() &&

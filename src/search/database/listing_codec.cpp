@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/byte_reader.h"
+#include "search/database/packed_text.h"
 
 namespace vx {
 
@@ -21,16 +22,6 @@ constexpr auto kDigitPairTable = [] {
     return pairs;
 }();
 constexpr const char* kDigitPairs = kDigitPairTable.data();
-
-// The 40 symbols of packed address texts.
-constexpr char symbolCharacter(std::uint32_t symbol) {
-    if (symbol == 0) return '\0';
-    if (symbol == 2) return ',';
-    if (symbol == 3) return '-';
-    if (symbol >= 4 && symbol <= 13) return static_cast<char>('0' + (symbol - 4));
-    if (symbol >= 14 && symbol <= 39) return static_cast<char>('A' + (symbol - 14));
-    return ' ';  // 1, and anything a damaged value makes up
-}
 
 std::string_view asText(std::span<const unsigned char> bytes) {
     return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -232,26 +223,6 @@ bool ListingRest::split(std::span<const unsigned char> rest, DatabaseFormat form
         suffix = asText(rest);
     }
     return true;
-}
-
-std::size_t unpackText(std::span<const unsigned char> packed, char* out, std::size_t capacity) {
-    if (capacity == 0) return 0;
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < packed.size(); i += 2) {
-        std::uint32_t value = std::uint32_t{packed[i]} << 8;
-        if (i + 1 < packed.size()) value |= packed[i + 1];
-        const std::uint32_t symbols[3] = {value / 1600, value / 40 % 40, value % 40};
-        for (std::uint32_t symbol : symbols) {
-            char c = symbolCharacter(symbol);
-            if (c == '\0' || n + 1 >= capacity) {
-                out[n] = '\0';
-                return n;
-            }
-            out[n++] = c;
-        }
-    }
-    out[n] = '\0';
-    return n;
 }
 
 ListingCodec::ListingCodec(DatabaseFormat format, const ListingTables& tables)

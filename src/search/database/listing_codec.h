@@ -144,11 +144,6 @@ struct ListingCodes {
     char listingKind() const { return residential() ? 'R' : 'B'; }
 };
 
-// Unpacks a 40-symbol text (three symbols in every two bytes) into out,
-// NUL-terminated and cut to fit; the text ends at its NUL symbol or at the
-// end of the bytes. Returns the text's length.
-std::size_t unpackText(std::span<const unsigned char> packed, char* out, std::size_t capacity);
-
 // Turns stored listings into ListingRecords. Each step is available on its
 // own, so that a search can test the cheap parts of a candidate before it
 // looks anything up in a table.

@@ -10,10 +10,10 @@ std::uint64_t wholeTableEstimate(std::uint32_t fileLength, std::int32_t entries)
 TableHolding chooseTableHolding(std::uint32_t available, std::uint32_t fileLength,
                                 std::int32_t entries) {
     std::uint64_t room = available / 2;
-    if (available >= DatabaseFiles::kTablesInMemory && wholeTableEstimate(fileLength, entries) <= room) {
+    if (available >= kTablesInMemory && wholeTableEstimate(fileLength, entries) <= room) {
         return TableHolding::Whole;
     }
-    if (available >= DatabaseFiles::kTablesAsMemoryFiles && fileLength <= room) return TableHolding::MemoryFile;
+    if (available >= kTablesAsMemoryFiles && fileLength <= room) return TableHolding::MemoryFile;
     return TableHolding::Disk;
 }
 

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "base/byte_reader.h"
+
 namespace vx {
 
 namespace {
@@ -69,16 +71,7 @@ bool readLengths(const unsigned char*& at, const unsigned char* end, std::uint32
         }
         return true;
     } else {
-        auto length = [&](std::uint32_t& value) {
-            if (at == end) return false;
-            value = *at++;
-            if (value != 255) return true;
-            if (end - at < 2) return false;
-            value = (std::uint32_t(at[0]) << 8) | at[1];
-            at += 2;
-            return true;
-        };
-        return length(prefix) && length(suffix);
+        return takeByteCodedLength(at, end, prefix) && takeByteCodedLength(at, end, suffix);
     }
 }
 

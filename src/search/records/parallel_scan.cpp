@@ -19,7 +19,7 @@ constexpr std::size_t kRunsAheadPerThread = 2;
 
 // The caller polls for Escape between runs, so on its own it takes them a
 // chunk at a time.
-std::size_t ParallelScan::runCountFor(const KeyedRecordFile& file, unsigned threads, std::int32_t chunksPerRun) {
+std::size_t ParallelScan::runCountFor(KeyedRecordFile& file, unsigned threads, std::int32_t chunksPerRun) {
     const std::int32_t chunks = file.directory().chunkCount();
     if (threads == 0 || chunks < std::int32_t(threads) || file.count() == 0) return 0;
     if (threads == 1) return std::size_t(chunks);
@@ -28,7 +28,7 @@ std::size_t ParallelScan::runCountFor(const KeyedRecordFile& file, unsigned thre
     return std::min(runs, std::size_t(chunks));
 }
 
-ParallelScan::ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads,
+ParallelScan::ParallelScan(KeyedRecordFile& file, const std::string& hostPath, unsigned threads,
                            const MakeTest& makeTest, std::int32_t chunksPerRun)
     : parameters_(file.parameters()), directory_(file.directory()),
       chunkFirsts_(directory_.firstRecords()), recordCount_(file.count()) {

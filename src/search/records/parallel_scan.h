@@ -59,7 +59,7 @@ public:
     // at most chunksPerRun chunks (0: as few runs as keep every thread
     // busy). Nothing starts when the file cannot be opened once per thread
     // (started() is then false).
-    ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads, const MakeTest& makeTest,
+    ParallelScan(KeyedRecordFile& file, const std::string& hostPath, unsigned threads, const MakeTest& makeTest,
                  std::int32_t chunksPerRun = kChunksPerRun);
     // Stops the threads that still run and waits for them.
     ~ParallelScan();
@@ -69,7 +69,7 @@ public:
     // The runs such a scan cuts the file into, known before it starts: for
     // a test that keeps something for each run. 0 when the file has no
     // records or fewer chunks than threads, where nothing starts.
-    static std::size_t runCountFor(const KeyedRecordFile& file, unsigned threads,
+    static std::size_t runCountFor(KeyedRecordFile& file, unsigned threads,
                                    std::int32_t chunksPerRun = kChunksPerRun);
 
     bool started() const { return !runs_.empty(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_writer.h"
 #include "search/records/keyed_record_file.h"
 #include "search/tables/posting_bits.h"
 
@@ -98,9 +99,7 @@ std::int32_t AddressIndex::position(const AddressKey& key) {
         bytes.append(key.street.data(), key.street.size());
         if (keyHasHouse) {
             bytes.push_back('\0');
-            bytes.push_back(static_cast<char>(key.houseNumber >> 16));
-            bytes.push_back(static_cast<char>(key.houseNumber >> 8));
-            bytes.push_back(static_cast<char>(key.houseNumber));
+            appendingTo(bytes).u24(key.houseNumber);
         }
     }
     std::int32_t entry =

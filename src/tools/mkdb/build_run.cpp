@@ -12,12 +12,12 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include "base/info_file.h"
 #include "base/screen_text.h"
 #include "search/database/file_format.h"
 #include "search/sounds/sound_index_format.h"
 #include "tools/mkdb/build_failure.h"
 #include "tools/mkdb/csv_reader.h"
-#include "tools/mkdb/info_file_writer.h"
 #include "tools/mkdb/line_batches.h"
 #include "tools/mkdb/listing_store.h"
 #include "tools/mkdb/main_file.h"
@@ -147,7 +147,7 @@ private:
 
 // The header, read before any batch is parsed: every batch needs the
 // delimiter and the columns it gives.
-InputLayout readLayout(const BuildOptions& options, int format, const std::string& firstBatch) {
+InputLayout readLayout(const BuildOptions& options, DatabaseFormat format, const std::string& firstBatch) {
     InputOptions inputOptions = options.inputOptions;
     inputOptions.noteChanges = !options.reportPath.empty();
     InputLayout layout;
@@ -260,7 +260,7 @@ public:
         // gain from it as the main file does.
     }
 
-    KeyedFileParameters keyedFile(const DatabaseFileSpec& file, const std::vector<std::string>& entries) {
+    WrittenKeyedFile keyedFile(const DatabaseFileSpec& file, const std::vector<std::string>& entries) {
         KeyedFileWriter writer(path(file), tableLayout_);
         for (const std::string& entry : entries) {
             writer.add(entry);
@@ -269,14 +269,11 @@ public:
     }
 
     // Files the information file describes under their number.
-    KeyedFileParameters note(const DatabaseFileSpec& file, const KeyedFileParameters& p) {
-        const auto number = static_cast<std::uint16_t>(file.number);
-        for (int i = 0; i < 9; ++i) {
-            info_.setNumber(number, static_cast<std::uint16_t>(i), p.item(i));
-        }
+    WrittenKeyedFile note(const DatabaseFileSpec& file, const WrittenKeyedFile& written) {
+        written.parameters.toInfo(info_, static_cast<std::uint16_t>(file.number));
         ++totals_.files;
-        totals_.bytes += p.fileBytes;
-        return p;
+        totals_.bytes += written.fileBytes;
+        return written;
     }
 
     std::string path(const DatabaseFileSpec& file) { return staging_.path(file.extension); }
@@ -297,24 +294,25 @@ public:
         const Tables tables = writeTables(store);
         progress.show("writing main file", 0, 0);
         const SortBudget budget = sortBudget(store);
-        if (store.format() == 1) {
+        if (store.format() == DatabaseFormat::Residential) {
             RecordSorter sorter(budget, staging_);
-            sortListings(store, tables.view(1), sorter, false);
+            sortListings(store, tables.view(DatabaseFormat::Residential), sorter, false);
             mainPath_ = path(kMainFile);
             note(kMainFile, writeMainFile(sorter, mainPath_, options_.layout, nullptr, soundSink()));
             totals_.sortRuns = sorter.runCount();
         } else {
             writeMainFileAndIndexes(store, tables.view(store.format()), budget, progress);
         }
-        const std::vector<unsigned char> info = info_.bytes();
+        const BudgetVector<unsigned char> info = info_.serialize();
         const std::string infoPath = plainFile(kInfoFile.extension, info.data(), info.size());
         if (options_.soundIndex) {
             progress.show("writing sound index", 0, 0);
             writeSoundIndex(infoPath, store.count());
         }
         // The catalog file comes last: once it is in place the database is whole.
-        const std::string catalog = options_.title + "\r\n" + std::to_string(store.format()) + "\r\n";
-        plainFile(".zkt", catalog.data(), catalog.size());
+        const std::string formatNumber = std::to_string(static_cast<int>(store.format()));
+        const std::string catalog = options_.title + "\r\n" + formatNumber + "\r\n";
+        plainFile(kCatalogExtension, catalog.data(), catalog.size());
     }
 
     const Totals& totals() const { return totals_; }
@@ -327,14 +325,14 @@ private:
         Table types;
         Table pubs;
         Table employees;
-        MainFileTables view(int format) const {
-            return format == 1 ? MainFileTables{&towns} : MainFileTables{&towns, &streets, &types, &pubs, &employees};
+        MainFileTables view(DatabaseFormat format) const {
+            return format == DatabaseFormat::Residential ? MainFileTables{&towns} : MainFileTables{&towns, &streets, &types, &pubs, &employees};
         }
     };
 
     Tables writeTables(const ListingStore& store) {
         Tables tables;
-        if (store.format() == 1) {
+        if (store.format() == DatabaseFormat::Residential) {
             tables.towns = buildTownTable(store);
             keyedFile(kAddressTable, tables.towns.entries);
             return tables;
@@ -415,7 +413,7 @@ private:
     StagingDirectory& staging_;
     std::uint64_t residentAtStart_;  // the code and libraries, before any work
     KeyedFileLayout tableLayout_;
-    InfoFileWriter info_;
+    InfoFile info_;
     Totals totals_;
     std::string mainPath_;
     SoundIndexWriter sounds_;

@@ -11,7 +11,7 @@
 namespace vx::mkdb {
 
 struct BuildOptions {
-    int format = 2;
+    DatabaseFormat format = DatabaseFormat::ZipCoded;
     std::string title;
     std::string input;       // "-" for standard input
     std::string outputBase;  // the database's files are this plus ".MF", ...

@@ -35,7 +35,7 @@ char detectDelimiter(std::string_view headerLine) {
     return kDelimiters[best];
 }
 
-std::string readInputLayout(std::string_view firstLines, int format, const InputOptions& options,
+std::string readInputLayout(std::string_view firstLines, DatabaseFormat format, const InputOptions& options,
                             InputLayout& layout) {
     layout.format = format;
     layout.noteChanges = options.noteChanges;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "search/database/file_format.h"
 #include "tools/mkdb/column_map.h"
 #include "tools/mkdb/text_encoding.h"
 
@@ -23,7 +24,7 @@ struct InputOptions {
 };
 
 struct InputLayout {
-    int format = 2;
+    DatabaseFormat format = DatabaseFormat::ZipCoded;
     char delimiter = ',';
     TextEncoding encoding = TextEncoding::Utf8;
     bool encodingGiven = false;
@@ -38,7 +39,7 @@ char detectDelimiter(std::string_view headerLine);
 // Reads the header at the start of the input (firstLines holds at least
 // its first line, byte-order mark and all). The reason when the header
 // cannot be read or leaves a field a listing needs without a column.
-std::string readInputLayout(std::string_view firstLines, int format, const InputOptions& options,
+std::string readInputLayout(std::string_view firstLines, DatabaseFormat format, const InputOptions& options,
                             InputLayout& layout);
 
 }  // namespace vx::mkdb

@@ -84,7 +84,7 @@ std::string joinStreet(const std::string& street, const std::string& type) {
     return street + ' ' + type;
 }
 
-std::string checkAddress(std::vector<std::string>& f, int format, InputListing& listing) {
+std::string checkAddress(std::vector<std::string>& f, DatabaseFormat format, InputListing& listing) {
     std::string reason;
     if (f[City].empty()) {
         return "city is empty";
@@ -102,7 +102,7 @@ std::string checkAddress(std::vector<std::string>& f, int format, InputListing& 
     if (f[State].size() != kStateLength || !isLetter(f[State][0]) || !isLetter(f[State][1])) {
         return "state must be two letters";
     }
-    if (format == 3) {
+    if (format == DatabaseFormat::PostalCoded) {
         bool ok = f[Zip].size() == kPostalCodeLength;
         for (char c : f[Zip]) {
             ok = ok && (isDigit(c) || isLetter(c));
@@ -113,7 +113,7 @@ std::string checkAddress(std::vector<std::string>& f, int format, InputListing& 
     } else if (f[Zip].size() != kZipLength || !allDigits(f[Zip])) {
         return "zip must be 5 digits";
     }
-    if (format == 1) {
+    if (format == DatabaseFormat::Residential) {
         // The address table packs city, zip and street into 40 symbols, and
         // the comma separates the city from the zip.
         if (f[City].find(',') != std::string::npos || !packable(f[City])) {
@@ -156,12 +156,12 @@ std::string checkNumbers(const std::vector<std::string>& f, InputListing& listin
     return {};
 }
 
-std::string checkKind(const std::vector<std::string>& f, int format, InputListing& listing) {
+std::string checkKind(const std::vector<std::string>& f, DatabaseFormat format, InputListing& listing) {
     if (f[Kind] != "B" && f[Kind] != "R") {
         return "kind must be B or R";
     }
     listing.business = f[Kind] == "B";
-    if (format == 1 && listing.business) {
+    if (format == DatabaseFormat::Residential && listing.business) {
         return "business listing, but a format-1 database holds residential listings only";
     }
     const std::string& employee = f[Employee];
@@ -195,7 +195,7 @@ std::string checkKind(const std::vector<std::string>& f, int format, InputListin
     // Format 1 stores no publication year. The column is checked all the
     // same, so a bad value is never dropped without a word; its listings are
     // residential, so employee code and SIC text are already 0 and empty.
-    if (format == 1) {
+    if (format == DatabaseFormat::Residential) {
         listing.pubYearCode = 0;
     }
     return {};
@@ -203,7 +203,7 @@ std::string checkKind(const std::vector<std::string>& f, int format, InputListin
 
 }  // namespace
 
-std::string parseListing(std::vector<std::string>& f, int format, InputListing& listing) {
+std::string parseListing(std::vector<std::string>& f, DatabaseFormat format, InputListing& listing) {
     if (f.size() != kColumnCount) {
         return "expected " + std::to_string(kColumnCount) + " fields, found " + std::to_string(f.size());
     }

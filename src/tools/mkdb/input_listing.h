@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "search/database/file_format.h"
+
 namespace vx::mkdb {
 
 // The builder's own columns: what every input row is brought to before
@@ -35,6 +37,6 @@ struct InputListing {
 
 // Upper-cases and checks one row of the builder's own columns. Returns an empty text and fills listing
 // when the row is good, else the reason it is rejected.
-std::string parseListing(std::vector<std::string>& fields, int format, InputListing& listing);
+std::string parseListing(std::vector<std::string>& fields, DatabaseFormat format, InputListing& listing);
 
 }  // namespace vx::mkdb

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 
+#include "base/byte_writer.h"
 #include "tools/mkdb/build_failure.h"
 
 namespace vx::mkdb {
 
 namespace {
 
-// Lengths in the byte coding: one byte, or 255 and a 16-bit number.
-constexpr std::size_t kEscape = 255;
-constexpr std::size_t kLongestLength = 0xFFFF;
+constexpr std::size_t kLongestLength = kLongestByteCodedLength;
 // A block starts with its 16-bit record count.
 constexpr std::size_t kBlockHeader = 2;
 // Worst-case length bytes of one record in a block, and of a directory
@@ -22,28 +20,6 @@ constexpr std::size_t kRecordHeader = 6;
 constexpr std::size_t kDescriptorHeader = 4 + 6;
 constexpr std::size_t kEntryHeader = 2;
 constexpr std::uint64_t kLargestFile = 0xFFFFFFFFull;
-
-std::size_t byteLengthSize(std::size_t length) { return length < kEscape ? 1 : 3; }
-
-// Writes a length in the byte coding through out (a block's bytes, or a
-// directory entry's back inserter) and returns out past it.
-template <class Out>
-Out putLength(Out out, std::size_t length) {
-    if (length < kEscape) {
-        *out++ = static_cast<unsigned char>(length);
-    } else {
-        *out++ = static_cast<unsigned char>(kEscape);
-        *out++ = static_cast<unsigned char>(length >> 8);
-        *out++ = static_cast<unsigned char>(length);
-    }
-    return out;
-}
-
-void putU32(std::vector<unsigned char>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<unsigned char>(value >> shift));
-    }
-}
 
 std::size_t commonPrefix(std::span<const unsigned char> a, std::span<const unsigned char> b) {
     const std::size_t n = std::min(a.size(), b.size());
@@ -82,13 +58,6 @@ std::string KeyedFileLayout::check() const {
     return {};
 }
 
-std::uint32_t KeyedFileParameters::item(int i) const {
-    const std::uint32_t items[] = {directoryOffset,    blocksPerChunk, unused, directoryEntries,
-                                   directoryEntrySize, records,        blocks, blockSize,
-                                   keyCoding};
-    return items[i];
-}
-
 KeyedFileWriter::KeyedFileWriter(std::string path, const KeyedFileLayout& layout)
     : path_(std::move(path)), layout_(layout), block_(layout.blockSize) {
     file_ = std::fopen(path_.c_str(), "wb");
@@ -107,30 +76,32 @@ std::size_t KeyedFileWriter::encodedSize(std::size_t prefix, std::size_t suffix)
     if (layout_.nibble) {
         return 1 + (prefix >= 1 && prefix <= 15 ? 0 : 1) + (suffix >= 1 && suffix <= 15 ? 0 : 1) + suffix;
     }
-    return byteLengthSize(prefix) + byteLengthSize(suffix) + suffix;
+    return byteCodedLengthSize(static_cast<std::uint32_t>(prefix)) +
+           byteCodedLengthSize(static_cast<std::uint32_t>(suffix)) + suffix;
 }
 
 void KeyedFileWriter::encodeRecord(std::span<const unsigned char> record, std::size_t prefix) {
     const std::size_t suffix = record.size() - prefix;
-    unsigned char* out = block_.data() + kBlockHeader + blockUsed_;
-    std::size_t n = 0;
+    unsigned char* const start = block_.data() + kBlockHeader + blockUsed_;
+    ByteWriter out(start);
+    const auto prefixLength = static_cast<std::uint32_t>(prefix);
+    const auto suffixLength = static_cast<std::uint32_t>(suffix);
     if (layout_.nibble) {
         const bool shortPrefix = prefix >= 1 && prefix <= 15;
         const bool shortSuffix = suffix >= 1 && suffix <= 15;
-        out[n++] = static_cast<unsigned char>((shortPrefix ? prefix << 4 : 0) | (shortSuffix ? suffix : 0));
+        out.u8((shortPrefix ? prefixLength << 4 : 0) | (shortSuffix ? suffixLength : 0));
         if (!shortPrefix) {
-            out[n++] = static_cast<unsigned char>(prefix);
+            out.u8(prefixLength);
         }
         if (!shortSuffix) {
-            out[n++] = static_cast<unsigned char>(suffix);
+            out.u8(suffixLength);
         }
     } else {
-        n = static_cast<std::size_t>(putLength(putLength(out, prefix), suffix) - out);
+        out.byteCodedLength(prefixLength);
+        out.byteCodedLength(suffixLength);
     }
-    if (suffix != 0) {
-        std::memcpy(out + n, record.data() + prefix, suffix);
-    }
-    blockUsed_ += n + suffix;
+    out.bytes(record.subspan(prefix));
+    blockUsed_ += static_cast<std::size_t>(out.position() - start);
 }
 
 void KeyedFileWriter::add(std::span<const unsigned char> record) {
@@ -176,8 +147,7 @@ void KeyedFileWriter::writeBytes(const void* data, std::size_t size) {
 }
 
 void KeyedFileWriter::flushBlock() {
-    block_[0] = static_cast<unsigned char>(blockCount_ >> 8);
-    block_[1] = static_cast<unsigned char>(blockCount_);
+    ByteWriter(block_.data()).u16(blockCount_);
     std::fill(block_.begin() + static_cast<std::ptrdiff_t>(kBlockHeader + blockUsed_), block_.end(), 0);
     writeBytes(block_.data(), block_.size());
     ++blocks_;
@@ -193,8 +163,7 @@ void KeyedFileWriter::writeDirectory() {
     std::uint32_t inEntry = 0;
     const std::vector<unsigned char>* previousKey = nullptr;
     auto closeEntry = [&] {
-        entry[0] = static_cast<unsigned char>(inEntry >> 8);
-        entry[1] = static_cast<unsigned char>(inEntry);
+        ByteWriter(entry.data()).u16(inEntry);
         entry.resize(layout_.directoryEntrySize, 0);
         writeBytes(entry.data(), entry.size());
         ++directoryEntries_;
@@ -203,10 +172,11 @@ void KeyedFileWriter::writeDirectory() {
         for (int attempt = 0; attempt < 2; ++attempt) {
             const std::size_t prefix = previousKey == nullptr ? 0 : commonPrefix(chunk.key, *previousKey);
             descriptor.clear();
-            putU32(descriptor, chunk.firstRecord);
-            putLength(putLength(std::back_inserter(descriptor), prefix), chunk.key.size() - prefix);
-            descriptor.insert(descriptor.end(), chunk.key.begin() + static_cast<std::ptrdiff_t>(prefix),
-                              chunk.key.end());
+            auto writer = appendingTo(descriptor);
+            writer.u32(chunk.firstRecord);
+            writer.byteCodedLength(static_cast<std::uint32_t>(prefix));
+            writer.byteCodedLength(static_cast<std::uint32_t>(chunk.key.size() - prefix));
+            writer.bytes(std::span(chunk.key).subspan(prefix));
             if (previousKey != nullptr &&
                 (entry.size() + descriptor.size() > layout_.directoryEntrySize || inEntry == 0xFFFF)) {
                 closeEntry();
@@ -232,7 +202,7 @@ void KeyedFileWriter::writeDirectory() {
     }
 }
 
-KeyedFileParameters KeyedFileWriter::finish() {
+WrittenKeyedFile KeyedFileWriter::finish() {
     if (blockCount_ != 0 || blocks_ == 0) {
         // An empty file still gets one block (count 0) and one chunk, so
         // that every reader finds a well-formed, if empty, file.
@@ -241,23 +211,28 @@ KeyedFileParameters KeyedFileWriter::finish() {
         }
         flushBlock();
     }
-    KeyedFileParameters p;
-    p.directoryOffset = static_cast<std::uint32_t>(written_);
+    // The numbers go to the information file as 32-bit items; the reader
+    // takes them as signed ones.
+    auto item = [](std::uint64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); };
+    WrittenKeyedFile written;
+    KeyedFileParameters& p = written.parameters;
+    p.directoryOffset = item(written_);
     writeDirectory();
-    p.blocksPerChunk = layout_.blocksPerChunk;
-    p.directoryEntries = directoryEntries_;
-    p.directoryEntrySize = layout_.directoryEntrySize;
-    p.records = records_;
-    p.blocks = blocks_;
-    p.blockSize = layout_.blockSize;
-    p.keyCoding = layout_.nibble ? 1 : 0;
-    p.fileBytes = written_;
+    p.blocksPerChunk = item(layout_.blocksPerChunk);
+    p.unused = 0;
+    p.directoryEntries = item(directoryEntries_);
+    p.directoryEntrySize = item(layout_.directoryEntrySize);
+    p.recordCount = item(records_);
+    p.blockCount = item(blocks_);
+    p.blockSize = item(layout_.blockSize);
+    p.nibbleCoding = layout_.nibble;
+    written.fileBytes = written_;
     if (std::fclose(file_) != 0) {
         file_ = nullptr;
         fail("cannot write " + path_ + ": " + std::strerror(errno));
     }
     file_ = nullptr;
-    return p;
+    return written;
 }
 
 }  // namespace vx::mkdb

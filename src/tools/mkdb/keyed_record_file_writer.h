@@ -2,7 +2,7 @@
 // reads: records in ascending byte order, front-coded in fixed-size blocks,
 // blocks grouped into chunks, and after the blocks a directory that spells
 // the first record of every chunk. The file itself holds no parameters;
-// they go to the database's information file.
+// they go to the database's information file (KeyedFileParameters::toInfo).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "search/records/keyed_file_parameters.h"
 
 namespace vx::mkdb {
 
@@ -29,20 +31,11 @@ struct KeyedFileLayout {
     std::string check() const;
 };
 
-// The nine numbers a reader needs, in the order of their items.
-struct KeyedFileParameters {
-    std::uint32_t directoryOffset = 0;
-    std::uint32_t blocksPerChunk = 0;
-    std::uint32_t unused = 0;
-    std::uint32_t directoryEntries = 0;
-    std::uint32_t directoryEntrySize = 0;
-    std::uint32_t records = 0;
-    std::uint32_t blocks = 0;
-    std::uint32_t blockSize = 0;
-    std::uint32_t keyCoding = 0;
-
-    std::uint32_t item(int i) const;
-    std::uint64_t fileBytes = 0;  // not stored; for the summary
+// A finished file: the numbers a reader needs, and its size for the
+// builder's summary.
+struct WrittenKeyedFile {
+    KeyedFileParameters parameters;
+    std::uint64_t fileBytes = 0;
 };
 
 class KeyedFileWriter {
@@ -61,7 +54,7 @@ public:
     }
 
     // Writes the last block and the directory and closes the file.
-    KeyedFileParameters finish();
+    WrittenKeyedFile finish();
 
     std::uint32_t maxRecordLength() const { return layout_.maxRecordLength(); }
 

@@ -5,7 +5,7 @@ namespace vx::mkdb {
 namespace {
 // Behind a town's name: zip (5), area code (3) and state (2) in format 2;
 // area code and state in format 3.
-std::size_t townTailLength(int format) { return format == 3 ? 5 : 10; }
+std::size_t townTailLength(DatabaseFormat format) { return format == DatabaseFormat::PostalCoded ? 5 : 10; }
 
 std::uint64_t houseNumberBytes(std::uint32_t houseNumber) {
     return houseNumber == 0 ? 0 : houseNumber < 0x100 ? 1 : houseNumber < 0x10000 ? 2 : 3;
@@ -21,15 +21,15 @@ struct JoinedTexts {
     std::string area;
 };
 
-JoinedTexts joinTexts(const InputListing& in, int format) {
+JoinedTexts joinTexts(const InputListing& in, DatabaseFormat format) {
     JoinedTexts joined;
-    if (format == 1) {
+    if (format == DatabaseFormat::Residential) {
         // The address table's entry, before packing: state, area code, then
         // city, comma, zip and street.
         joined.town = in.state + in.areaCode + in.city + ',' + in.zip + in.street;
         return joined;
     }
-    joined.town = format == 2 ? in.city + in.zip + in.areaCode + in.state : in.city + in.areaCode + in.state;
+    joined.town = format == DatabaseFormat::ZipCoded ? in.city + in.zip + in.areaCode + in.state : in.city + in.areaCode + in.state;
     joined.fullStreet = in.street;
     if (!in.street.empty() && !in.streetType.empty()) {
         joined.fullStreet += ' ';
@@ -65,10 +65,10 @@ void ListingStore::poolTexts(const std::vector<const InputListing*>& listings, s
     addAll(towns, n, [&](std::size_t i) -> std::string_view { return joined[i].town; }, pooled, &PooledListing::town);
     addAll(suffixes, n, [&](std::size_t i) -> std::string_view { return listings[i]->suffix; }, pooled,
            &PooledListing::suffix);
-    if (format_ == 1) {
+    if (format_ == DatabaseFormat::Residential) {
         return;
     }
-    if (format_ == 3) {
+    if (format_ == DatabaseFormat::PostalCoded) {
         addAll(postals, n, [&](std::size_t i) -> std::string_view { return listings[i]->zip; }, pooled,
                &PooledListing::postal);
     }

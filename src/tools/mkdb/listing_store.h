@@ -24,7 +24,7 @@ inline constexpr std::uint32_t kMaxListings = (1u << postings::kPostingBits) - 1
 class ListingStore {
 public:
     // spoolPath: the scratch file for the listings.
-    ListingStore(int format, std::string spoolPath) : format_(format), spool_(std::move(spoolPath)) {}
+    ListingStore(DatabaseFormat format, std::string spoolPath) : format_(format), spool_(std::move(spoolPath)) {}
 
     // Puts the texts of some listings into the pools and gives each its
     // pool numbers. Threads parsing the input call it for their batches at
@@ -46,7 +46,7 @@ public:
     // Once the main file is written the listings are no longer needed.
     void releaseListings() { spool_.remove(); }
 
-    int format() const { return format_; }
+    DatabaseFormat format() const { return format_; }
     std::uint32_t count() const { return count_; }
     // The bytes of every name, house number, suffix and SIC text: what a
     // listing's record holds besides its fixed fields and inline streets.
@@ -71,7 +71,7 @@ public:
     std::array<bool, 256> employeeCodes{};
 
 private:
-    int format_;
+    DatabaseFormat format_;
     ListingSpool spool_;
     std::uint32_t count_ = 0;
     std::uint64_t textBytes_ = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "base/byte_writer.h"
 #include "search/database/file_format.h"
 #include "tools/mkdb/bit_writer.h"
 
@@ -23,7 +24,7 @@ int houseNumberBytes(std::uint32_t houseNumber) {
 ListingEncoder::ListingEncoder(const ListingStore& store, const MainFileTables& tables)
     : store_(store), tables_(tables) {
     widths_.push_back(tables.towns->width());
-    if (store.format() != 1) {
+    if (store.format() != DatabaseFormat::Residential) {
         widths_.push_back(tables.streets->width());
         widths_.push_back(tables.types->width());
         widths_.push_back(tables.pubs->width());
@@ -48,10 +49,10 @@ std::uint64_t ListingEncoder::totalBytes() const {
     const auto fieldBytes =
         static_cast<std::uint64_t>(leadingZeros_ + std::accumulate(widths_.begin(), widths_.end(), 0)) / 8;
     std::uint64_t total = store_.textBytes() + store_.count() * fieldBytes;
-    if (store_.format() == 3) {
+    if (store_.format() == DatabaseFormat::PostalCoded) {
         total += store_.count() * kPostalCodeLength;
     }
-    if (store_.format() != 1) {
+    if (store_.format() != DatabaseFormat::Residential) {
         // A text with index 0 is stored inline, in each listing that has it.
         auto inlineBytes = [](const TextPool& pool, const Table& table) {
             std::uint64_t bytes = 0;
@@ -72,14 +73,14 @@ void ListingEncoder::encode(const PooledListing& l, std::string_view name, std::
         out.push_back(static_cast<char>(static_cast<unsigned char>(c) | 0x80));
     }
     const int houseBytes = houseNumberBytes(l.houseNumber);
-    const std::uint32_t street = store_.format() == 1 ? 0 : tables_.streets->indexOf[l.street];
-    const std::uint32_t type = store_.format() == 1 ? 0 : tables_.types->indexOf[l.type];
+    const std::uint32_t street = store_.format() == DatabaseFormat::Residential ? 0 : tables_.streets->indexOf[l.street];
+    const std::uint32_t type = store_.format() == DatabaseFormat::Residential ? 0 : tables_.types->indexOf[l.type];
 
     BitString bits;
     bits.put(0, leadingZeros_);
     std::size_t field = 0;
     bits.put(tables_.towns->indexOf[l.town], widths_[field++]);
-    if (store_.format() != 1) {
+    if (store_.format() != DatabaseFormat::Residential) {
         bits.put(street, widths_[field++]);
         bits.put(type, widths_[field++]);
         bits.put(tables_.pubs->indexOf[static_cast<unsigned char>(l.pub)], widths_[field++]);
@@ -89,15 +90,13 @@ void ListingEncoder::encode(const PooledListing& l, std::string_view name, std::
     bits.put(l.phone - kPhoneBase, widths_[field++]);
     out.append(bits.bytes());
 
-    for (int shift = 8 * (houseBytes - 1); shift >= 0; shift -= 8) {
-        out.push_back(static_cast<char>(l.houseNumber >> shift));
-    }
+    appendingTo(out).number(l.houseNumber, static_cast<std::size_t>(houseBytes));
     const std::string_view suffix = store_.suffixes.text(l.suffix);
-    if (store_.format() == 1) {
+    if (store_.format() == DatabaseFormat::Residential) {
         out.append(suffix);
         return;
     }
-    if (store_.format() == 3) {
+    if (store_.format() == DatabaseFormat::PostalCoded) {
         out.append(store_.postals.text(l.postal));
     }
     if (street == 0) {
@@ -134,7 +133,7 @@ void sortListings(ListingStore& store, const MainFileTables& tables, RecordSorte
     store.releaseListings();
 }
 
-KeyedFileParameters writeMainFile(RecordSorter& sorter, const std::string& path, const KeyedFileLayout& layout,
+WrittenKeyedFile writeMainFile(RecordSorter& sorter, const std::string& path, const KeyedFileLayout& layout,
                                   const RecordSink& sink, const RecordBytesSink& bytesSink) {
     KeyedFileWriter writer(path, layout);
     std::uint32_t next = 0;

@@ -87,7 +87,7 @@ CommandLine mkdbCommandLine(BuildOptions& options) {
                 [&options, given](std::string_view value) -> std::string {
                     std::optional<std::uint32_t> format = number(value);
                     if (!format || *format < 1 || *format > 3) return "--format must be 1, 2 or 3";
-                    options.format = static_cast<int>(*format);
+                    options.format = static_cast<DatabaseFormat>(*format);
                     given->format = true;
                     return {};
                 })

@@ -34,9 +34,9 @@ bool allDigits(std::string_view text) {
 
 }  // namespace
 
-std::string normalisedPostalCode(std::string_view text, int format) {
+std::string normalisedPostalCode(std::string_view text, DatabaseFormat format) {
     const std::string compact = compacted(text);
-    if (format == 3) {
+    if (format == DatabaseFormat::PostalCoded) {
         return isCanadianPostalCode(compact) ? compact : std::string(text);
     }
     // Only the one hyphen or blank of ZIP+4 may go: "021-39" is no zip.

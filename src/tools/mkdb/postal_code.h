@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "search/database/file_format.h"
+
 namespace vx::mkdb {
 
 // Format 3 stores a Canadian postal code as its six letters and digits
@@ -12,6 +14,6 @@ namespace vx::mkdb {
 // ZIP+4 (02139-4307, 021394307) keeps its first five. The text is in stored
 // letters; one that is none of these forms is returned as it was, for the
 // listing check to judge.
-std::string normalisedPostalCode(std::string_view text, int format);
+std::string normalisedPostalCode(std::string_view text, DatabaseFormat format);
 
 }  // namespace vx::mkdb

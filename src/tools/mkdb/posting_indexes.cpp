@@ -4,6 +4,7 @@
 #include <future>
 #include <numeric>
 
+#include "base/byte_writer.h"
 #include "search/tables/posting_bits.h"
 #include "tools/mkdb/bit_writer.h"
 #include "tools/mkdb/build_failure.h"
@@ -28,12 +29,6 @@ std::size_t bytesFor(std::size_t bits) { return (bits + 7) / 8; }
 constexpr std::size_t kPhoneKeyBytes = 5;     // area code and number as one number
 constexpr std::size_t kAddressKeyBytes = 11;  // city rank, street rank, house number
 constexpr std::size_t kSicKeyBytes = 8;       // code rank, record number
-
-void putBigEndian(char*& out, std::uint64_t value, int bytes) {
-    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
-        *out++ = static_cast<char>(value >> shift);
-    }
-}
 
 std::uint64_t getBigEndian(std::string_view bytes, std::size_t at, int count) {
     std::uint64_t value = 0;
@@ -157,20 +152,19 @@ void PostingIndexes::makeSorters(std::uint64_t listings, SortBudget budget, Stag
 
 void PostingIndexes::add(std::uint32_t record, const IndexFields& l) {
     char key[16];
-    char* out = key;
     constexpr std::uint64_t kAreaFactor = 10000000;
-    putBigEndian(out, l.area * kAreaFactor + l.phone, kPhoneKeyBytes);
+    ByteWriter(key).number(l.area * kAreaFactor + l.phone, kPhoneKeyBytes);
     phones_->add({key, kPhoneKeyBytes});
-    out = key;
-    putBigEndian(out, cityRank_[l.town], 4);
-    putBigEndian(out, streetRank_[l.fullStreet], 4);
-    putBigEndian(out, l.houseNumber, 3);
+    ByteWriter address(key);
+    address.u32(cityRank_[l.town]);
+    address.u32(streetRank_[l.fullStreet]);
+    address.u24(l.houseNumber);
     addresses_->add({key, kAddressKeyBytes});
     if (l.business != 0) {
         for (std::uint32_t code : codesOfText_[l.sic]) {
-            out = key;
-            putBigEndian(out, code, 4);
-            putBigEndian(out, record, 4);
+            ByteWriter sic(key);
+            sic.u32(code);
+            sic.u32(record);
             sics_->add({key, kSicKeyBytes});
         }
     }
@@ -188,7 +182,7 @@ PostingIndexes::Written PostingIndexes::write(const std::string& phonePath, cons
     return written;
 }
 
-KeyedFileParameters PostingIndexes::writePhones(const std::string& path, const KeyedFileLayout& layout) {
+WrittenKeyedFile PostingIndexes::writePhones(const std::string& path, const KeyedFileLayout& layout) {
     constexpr std::uint64_t kAreaFactor = 10000000;
     KeyedFileWriter writer(path, layout);
     const std::size_t maxLength = writer.maxRecordLength();
@@ -230,7 +224,7 @@ KeyedFileParameters PostingIndexes::writePhones(const std::string& path, const K
     return writer.finish();
 }
 
-KeyedFileParameters PostingIndexes::writeAddresses(const std::string& path, const KeyedFileLayout& layout) {
+WrittenKeyedFile PostingIndexes::writeAddresses(const std::string& path, const KeyedFileLayout& layout) {
     KeyedFileWriter writer(path, layout);
     const std::size_t maxLength = writer.maxRecordLength();
     std::string key;
@@ -268,7 +262,7 @@ KeyedFileParameters PostingIndexes::writeAddresses(const std::string& path, cons
     return writer.finish();
 }
 
-KeyedFileParameters PostingIndexes::writeSics(const std::string& path, const KeyedFileLayout& layout) {
+WrittenKeyedFile PostingIndexes::writeSics(const std::string& path, const KeyedFileLayout& layout) {
     KeyedFileWriter writer(path, layout);
     const std::size_t maxLength = writer.maxRecordLength();
     std::string entry;

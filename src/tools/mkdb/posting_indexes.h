@@ -35,9 +35,9 @@ public:
     void add(std::uint32_t record, const IndexFields& listing);
 
     struct Written {
-        KeyedFileParameters phone;
-        KeyedFileParameters address;
-        KeyedFileParameters sic;
+        WrittenKeyedFile phone;
+        WrittenKeyedFile address;
+        WrittenKeyedFile sic;
     };
     // Sorts the postings and writes the three files, each on a thread of its own.
     Written write(const std::string& phonePath, const std::string& addressPath, const std::string& sicPath,
@@ -49,9 +49,9 @@ private:
     void rankStreets(const ListingStore& store);
     void rankSicCodes(const ListingStore& store);
     void makeSorters(std::uint64_t listings, SortBudget budget, StagingDirectory& staging);
-    KeyedFileParameters writePhones(const std::string& path, const KeyedFileLayout& layout);
-    KeyedFileParameters writeAddresses(const std::string& path, const KeyedFileLayout& layout);
-    KeyedFileParameters writeSics(const std::string& path, const KeyedFileLayout& layout);
+    WrittenKeyedFile writePhones(const std::string& path, const KeyedFileLayout& layout);
+    WrittenKeyedFile writeAddresses(const std::string& path, const KeyedFileLayout& layout);
+    WrittenKeyedFile writeSics(const std::string& path, const KeyedFileLayout& layout);
 
     // Towns of the same name (in other states or zips) share their entries,
     // so the address index orders by the city's rank among the names.

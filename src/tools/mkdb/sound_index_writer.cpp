@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "base/byte_writer.h"
 #include "search/listing_record.h"
 #include "search/sounds/double_metaphone.h"
 #include "search/sounds/sound_index_format.h"
@@ -40,8 +41,8 @@ public:
         written_ += size;
     }
     void u32(std::uint32_t value) {
-        const unsigned char b[4] = {static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
-                                    static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
+        unsigned char b[4];
+        ByteWriter(b).u32(value);
         bytes(b, sizeof b);
     }
     std::uint64_t close() {

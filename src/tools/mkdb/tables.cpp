@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "search/database/file_format.h"
-#include "tools/mkdb/packed_text.h"
+#include "search/database/packed_text.h"
 
 namespace vx::mkdb {
 
@@ -48,7 +48,7 @@ Table buildTownTable(const ListingStore& store) {
     std::vector<std::uint32_t> ids;
     for (std::uint32_t id = 0; id < towns.size(); ++id) {
         const std::string_view text = towns.text(id);
-        if (store.format() == 1) {
+        if (store.format() == DatabaseFormat::Residential) {
             // State and area code as they are, then the packed address.
             constexpr std::size_t kCodes = kStateLength + kAreaCodeLength;
             entries.push_back(std::string(text.substr(0, kCodes)) + packText(text.substr(kCodes)));

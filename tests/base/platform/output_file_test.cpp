@@ -11,7 +11,7 @@
 
 #include "base/platform/drives.h"
 #include "base/platform/output_file.h"
-#include "base/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vx::platform {
 namespace {
@@ -29,7 +29,7 @@ protected:
     }
     std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(temp.path()), {})); }
 
-    testing_support::TempDir temp;
+    test::TempDir temp;
     std::string reason;
 };
 

@@ -8,13 +8,13 @@
 
 #include <cstdlib>
 
-#include "base/platform/pseudo_terminal.h"
 #include "base/platform/serial_port.h"
+#include "support/pseudo_terminal.h"
 
 namespace vx::platform {
 namespace {
 
-using testing_support::PseudoTerminal;
+using test::PseudoTerminal;
 
 class SerialPortTest : public ::testing::Test {
 protected:

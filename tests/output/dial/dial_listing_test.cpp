@@ -9,17 +9,17 @@
 #include <string>
 
 #include "base/platform/console_keys.h"
-#include "base/platform/pseudo_terminal.h"
 #include "output/dial/dial_listing.h"
 #include "output/dial/dial_string.h"
-#include "search/merged/fake_source.h"
-#include "ui/screen_fixture.h"
+#include "support/fake_source.h"
+#include "support/pseudo_terminal.h"
+#include "support/screen_fixture.h"
 
 namespace vx {
 namespace {
 
-using testing_support::namedListing;
-using testing_support::PseudoTerminal;
+using test::namedListing;
+using test::PseudoTerminal;
 
 class DialListingTest : public test::ScreenTest {
 protected:

@@ -6,14 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "base/info_file.h"
-#include "base/logical_names.h"
 #include "base/platform/console_keys.h"
-#include "base/platform/drives.h"
-#include "base/temp_dir.h"
 #include "output/dial/modem_dialog.h"
-#include "output/settings/settings_path.h"
-#include "ui/screen_fixture.h"
+#include "output/settings_dialog_fixture.h"
 
 namespace vx {
 namespace {
@@ -24,14 +19,9 @@ constexpr int kLabelColumn = 12;
 constexpr int kFieldColumn = 34;
 constexpr int kFirstRow = 9;
 
-class ModemDialogTest : public test::ScreenTest {
+class ModemDialogTest : public test::SettingsDialogTest {
 protected:
-    std::string programDirectory() const { return platform::dosPathOfHost(temp.path()) + "\\"; }
-    InfoFile savedFile() const { return InfoFile(makeLogicalName(programDirectory() + kSettingsFileName).value()); }
     std::string fieldText(int row, int width) const { return text(kFieldColumn, kFirstRow + row, width); }
-
-    testing_support::TempDir temp;
-    std::unique_ptr<ProgramSettings> settings = ProgramSettings::forProgramDirectory(programDirectory());
 };
 
 TEST_F(ModemDialogTest, ShowsTheSettingsAndWrapsFromTheFirstRowToTheLast) {

@@ -7,8 +7,8 @@
 
 #include "base/data_files.h"
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
-#include "ui/screen_fixture.h"
+#include "support/screen_fixture.h"
+#include "support/temp_dir.h"
 
 namespace vx::test {
 namespace {
@@ -56,7 +56,7 @@ protected:
         showHelpTopic(topic, *window, held);
     }
 
-    testing_support::TempDir temp;
+    test::TempDir temp;
     std::string directory = platform::dosPathOfHost(temp.path()) + "\\";
     std::unique_ptr<WindowSurface> window;
 };

@@ -8,42 +8,19 @@
 #include "output/layouts/listing_texts.h"
 #include "output/layouts/mailing_label.h"
 #include "search/query/address_text.h"
+#include "support/test_listing.h"
 
 namespace vx {
 namespace {
 
-struct Listing {
-    std::string name = "SMITH JOHN";
-    std::uint32_t houseNumber = 123;
-    std::string street = "MAIN ST";
-    std::string suffix = "APT 4";
-    std::string city = "SPRINGFIELD";
-    std::string state = "IL";
-    std::string zip = "62701";
-    std::string phone = "2175551234";
-    std::string pubYearCode = "4";
-    std::string listingCode = "B";
-    std::string employeeCode = "3";
-    std::string sicCodes = "7216,5812";
-
-    ListingRecord record() const {
-        ListingRecord r;
-        r.clear();
-        setField(r.name, name);
-        r.setHouseNumber(houseNumber);
-        setField(r.street, street);
-        setField(r.suffix, suffix);
-        setField(r.city, city);
-        setField(r.state, state);
-        setField(r.zip, zip);
-        setField(r.phone, phone);
-        setField(r.pubYearCode, pubYearCode);
-        setField(r.listingCode, listingCode);
-        setField(r.employeeCode, employeeCode);
-        setField(r.sicCodes, sicCodes);
-        r.setRecordNumber(42);
-        r.valid = 1;
-        return r;
+// A stored business listing with its codes and year.
+struct Listing : test::TestListing {
+    Listing() {
+        pubYearCode = "4";
+        listingCode = "B";
+        employeeCode = "3";
+        sicCodes = "7216,5812";
+        recordNumber = 42;
     }
 };
 

@@ -8,9 +8,9 @@
 namespace vx {
 namespace {
 
-using testing_support::FakeSource;
-using testing_support::FakeSourceLog;
-using testing_support::sampleListings;
+using test::FakeSource;
+using test::FakeSourceLog;
+using test::sampleListings;
 
 // Stops after a number of listings as a database's scan does when it finds
 // Escape: no more listings, and the end reason says it was aborted.
@@ -33,7 +33,7 @@ private:
     bool aborted_ = false;
 };
 
-class CountRunTest : public testing_support::OutputScreenTest {};
+class CountRunTest : public test::OutputScreenTest {};
 
 TEST_F(CountRunTest, CountsEveryMatchInTheNamesOnlyKind) {
     FakeSourceLog log;

@@ -15,14 +15,15 @@
 #include "search/formats/open_database.h"
 #include "search/merged/merged_source.h"
 #include "search/query/search_form.h"
-#include "tools/run_tool.h"
+#include "support/fixture_expected.h"
+#include "support/run_tool.h"
 
 namespace vx {
 namespace {
 
-using testing_support::findProgram;
-using testing_support::fixturesDirectory;
-using testing_support::runTool;
+using test::findProgram;
+using test::fixturesDirectory;
+using test::runTool;
 
 struct FixtureQuery {
     std::string id;
@@ -30,47 +31,13 @@ struct FixtureQuery {
     std::vector<std::string> findArguments;
 };
 
-std::vector<std::string> splitTabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return fields;
-        start = tab + 1;
-    }
-}
-
 // The plain searches (kind 0) of a fixture's expected.tsv, as form texts and
 // as vorlaxen-find's options.
 std::vector<FixtureQuery> plainSearches(const std::string& folder) {
-    static const char* const kOptions[] = {"--name", "--city", "--state", "--address",
-                                           "--zip",  "--phone", "--limit", "--sic"};
-    std::ifstream file(fixturesDirectory() + "/" + folder + "/expected.tsv");
-    std::string line;
-    std::getline(file, line);  // header
     std::vector<FixtureQuery> queries;
-    while (std::getline(file, line)) {
-        std::vector<std::string> f = splitTabs(line);
-        if (f.size() < 17 || f[1] != "0" || (!queries.empty() && queries.back().id == f[0])) continue;
-        FixtureQuery query{f[0], {}, {}};
-        std::string* texts[] = {&query.form.name, &query.form.city, &query.form.state, &query.form.address,
-                                &query.form.zip,  &query.form.phone, nullptr,           &query.form.sic};
-        for (int row = 0; row < 8; ++row) {
-            std::string value = f[4 + static_cast<std::size_t>(row)];
-            if (row == 6) {
-                query.form.limit = value == "Business"      ? LimitChoice::Business
-                                   : value == "Residential" ? LimitChoice::Residential
-                                                            : LimitChoice::All;
-                if (value == "All" || value.empty()) continue;
-                value = value == "Business" ? "business" : "residential";
-            } else {
-                if (value.empty()) continue;
-                *texts[row] = value;
-            }
-            query.findArguments.insert(query.findArguments.end(), {kOptions[row], value});
-        }
-        queries.push_back(query);
+    for (const test::ExpectedQuery& expected : test::readExpected(folder)) {
+        if (expected.kind != 0) continue;
+        queries.push_back(FixtureQuery{expected.id, test::formTexts(expected), test::findOptions(expected)});
     }
     return queries;
 }
@@ -86,7 +53,7 @@ const Layout kLayouts[] = {
     {OutputLayout::FixedLength, "fixed"},
 };
 
-class ExportFixturesTest : public testing_support::OutputScreenTest {
+class ExportFixturesTest : public test::OutputScreenTest {
 protected:
     // databases: paths below the fixtures folder without extension, with
     // their catalog formats.
@@ -122,7 +89,7 @@ protected:
                 std::vector<std::string> arguments = dbArguments;
                 arguments.insert(arguments.end(), query.findArguments.begin(), query.findArguments.end());
                 arguments.insert(arguments.end(), {"--format", layout.findFormat});
-                testing_support::ToolResult found = runTool(findProgram(), arguments);
+                test::ToolResult found = runTool(findProgram(), arguments);
                 ASSERT_EQ(found.err, "");
 
                 OutputSettings settings;

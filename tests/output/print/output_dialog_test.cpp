@@ -9,13 +9,10 @@
 #include <string>
 
 #include "base/info_file.h"
-#include "base/logical_names.h"
 #include "base/platform/console_keys.h"
-#include "base/platform/drives.h"
-#include "base/temp_dir.h"
 #include "output/print/output_dialog.h"
 #include "output/settings/settings_path.h"
-#include "ui/screen_fixture.h"
+#include "output/settings_dialog_fixture.h"
 
 namespace vx {
 namespace {
@@ -26,19 +23,10 @@ constexpr int kLabelColumn = 17;
 constexpr int kFieldColumn = 33;
 constexpr int kFirstRow = 10;
 
-class OutputDialogTest : public test::ScreenTest {
+class OutputDialogTest : public test::SettingsDialogTest {
 protected:
-    std::string programDirectory() const { return platform::dosPathOfHost(temp.path()) + "\\"; }
-    std::unique_ptr<ProgramSettings> loadSettings() const {
-        return ProgramSettings::forProgramDirectory(programDirectory());
-    }
-    InfoFile savedFile() const { return InfoFile(makeLogicalName(programDirectory() + kSettingsFileName).value()); }
-
     std::string fieldText(int row) const { return text(kFieldColumn, kFirstRow + row, 30); }
     unsigned labelAttribute(int row) const { return attributeAt(kLabelColumn, kFirstRow + row); }
-
-    testing_support::TempDir temp;
-    std::unique_ptr<ProgramSettings> settings = loadSettings();
 };
 
 TEST_F(OutputDialogTest, RowsInOrderWrappingAtBothEnds) {

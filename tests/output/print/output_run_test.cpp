@@ -10,23 +10,23 @@
 #include <filesystem>
 #include <string>
 
+#include "base/platform/console_keys.h"
 #include "output/layouts/delimited_ascii.h"
 #include "output/layouts/galley.h"
 #include "output/print/listing_writer.h"
-#include "base/platform/console_keys.h"
 #include "output/print/output_run.h"
 #include "output/print/output_test_support.h"
 
 namespace vx {
 namespace {
 
-using testing_support::FakeSource;
-using testing_support::FakeSourceLog;
-using testing_support::FileSizeLimit;
-using testing_support::sampleListings;
-using testing_support::ScopedVariable;
+using test::FakeSource;
+using test::FakeSourceLog;
+using test::FileSizeLimit;
+using test::sampleListings;
+using test::ScopedVariable;
 
-class OutputRunTest : public testing_support::OutputScreenTest {
+class OutputRunTest : public test::OutputScreenTest {
 protected:
     OutputSettings settingsFor(OutputInput input, OutputTarget target, OutputLayout layout = OutputLayout::Galley,
                                std::int32_t spacing = 0) {

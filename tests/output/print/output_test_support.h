@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
-#include "search/merged/fake_source.h"
-#include "ui/screen_fixture.h"
+#include "support/fake_source.h"
+#include "support/screen_fixture.h"
+#include "support/temp_dir.h"
 
-namespace vx::testing_support {
+namespace vx::test {
 
 // Listings with every field a layout shows, told apart by their number.
 inline std::vector<ListingRecord> sampleListings(int count) {
@@ -117,4 +117,4 @@ protected:
     std::vector<std::string> lastWords;  // rows 1 to 5 of a 32-column window at (24, 10)
 };
 
-}  // namespace vx::testing_support
+}  // namespace vx::test

@@ -20,17 +20,17 @@
 #include "output/print/output_run.h"
 #include "output/print/output_test_support.h"
 #include "output/print/parallel_export.h"
-#include "search/formats/fixture_databases.h"
 #include "search/formats/format2_database.h"
 #include "search/query/search_form.h"
-#include "tools/run_tool.h"
+#include "support/fixture_databases.h"
+#include "support/run_tool.h"
 
 namespace vx {
 namespace {
 
-using testing_support::FileSizeLimit;
-using testing_support::Form;
-using testing_support::TempDir;
+using test::FileSizeLimit;
+using test::Form;
+using test::TempDir;
 
 // Texts of megabytes compared, a failure told by the first line that
 // differs rather than by both texts whole.
@@ -49,7 +49,7 @@ testing::AssertionResult sameText(const std::string& actual, const std::string& 
 // chunks for several runs per thread.
 constexpr int kGeneratedListings = 120000;
 
-class ParallelExportTest : public testing_support::OutputScreenTest {
+class ParallelExportTest : public test::OutputScreenTest {
 protected:
     static void SetUpTestSuite() {
         generated_ = new TempDir;
@@ -58,8 +58,8 @@ protected:
                                     std::to_string(kGeneratedListings) + " --seed 5 --format 2 | " + bin +
                                     "/vorlaxen-mkdb --format 2 --title Gen - GEN >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        const testing_support::ToolResult found = testing_support::runTool(
-            testing_support::findProgram(),
+        const test::ToolResult found = test::runTool(
+            test::findProgram(),
             std::vector<std::string>{"--db", generated_->file("GEN"), "--format", "delimited"});
         ASSERT_EQ(found.err, "");
         foundText_ = new std::string(found.out);
@@ -158,8 +158,8 @@ TEST_F(ParallelExportTest, TheRunExportsEveryListingOnThreadsAsFindWritesThem) {
 
 TEST_F(ParallelExportTest, EveryCutIntoRunsWritesTheBytesOfOneThread) {
     std::vector<std::unique_ptr<ListingDatabase>> databases;
-    databases.push_back(testing_support::openFormat2());
-    databases.push_back(testing_support::openFormat3());
+    databases.push_back(test::openFormat2());
+    databases.push_back(test::openFormat3());
     databases.push_back(openGenerated());
     struct Cut {
         unsigned threads;
@@ -240,9 +240,9 @@ TEST_F(ParallelExportTest, LeavesOtherRunsToOneThread) {
                      .outcome)
         << "names only";
     EXPECT_FALSE(writeOnThreads(*generated, {1, 0, 1}).outcome) << "one thread";
-    auto small = testing_support::openFormat2();
+    auto small = test::openFormat2();
     EXPECT_FALSE(writeOnThreads(*small, ExportThreads{}).outcome) << "a small database";
-    auto residential = testing_support::openFormat1();
+    auto residential = test::openFormat1();
     EXPECT_FALSE(writeOnThreads(*residential, anySize).outcome) << "a table read from its file";
 }
 

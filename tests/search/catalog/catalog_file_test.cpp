@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
@@ -26,7 +26,7 @@ TEST(CatalogFile, TitleAndFormat) {
         {"more lines ignored", "T\n1\n2\n3\n", "T", 1},
         {"empty file", "", "", 0},
     };
-    testing_support::TempDir dir;
+    test::TempDir dir;
     for (const Case& c : cases) {
         dir.write("db.zkt", c.content);
         std::string dosPath = platform::dosPathOfHost(dir.file("db.zkt"));
@@ -39,7 +39,7 @@ TEST(CatalogFile, TitleAndFormat) {
 }
 
 TEST(CatalogFile, LongFirstLineIsReadInPieces) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     dir.write("x.zkt", std::string(300, 'A') + "\n2\n");
     std::optional<CatalogFile> catalog = readCatalogFile(platform::dosPathOfHost(dir.file("x.zkt")));
     ASSERT_TRUE(catalog.has_value());
@@ -48,7 +48,7 @@ TEST(CatalogFile, LongFirstLineIsReadInPieces) {
 }
 
 TEST(CatalogFile, MissingFile) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     EXPECT_FALSE(readCatalogFile(platform::dosPathOfHost(dir.file("none.zkt"))).has_value());
 }
 

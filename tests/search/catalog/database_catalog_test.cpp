@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "base/drive_env.h"
-#include "base/temp_dir.h"
-#include "search/merged/fake_source.h"
+#include "support/drive_env.h"
+#include "support/fake_source.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
 
-using testing_support::DriveEnvironment;
-using testing_support::TempDir;
+using test::DriveEnvironment;
+using test::TempDir;
 
 struct Entry {
     std::string title;
@@ -125,7 +125,7 @@ OpenedWith lastOpened;
 
 std::unique_ptr<RecordSource> recordingOpener(std::uint8_t format, std::string basePath, std::string*) {
     lastOpened = {format, basePath};
-    return std::make_unique<testing_support::FakeSource>(std::vector<ListingRecord>{});
+    return std::make_unique<test::FakeSource>(std::vector<ListingRecord>{});
 }
 
 TEST(DatabaseCatalog, OpenMakesTheDatabaseOfTheEntry) {

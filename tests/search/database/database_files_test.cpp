@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/platform/drives.h"
-#include "search/database/fixture_databases.h"
+#include "support/fixture_databases.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,5 @@
 #include "search/database/listing_codec.h"
+#include "search/database/packed_text.h"
 
 #include <gtest/gtest.h>
 

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "base/platform/drives.h"
-#include "base/temp_dir.h"
+#include "search/database/database_files.h"
 #include "search/formats/listing_database.h"
 #include "search/formats/open_database.h"
-#include "search/database/database_files.h"
-#include "tools/run_shell.h"
+#include "support/run_shell.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::TempDir;
+using test::TempDir;
 
 // What a reader reads of a database: every listing, and the telephone
 // index's order of them.
@@ -45,7 +45,7 @@ class OpenedGeneration : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int seed : {1, 2}) {
-            ASSERT_EQ(testing_support::runShell(std::string(VX_BIN_DIR) + "/vorlaxen-gen --count 300 --seed " +
+            ASSERT_EQ(test::runShell(std::string(VX_BIN_DIR) + "/vorlaxen-gen --count 300 --seed " +
                                                 std::to_string(seed) + " --format 2 > " + csv(seed))
                           .status,
                       0);
@@ -53,7 +53,7 @@ protected:
     }
     std::string csv(int seed) const { return input_.file(std::to_string(seed) + ".csv"); }
     void build(int seed) const {
-        ASSERT_EQ(testing_support::runShell(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format 2 --title T " +
+        ASSERT_EQ(test::runShell(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format 2 --title T " +
                                             csv(seed) + " " + output_.file("DB") + " >/dev/null 2>&1")
                       .status,
                   0);

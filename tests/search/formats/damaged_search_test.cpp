@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "search/formats/fixture_databases.h"
-#include "search/formats/open_database.h"
 #include "search/database/file_format.h"
+#include "search/formats/open_database.h"
+#include "support/fixture_databases.h"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<char>;
-using testing_support::Form;
+using test::Form;
 
 Bytes readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

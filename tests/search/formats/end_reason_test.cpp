@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "search/formats/damaged_copy.h"
-#include "search/formats/fixture_databases.h"
+#include "support/damaged_copy.h"
+#include "support/fixture_databases.h"
 
 namespace vx {
 namespace {
 
-using testing_support::DamagedFormat2Copy;
-using testing_support::deliverAll;
-using testing_support::Form;
-using testing_support::openFormat2;
+using test::DamagedFormat2Copy;
+using test::deliverAll;
+using test::Form;
+using test::openFormat2;
 
 bool alwaysEscape() { return true; }
 
@@ -113,7 +113,7 @@ TEST(DatabaseEndReason, AnAbortedScanResumesWithoutLosingAListing) {
                 found = database->next(listing);
             }
             setEscapeCheck(nullptr);
-            EXPECT_EQ(testing_support::recordNumbers(resumed), testing_support::recordNumbers(whole))
+            EXPECT_EQ(test::recordNumbers(resumed), test::recordNumbers(whole))
                 << form.name << form.city << form.phone << form.sic << " aborted at look " << look;
         }
         // Turning back after an aborted next goes to the listing before the

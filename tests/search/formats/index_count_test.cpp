@@ -4,45 +4,18 @@
 // code), and refused for queries with any other criterion.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "search/formats/fixture_databases.h"
+#include "support/fixture_databases.h"
+#include "support/fixture_expected.h"
 
 namespace vx {
 namespace {
 
-using testing_support::deliverAll;
-using testing_support::Form;
-
-LimitChoice limitOf(const std::string& text) {
-    if (text == "Business") return LimitChoice::Business;
-    if (text == "Residential") return LimitChoice::Residential;
-    return LimitChoice::All;
-}
-
-// The search forms of a fixture's kind-0 queries, each once.
-std::vector<SearchFormTexts> fixtureForms(const std::string& folder) {
-    std::ifstream file(std::string(VX_FIXTURES_DIR) + "/" + folder + "/expected.tsv");
-    std::string line;
-    std::getline(file, line);  // header
-    std::set<std::string> seen;
-    std::vector<SearchFormTexts> forms;
-    while (std::getline(file, line)) {
-        std::vector<std::string> f;
-        for (std::size_t start = 0;;) {
-            std::size_t tab = line.find('\t', start);
-            f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-            if (tab == std::string::npos) break;
-            start = tab + 1;
-        }
-        if (f.size() < 12 || f[1] != "0" || !seen.insert(f[0]).second) continue;
-        forms.push_back(SearchFormTexts{f[4], f[5], f[6], f[7], f[8], f[9], limitOf(f[10]), f[11]});
-    }
-    return forms;
-}
+using test::deliverAll;
+using test::fixtureForms;
+using test::Form;
 
 std::uint64_t countOfSearch(ListingDatabase& database, const ListingRecord& query) {
     return deliverAll(database, query, SearchKind::SearchNamesOnly).size();
@@ -66,14 +39,14 @@ void expectIndexCountsAgree(ListingDatabase& database, const std::string& folder
 }
 
 TEST(IndexCount, AgreesWithTheSearchOnEveryFixtureQueryThatQualifies) {
-    expectIndexCountsAgree(*testing_support::openFormat2(), "fmt2");
-    expectIndexCountsAgree(*testing_support::openFormat3(), "fmt3");
+    expectIndexCountsAgree(*test::openFormat2(), "fmt2");
+    expectIndexCountsAgree(*test::openFormat3(), "fmt3");
 }
 
 // Further cases on the format 2 fixture: prefixes of a telephone number,
 // a city prefix of several towns, unknown values.
 TEST(IndexCount, AgreesOnPrefixesAndUnknownValues) {
-    auto database = testing_support::openFormat2();
+    auto database = test::openFormat2();
     const SearchFormTexts forms[] = {
         Form().phone("8023"),   Form().phone("802311"), Form().phone("8023110697"), Form().phone("9999"),
         Form().city("E"),       Form().city("GRAND"),   Form().city("QQQ"),         Form().sic("7"),
@@ -91,7 +64,7 @@ TEST(IndexCount, AgreesOnPrefixesAndUnknownValues) {
 // Any criterion the index does not answer, or a browse, leaves the count to
 // the search.
 TEST(IndexCount, RefusesQueriesWithOtherCriteria) {
-    auto database = testing_support::openFormat2();
+    auto database = test::openFormat2();
     const SearchFormTexts forms[] = {
         Form().city("ERIE").limit(LimitChoice::Business),
         Form().city("ERIE").sic("7216"),

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "base/file_table.h"
-#include "base/temp_dir.h"
-#include "search/formats/fixture_databases.h"
 #include "search/database/file_format.h"
+#include "support/fixture_databases.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
 
-using testing_support::Form;
+using test::Form;
 
 // A copy of the format-2 fixture without the files named.
 class PartialCopy {
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    testing_support::TempDir folder_;
+    test::TempDir folder_;
 };
 
 struct LookUp {
@@ -60,13 +60,13 @@ std::vector<LookUp> lookUps() {
 TEST(LazyOpening, ASearchAnswersWithoutTheFilesItDoesNotRead) {
     for (const LookUp& lookUp : lookUps()) {
         const std::vector<ListingRecord> expected =
-            testing_support::deliverAll(*testing_support::openFormat2(), lookUp.query);
+            test::deliverAll(*test::openFormat2(), lookUp.query);
         ASSERT_FALSE(expected.empty()) << lookUp.what;
         PartialCopy copy(lookUp.unread);
         std::unique_ptr<Format2Database> database = copy.open();
         EXPECT_EQ(database->problem(), "") << lookUp.what;
-        const std::vector<ListingRecord> delivered = testing_support::deliverAll(*database, lookUp.query);
-        EXPECT_EQ(testing_support::recordNumbers(delivered), testing_support::recordNumbers(expected))
+        const std::vector<ListingRecord> delivered = test::deliverAll(*database, lookUp.query);
+        EXPECT_EQ(test::recordNumbers(delivered), test::recordNumbers(expected))
             << lookUp.what;
         EXPECT_EQ(database->endReason(), ScanEnd::EndOfResults) << lookUp.what;
         // The count that an index answers alone reads that index only.
@@ -123,7 +123,7 @@ TEST(LazyOpening, FilesOpenedByALookUp) {
     };
     for (const auto& c : cases) {
         const std::uint32_t before = fileOpeningCount();
-        std::unique_ptr<Format2Database> database = testing_support::openFormat2();
+        std::unique_ptr<Format2Database> database = test::openFormat2();
         EXPECT_EQ(fileOpeningCount() - before, 2u) << c.what;
         ListingRecord listing;
         for (int round = 0; round < 2; ++round) {

@@ -9,21 +9,21 @@
 
 #include "base/info_file.h"
 #include "base/logical_names.h"
-#include "base/temp_dir.h"
-#include "search/formats/fixture_databases.h"
 #include "search/records/keyed_record_file.h"
+#include "support/damaged_copy.h"
+#include "support/fixture_databases.h"
 
 namespace vx {
 namespace {
 
-using testing_support::deliverAll;
-using testing_support::Form;
+using test::deliverAll;
+using test::Form;
 
 TEST(ParallelCount, AgreesWithTheSearchOnEveryFormat) {
     std::vector<std::unique_ptr<ListingDatabase>> databases;
-    databases.push_back(testing_support::openFormat1());
-    databases.push_back(testing_support::openFormat2());
-    databases.push_back(testing_support::openFormat3());
+    databases.push_back(test::openFormat1());
+    databases.push_back(test::openFormat2());
+    databases.push_back(test::openFormat3());
     const SearchFormTexts forms[] = {
         Form().name(" A"),          Form().name(" ON"),
         Form().name(" JACQUES"),    Form().name(" ZZZQ"),
@@ -53,9 +53,9 @@ TEST(ParallelCount, AgreesWithTheSearchOnEveryFormat) {
 // threads do, and must give the same numbers.
 TEST(ParallelCount, OnTheCallingThreadAgreesWithTheSearch) {
     std::vector<std::unique_ptr<ListingDatabase>> databases;
-    databases.push_back(testing_support::openFormat1());
-    databases.push_back(testing_support::openFormat2());
-    databases.push_back(testing_support::openFormat3());
+    databases.push_back(test::openFormat1());
+    databases.push_back(test::openFormat2());
+    databases.push_back(test::openFormat3());
     const SearchFormTexts forms[] = {Form().name(" A"), Form().name(" JACQUES"), Form().name(" ZZZQ"),
                                      Form().name(" AN").state("NY"), Form().name(" CO").sic("7")};
     int ran = 0;
@@ -77,29 +77,15 @@ TEST(ParallelCount, OnTheCallingThreadAgreesWithTheSearch) {
 // A copy of the format-2 fixture in which the first record of one block in
 // the middle of the main file claims to keep bytes of a record before it,
 // which the first record of a block never has: it cannot be rebuilt.
-class UnreadableBlockCopy {
+class UnreadableBlockCopy : public test::Format2FixtureCopy {
 public:
     UnreadableBlockCopy() {
-        const std::string source = std::string(VX_FIXTURES_DIR) + "/fmt2/FMT2";
-        for (const DatabaseFileSpec& file : kTownFiles) copy(source, file.extension);
-        const InfoFile info(makeLogicalName(testing_support::fixtureBase("fmt2/FMT2") + kInfoFile.extension));
+        const InfoFile info(makeLogicalName(test::fixtureDosBase("fmt2/FMT2") + kInfoFile.extension));
         const auto layout = KeyedRecordFile::Parameters::fromInfo(info, static_cast<std::uint16_t>(DatabaseFile::Main));
-        std::string main = folder_.read(std::string("FMT2") + kMainFile.extension);
+        std::string main = mainFile();
         main[std::size_t(layout.blockCount / 2) * std::size_t(layout.blockSize) + 2] = static_cast<char>(0xF1);
-        folder_.write(std::string("FMT2") + kMainFile.extension, main);
+        replaceMainFile(main);
     }
-    std::string basePath() const {
-        std::string path = "C:" + folder_.file("FMT2");
-        std::replace(path.begin(), path.end(), '/', '\\');
-        return path;
-    }
-
-private:
-    void copy(const std::string& source, const char* extension) {
-        std::ifstream in(source + extension, std::ios::binary);
-        folder_.write(std::string("FMT2") + extension, std::string(std::istreambuf_iterator<char>(in), {}));
-    }
-    testing_support::TempDir folder_;
 };
 
 // Counted by names or listing by listing, a search that meets a record it
@@ -121,7 +107,7 @@ TEST(ParallelCount, ARecordThatCannotBeRebuiltIsDamage) {
 }
 
 TEST(ParallelCount, LeavesOtherSearchesToOneThread) {
-    auto database = testing_support::openFormat2();
+    auto database = test::openFormat2();
     const SearchFormTexts forms[] = {Form().name("BO"), Form().city("ERIE"), Form().phone("8023110697"),
                                      Form().name(" A").city("ERIE"), Form().sic("72")};
     for (const SearchFormTexts& form : forms) {

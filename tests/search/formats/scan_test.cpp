@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "search/formats/fixture_databases.h"
+#include "support/fixture_databases.h"
 
 namespace vx {
 namespace {
 
-using testing_support::deliverAll;
-using testing_support::Form;
-using testing_support::openFormat1;
-using testing_support::openFormat2;
-using testing_support::openFormat3;
-using testing_support::recordNumbers;
+using test::deliverAll;
+using test::Form;
+using test::openFormat1;
+using test::openFormat2;
+using test::openFormat3;
+using test::recordNumbers;
 
 struct ScanCase {
     const char* label;
@@ -97,7 +97,7 @@ TEST(DatabaseScan, NameSubstringDeliversEveryListingWhoseNameHoldsIt) {
     cases.push_back({"format 2", openFormat2(), DatabaseFormat::ZipCoded, "fmt2/FMT2"});
     cases.push_back({"format 3", openFormat3(), DatabaseFormat::PostalCoded, "fmt3/FMT3"});
     for (Case& c : cases) {
-        auto files = DatabaseFiles::open(testing_support::fixtureBase(c.base), c.format);
+        auto files = DatabaseFiles::open(test::fixtureDosBase(c.base), c.format);
         for (const char* text : {"A", "ON", "SON ", "JACQUES", "&", "ZZZQ"}) {
             SCOPED_TRACE(std::string(c.label) + " '" + text + "'");
             std::vector<std::int32_t> expected;

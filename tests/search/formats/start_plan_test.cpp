@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "search/formats/builtin_states.h"
-#include "search/formats/fixture_databases.h"
 #include "search/database/table_holding.h"
+#include "search/formats/builtin_states.h"
+#include "support/fixture_databases.h"
 
 namespace vx {
 namespace {
 
-using testing_support::deliverAll;
-using testing_support::Form;
-using testing_support::openFormat1;
-using testing_support::openFormat2;
-using testing_support::openFormat3;
+using test::deliverAll;
+using test::Form;
+using test::openFormat1;
+using test::openFormat2;
+using test::openFormat3;
 
 TEST(BuiltinStates, AreaCodesAndZipPrefixes) {
     struct Case {

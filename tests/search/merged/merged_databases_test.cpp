@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "search/formats/fixture_databases.h"
 #include "search/merged/merged_source.h"
+#include "support/fixture_databases.h"
 
 namespace vx {
 namespace {
 
-using testing_support::deliverAll;
-using testing_support::fixtureBase;
-using testing_support::Form;
+using test::deliverAll;
+using test::fixtureDosBase;
+using test::Form;
 
 std::string label(const ListingRecord& r) {
     return std::string(r.name) + " " + r.phone + "/" + std::to_string(r.sourceIndex());
@@ -32,8 +32,8 @@ std::vector<std::string> labels(std::vector<ListingRecord>::const_iterator begin
 // were delivered after member 0 had run out.
 TEST(MergedDatabases, SeekOnAKeptResultContinuesTheMergedOrder) {
     MergedSource merged;
-    merged.add(std::make_unique<Format2Database>(fixtureBase("merge/mrga/MRGA")));
-    merged.add(std::make_unique<Format2Database>(fixtureBase("merge/mrgb/MRGB")));
+    merged.add(std::make_unique<Format2Database>(fixtureDosBase("merge/mrga/MRGA")));
+    merged.add(std::make_unique<Format2Database>(fixtureDosBase("merge/mrgb/MRGB")));
     const std::vector<ListingRecord> all = deliverAll(merged, Form().name("J"));
     ASSERT_GE(all.size(), 10u);
     ASSERT_EQ(all.back().sourcePosition(0), -1);

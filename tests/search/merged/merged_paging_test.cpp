@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "search/formats/fixture_databases.h"
-#include "search/formats/fixture_queries.h"
 #include "search/merged/merged_source.h"
+#include "support/fixture_databases.h"
+#include "support/fixture_expected.h"
 
 namespace vx {
 namespace {
 
-using testing_support::describe;
-using testing_support::fixtureBase;
-using testing_support::fixtureForms;
+using test::describe;
+using test::fixtureDosBase;
+using test::fixtureForms;
 
 constexpr std::size_t kPage = 12;
 
@@ -37,7 +37,7 @@ struct MemberSet {
 
 std::unique_ptr<MergedSource> openMerged(const MemberSet& set) {
     auto merged = std::make_unique<MergedSource>();
-    for (const char* base : set.bases) merged->add(std::make_unique<Format2Database>(fixtureBase(base)));
+    for (const char* base : set.bases) merged->add(std::make_unique<Format2Database>(fixtureDosBase(base)));
     return merged;
 }
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "search/merged/fake_source.h"
+#include "support/fake_source.h"
 
 namespace vx {
 namespace {
 
-using testing_support::FakeSource;
-using testing_support::FakeSourceLog;
-using testing_support::namedListing;
+using test::FakeSource;
+using test::FakeSourceLog;
+using test::namedListing;
 
 using Names = std::vector<std::string>;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "search/merged/fake_source.h"
 #include "search/merged/merged_source.h"
+#include "support/fake_source.h"
 
 namespace vx {
 namespace {
@@ -60,7 +60,7 @@ private:
         }
     }
     bool deliver(ListingRecord& out) {
-        ListingRecord listing = testing_support::namedListing(names_[position_].c_str());
+        ListingRecord listing = test::namedListing(names_[position_].c_str());
         std::memcpy(&out, &listing, offsetof(ListingRecord, sourceIndexBytes));
         out.setRecordNumber(position_);
         out.valid = 1;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/memory_stream.h"
-#include "base/temp_dir.h"
 #include "search/keyed_file_builder.h"
 #include "search/records/wanted_records.h"
+#include "support/temp_dir.h"
 
 namespace vx {
 namespace {
@@ -52,7 +52,7 @@ protected:
 
     std::vector<Bytes> records_;
     test::BuiltKeyedFile built_;
-    testing_support::TempDir folder_;
+    test::TempDir folder_;
     KeyedRecordFile file_;
 };
 

@@ -22,23 +22,15 @@
 #include "search/tables/memory_string_table.h"
 #include "search/tables/phone_index.h"
 #include "search/tables/sic_index.h"
+#include "support/fixture_databases.h"
 
 namespace vx {
 namespace {
 
-struct Database {
-    const char* base;  // under the fixtures folder
-    int format;
-};
+using Database = test::FixtureDatabase;
+const std::vector<Database>& kDatabases = test::fixtureDatabases();
 
-const Database kDatabases[] = {
-    {"fmt1/FMT1", 1}, {"fmt2/FMT2", 2}, {"fmt3/FMT3", 3},
-    {"merge/mrga/MRGA", 2}, {"merge/mrgb/MRGB", 2},
-};
-
-std::string hostPath(const Database& db, const char* extension) {
-    return std::string(VX_FIXTURES_DIR) + "/" + db.base + extension;
-}
+std::string hostPath(const Database& db, const char* extension) { return test::fixtureBase(db) + extension; }
 
 // The logical name of a host file: drive C is the host root.
 std::string logicalName(const std::string& host) {
@@ -53,7 +45,7 @@ struct Listing {
     std::string name, house, street, suffix, city, state, zip, phone, kind, year, employees, sic;
 };
 
-std::vector<Listing> readDump(const Database& db) {
+std::vector<Listing> readDumpListings(const Database& db) {
     std::string folder = hostPath(db, "");
     folder.erase(folder.rfind('/'));
     std::ifstream in(folder + "/dump.tsv");
@@ -107,7 +99,7 @@ std::string text(std::span<const unsigned char> bytes) { return {bytes.begin(), 
 TEST(FixtureTables, EveryHolderReadsTheSameSortedEntries) {
     for (const Database& db : kDatabases) {
         InfoFile info(logicalName(hostPath(db, ".BIF")));
-        for (const DatabaseFileSpec& table : filesOf(static_cast<DatabaseFormat>(db.format))) {
+        for (const DatabaseFileSpec& table : filesOf(db.format)) {
             if (table.role != FileRole::Table) continue;
             SCOPED_TRACE(std::string(db.base) + table.extension);
             const std::string name = logicalName(hostPath(db, table.extension));
@@ -145,13 +137,13 @@ TEST(FixtureTables, EveryHolderReadsTheSameSortedEntries) {
 
 TEST(FixtureTables, StateKeysHoldTheStateOfEveryTown) {
     for (const Database& db : kDatabases) {
-        if (db.format == 1) continue;
+        if (db.format == DatabaseFormat::Residential) continue;
         SCOPED_TRACE(db.base);
         InfoFile info(logicalName(hostPath(db, ".BIF")));
         auto areas = MemoryStringTable::load(logicalName(hostPath(db, kAreaCodeTable.extension)), info, numberOf(kAreaCodeTable));
         auto states = MemoryStringTable::keyColumn(*areas, 3, 2);
         ASSERT_EQ(states->lastIndex(), areas->lastIndex());
-        for (const Listing& listing : readDump(db)) {
+        for (const Listing& listing : readDumpListings(db)) {
             std::int32_t first, last;
             EXPECT_NE(states->find(listing.state, first, last), -1) << listing.state;
         }
@@ -232,10 +224,10 @@ ListingRecord emptyQuery() {
 
 TEST(FixtureIndexes, PhoneIndexDeliversEveryListingWithItsNumber) {
     for (const Database& db : kDatabases) {
-        if (db.format == 1) continue;
+        if (db.format == DatabaseFormat::Residential) continue;
         SCOPED_TRACE(db.base);
         InfoFile info(logicalName(hostPath(db, ".BIF")));
-        const std::vector<Listing> listings = readDump(db);
+        const std::vector<Listing> listings = readDumpListings(db);
         PhoneIndex index(openFile(db, info, kPhoneIndexFile));
 
         // The whole index in order: each posting with its listing's number.
@@ -280,10 +272,10 @@ TEST(FixtureIndexes, PhoneIndexDeliversEveryListingWithItsNumber) {
 
 TEST(FixtureIndexes, AddressIndexDeliversEachTownAndPositionsOnEveryListing) {
     for (const Database& db : kDatabases) {
-        if (db.format == 1) continue;
+        if (db.format == DatabaseFormat::Residential) continue;
         SCOPED_TRACE(db.base);
         InfoFile info(logicalName(hostPath(db, ".BIF")));
-        const std::vector<Listing> listings = readDump(db);
+        const std::vector<Listing> listings = readDumpListings(db);
         AddressIndex index(openFile(db, info, kAddressIndexFile));
 
         EXPECT_EQ(sorted(index.collectAll(emptyQuery())), allRecords(listings.size()));
@@ -311,10 +303,10 @@ TEST(FixtureIndexes, AddressIndexDeliversEachTownAndPositionsOnEveryListing) {
 
 TEST(FixtureIndexes, SicIndexDeliversTheListingsOfEachCodeInOrder) {
     for (const Database& db : kDatabases) {
-        if (db.format == 1) continue;
+        if (db.format == DatabaseFormat::Residential) continue;
         SCOPED_TRACE(db.base);
         InfoFile info(logicalName(hostPath(db, ".BIF")));
-        const std::vector<Listing> listings = readDump(db);
+        const std::vector<Listing> listings = readDumpListings(db);
         SicIndex index(openFile(db, info, kSicIndexFile));
 
         const auto byCode = recordsByKey(listings, sicCodesOf);

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/temp_dir.h"
+#include "support/run_shell.h"
+#include "support/run_tool.h"
+#include "support/temp_dir.h"
 #include "tools/gen/word_lists.h"
 #include "tools/mkdb/csv_reader.h"
-#include "tools/run_shell.h"
-#include "tools/run_tool.h"
 
 namespace vx {
 namespace {
@@ -37,7 +37,7 @@ std::string program(const char* name) {
 
 // Writes the listings of vorlaxen-gen with the arguments into file.
 void generate(const std::string& arguments, const std::string& file) {
-    const auto result = testing_support::runShell(program("vorlaxen-gen") + " " + arguments + " > " + file);
+    const auto result = test::runShell(program("vorlaxen-gen") + " " + arguments + " > " + file);
     ASSERT_EQ(result.status, 0) << arguments;
 }
 
@@ -62,9 +62,9 @@ std::vector<Listing> readListings(const std::string& file) {
 }
 
 // vorlaxen-mkdb builds the file only when it rejects no row.
-void expectBuildsWhole(const testing_support::TempDir& dir, const std::string& file, int format,
+void expectBuildsWhole(const test::TempDir& dir, const std::string& file, int format,
                        std::size_t count) {
-    const auto result = testing_support::runShell(program("vorlaxen-mkdb") + " --format " + std::to_string(format) +
+    const auto result = test::runShell(program("vorlaxen-mkdb") + " --format " + std::to_string(format) +
                                                   " --title Generated " + file + " " + dir.file("DB") + " 2>&1");
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_NE(result.out.find(std::to_string(count) + " listings"), std::string::npos) << result.out;
@@ -82,7 +82,7 @@ bool contains(std::span<const std::string_view> list, std::string_view word) {
 }
 
 TEST(VorlaxenGen, CensusNamesHaveTheSpreadOfANationalDirectory) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     const std::string csv = dir.file("listings.csv");
     constexpr std::size_t kCount = 200000;
     generate("--count 200000 --seed 7 --format 2", csv);
@@ -124,7 +124,7 @@ TEST(VorlaxenGen, CensusNamesHaveTheSpreadOfANationalDirectory) {
 TEST(VorlaxenGen, TheSmallVocabularyDrawsOnlyFromItsLists) {
     for (int format = 1; format <= 3; ++format) {
         SCOPED_TRACE(format);
-        testing_support::TempDir dir;
+        test::TempDir dir;
         const std::string csv = dir.file("listings.csv");
         generate("--count 20000 --seed 3 --vocabulary small --format " + std::to_string(format), csv);
         std::size_t residential = 0;
@@ -154,7 +154,7 @@ TEST(VorlaxenGen, TheSmallVocabularyDrawsOnlyFromItsLists) {
 }
 
 TEST(VorlaxenGen, CanadianListingsTakeFrenchSurnamesMostOftenInQuebec) {
-    testing_support::TempDir dir;
+    test::TempDir dir;
     const std::string csv = dir.file("listings.csv");
     generate("--count 40000 --seed 5 --format 3", csv);
     struct Share {
@@ -180,7 +180,7 @@ TEST(VorlaxenGen, CanadianListingsTakeFrenchSurnamesMostOftenInQuebec) {
 
 TEST(VorlaxenGen, TheSameArgumentsGiveTheSameListings) {
     const auto run = [](const std::string& arguments) {
-        return testing_support::runShell(program("vorlaxen-gen") + " " + arguments).out;
+        return test::runShell(program("vorlaxen-gen") + " " + arguments).out;
     };
     const std::string listings = run("--count 2000 --seed 9 --format 2");
     EXPECT_EQ(run("--count 2000 --seed 9 --format 2"), listings);
@@ -196,7 +196,7 @@ TEST(VorlaxenGen, AnUnknownVocabularyIsRefusedAndNothingWritten) {
              {"--count", "10", "--seed", "1", "--vocabulary"},
          }) {
         SCOPED_TRACE(arguments.back());
-        const auto result = testing_support::runTool(program("vorlaxen-gen"), arguments);
+        const auto result = test::runTool(program("vorlaxen-gen"), arguments);
         EXPECT_EQ(result.status, 2);  // a usage error
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("--vocabulary"), std::string::npos) << result.err;
