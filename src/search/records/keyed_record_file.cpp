@@ -18,6 +18,13 @@ constexpr std::uint32_t kCacheBytes = 256 * 1024;
 constexpr std::size_t kDecodedBlocks = 4;
 constexpr std::size_t kDecodedBytesPerBlockByte = 16;
 
+// A directory of more bytes than this is not read at open: the first
+// look-ups probe it on disk, so that a look-up that starts a process reads
+// the same whatever the size of the file; a reader that keeps searching
+// reads it whole after kProbedLookUps of them.
+constexpr std::uint64_t kDirectoryReadAtOpen = 16 * 1024;
+constexpr int kProbedLookUps = 8;
+
 }  // namespace
 
 KeyedRecordFile::KeyedRecordFile() = default;
@@ -27,7 +34,13 @@ void KeyedRecordFile::close() {
     stream_.reset();
     parameters_ = Parameters{};
     recordCount_ = 0;
+    chunkCount_ = 0;
     directory_ = ChunkDirectory{};
+    directoryRead_ = false;
+    directoryFits_ = true;
+    probed_.reset();
+    probesLeft_ = 0;
+    chunkEndFor_ = -1;
     cache_.reset();
     cursor_.reset();
     chunkBuffer_ = {};
@@ -64,26 +77,82 @@ bool KeyedRecordFile::open(std::unique_ptr<ByteStream> stream, const Parameters&
                 std::uint64_t(p.recordCount) <= dataSize && p.directoryEntries <= chunks;
     if (!fits) return false;
 
-    BudgetVector<unsigned char> directory(static_cast<std::size_t>(directoryEnd - std::uint32_t(p.directoryOffset)));
-    stream->setPosition(static_cast<std::uint32_t>(p.directoryOffset));
-    std::uint32_t wanted = static_cast<std::uint32_t>(directory.size());
-    if (stream->readBlock(directory.data(), wanted) != wanted) return false;
-    const std::uint32_t blockSize = static_cast<std::uint32_t>(p.blockSize);
-    if (!directory_.read(std::move(directory), static_cast<std::uint32_t>(p.directoryEntrySize),
-                         p.directoryEntries, static_cast<std::int32_t>(chunks), p.recordCount, blockSize)) {
-        close();
-        return false;
-    }
     stream_ = std::move(stream);
     parameters_ = p;
+    recordCount_ = p.recordCount;
+    chunkCount_ = static_cast<std::int32_t>(chunks);
+    const std::uint32_t blockSize = static_cast<std::uint32_t>(p.blockSize);
     const std::int32_t chunkBlocks = std::min(p.blocksPerChunk, p.blockCount);
     const std::uint32_t cacheBlocks = std::min<std::uint32_t>(
         std::uint32_t(p.blockCount), std::max<std::uint32_t>(std::uint32_t(chunkBlocks), kCacheBytes / blockSize));
     cache_.emplace(blockSize, cacheBlocks, p.blockCount, p.blocksPerChunk);
     cursor_.emplace(p.nibbleCoding, blockSize);
     decoded_.resize(kDecodedBlocks);
-    recordCount_ = p.recordCount;
+    if (directoryEnd - std::uint32_t(p.directoryOffset) > kDirectoryReadAtOpen) {
+        probed_.emplace(*stream_, *cursor_,
+                        ProbedDirectory::Layout{static_cast<std::uint32_t>(p.directoryOffset),
+                                                static_cast<std::uint32_t>(p.directoryEntrySize), p.directoryEntries,
+                                                chunkCount_, p.recordCount, blockSize, p.blocksPerChunk});
+        probesLeft_ = kProbedLookUps;
+        return true;
+    }
+    if (!wholeDirectory()) {
+        close();
+        return false;
+    }
     return true;
+}
+
+bool KeyedRecordFile::wholeDirectory() {
+    if (directoryRead_ || !stream_) return directoryFits_;
+    directoryRead_ = true;
+    probed_.reset();
+    probesLeft_ = 0;
+    const Parameters& p = parameters_;
+    const std::uint32_t bytes = static_cast<std::uint32_t>(p.directoryEntries) * std::uint32_t(p.directoryEntrySize);
+    BudgetVector<unsigned char> directory(bytes);
+    stream_->setPosition(static_cast<std::uint32_t>(p.directoryOffset));
+    directoryFits_ = stream_->readBlock(directory.data(), bytes) == bytes &&
+                     directory_.read(std::move(directory), static_cast<std::uint32_t>(p.directoryEntrySize),
+                                     p.directoryEntries, chunkCount_, p.recordCount,
+                                     static_cast<std::uint32_t>(p.blockSize));
+    return directoryFits_;
+}
+
+void KeyedRecordFile::rememberEnd(const ProbedDirectory::Found& found) {
+    chunkEndFor_ = found.chunk.number;
+    chunkEnd_ = found.endRecord;
+}
+
+ChunkDirectory::Chunk KeyedRecordFile::chunkForKey(std::span<const unsigned char> key) {
+    if (probesLeft_ > 0) {
+        --probesLeft_;
+        if (std::optional<ProbedDirectory::Found> found = probed_->chunkForKey(key)) {
+            rememberEnd(*found);
+            return found->chunk;
+        }
+    }
+    if (!wholeDirectory()) return {};
+    return directory_.chunkForKey(key);
+}
+
+ChunkDirectory::Chunk KeyedRecordFile::chunkForRecord(std::int32_t n) {
+    if (probesLeft_ > 0) {
+        --probesLeft_;
+        if (std::optional<ProbedDirectory::Found> found = probed_->chunkForRecord(n)) {
+            rememberEnd(*found);
+            return found->chunk;
+        }
+    }
+    if (!wholeDirectory()) return {};
+    return directory_.chunkForRecord(n);
+}
+
+std::int32_t KeyedRecordFile::chunkEndOf(std::int32_t c) {
+    if (c + 1 >= chunkCount_) return recordCount_;
+    if (!directoryRead_ && c == chunkEndFor_) return chunkEnd_;
+    if (!wholeDirectory()) return -1;
+    return directory_.firstRecordOf(c + 1);
 }
 
 bool KeyedRecordFile::readWholeChunk(ChunkDirectory::Chunk chunk) {
@@ -102,9 +171,7 @@ bool KeyedRecordFile::readWholeChunk(ChunkDirectory::Chunk chunk) {
     // The chunk's records end where the directory says the next chunk's
     // begin. Damaged block counts could claim more; the records they claim
     // would then read differently depending on which chunk was read last.
-    const std::int64_t end = chunk.number + 1 < directory_.chunkCount()
-                                 ? std::max(chunk.firstRecord, directory_.firstRecordOf(chunk.number + 1))
-                                 : recordCount_;
+    const std::int64_t end = std::max(chunk.firstRecord, chunkEndOf(chunk.number));
     std::int64_t first = chunk.firstRecord;
     for (std::int32_t b = 0; b < blocks; ++b) {
         firsts[std::size_t(b)] = static_cast<std::int32_t>(first);
@@ -119,7 +186,7 @@ bool KeyedRecordFile::readWholeChunk(ChunkDirectory::Chunk chunk) {
 }
 
 bool KeyedRecordFile::learnChunk(ChunkDirectory::Chunk chunk, bool whole) {
-    if (chunk.number < 0 || chunk.number >= directory_.chunkCount() || chunk.firstRecord < 0 ||
+    if (chunk.number < 0 || chunk.number >= chunkCount_ || chunk.firstRecord < 0 ||
         chunk.firstRecord >= recordCount_) {
         return false;
     }
@@ -181,22 +248,37 @@ DecodedBlock* KeyedRecordFile::decodedBlock(std::int32_t blockInChunk) {
     return oldest;
 }
 
-std::int32_t KeyedRecordFile::readElsewhere(std::int32_t n) {
-    const std::int32_t previousAnswer = answered_ ? answerNumber_ : -2;
-    answered_ = false;
+std::int32_t KeyedRecordFile::blockInChunkOf(std::int32_t n) {
     if (n < 0 || n >= recordCount_) return -1;
-    BlockCursor& cursor = *cursor_;
     if (!chunkHolds(currentChunk_, n)) {
-        ChunkDirectory::Chunk chunk = directory_.chunkForRecord(n);
+        ChunkDirectory::Chunk chunk = chunkForRecord(n);
         if (!learnChunk(chunk, false)) return -1;
         currentChunk_ = chunk.number;
         cursor_->stop();
         if (!chunkHolds(currentChunk_, n)) return -1;
     }
-    // The block of the chunk whose records include n; empty blocks are
-    // passed over.
+    // Empty blocks are passed over.
     std::span<const std::int32_t> firsts = currentFirsts();
-    const std::int32_t block = static_cast<std::int32_t>(std::upper_bound(firsts.begin(), firsts.end(), n) - firsts.begin()) - 1;
+    return static_cast<std::int32_t>(std::upper_bound(firsts.begin(), firsts.end(), n) - firsts.begin()) - 1;
+}
+
+std::optional<KeyedRecordFile::StoredBlock> KeyedRecordFile::storedBlock(std::int32_t n) {
+    answered_ = false;
+    const std::int32_t block = blockInChunkOf(n);
+    if (block < 0) return std::nullopt;
+    std::span<const unsigned char> bytes = fetchBlock(currentChunk_ * parameters_.blocksPerChunk + block);
+    if (bytes.empty()) return std::nullopt;
+    std::span<const std::int32_t> firsts = currentFirsts();
+    return StoredBlock{bytes, firsts[std::size_t(block)], firsts[std::size_t(block) + 1]};
+}
+
+std::int32_t KeyedRecordFile::readElsewhere(std::int32_t n) {
+    const std::int32_t previousAnswer = answered_ ? answerNumber_ : -2;
+    answered_ = false;
+    BlockCursor& cursor = *cursor_;
+    const std::int32_t block = blockInChunkOf(n);
+    if (block < 0) return -1;
+    std::span<const std::int32_t> firsts = currentFirsts();
     // A scan stepping into the next block goes on with the cursor, which
     // rebuilds each record once; other reads rebuild the block for later.
     const bool stepping = n == previousAnswer + 1 && n == firsts[std::size_t(block)];
@@ -221,7 +303,7 @@ std::int32_t KeyedRecordFile::readElsewhere(std::int32_t n) {
 std::int32_t KeyedRecordFile::find(std::span<const unsigned char> key) {
     answered_ = false;
     if (recordCount_ == 0) return -1;
-    ChunkDirectory::Chunk chunk = directory_.chunkForKey(key);
+    ChunkDirectory::Chunk chunk = chunkForKey(key);
     if (!learnChunk(chunk, true)) return -1;
     currentChunk_ = chunk.number;
     cursor_->stop();

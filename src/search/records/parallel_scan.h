@@ -43,6 +43,9 @@ public:
         // The blocks that follow are of run `run`, up to the next call: for
         // a test that keeps something of its own for each run.
         virtual void startRun(std::size_t /*run*/) {}
+        // Whether the test wants to see any of the records firstRecord up
+        // to endRecord: a chunk of none of them is not read at all.
+        virtual bool wantsAnyOf(std::int32_t /*firstRecord*/, std::int32_t /*endRecord*/) const { return true; }
     };
     // Called on the caller's thread, once for each thread.
     using MakeTest = std::function<std::unique_ptr<BlockTest>()>;
@@ -56,7 +59,7 @@ public:
     // at most chunksPerRun chunks (0: as few runs as keep every thread
     // busy). Nothing starts when the file cannot be opened once per thread
     // (started() is then false).
-    ParallelScan(const KeyedRecordFile& file, const std::string& hostPath, unsigned threads, const MakeTest& makeTest,
+    ParallelScan(KeyedRecordFile& file, const std::string& hostPath, unsigned threads, const MakeTest& makeTest,
                  std::int32_t chunksPerRun = kChunksPerRun);
     // Stops the threads that still run and waits for them.
     ~ParallelScan();
@@ -66,7 +69,7 @@ public:
     // The runs such a scan cuts the file into, known before it starts: for
     // a test that keeps something for each run. 0 when the file has no
     // records or fewer chunks than threads, where nothing starts.
-    static std::size_t runCountFor(const KeyedRecordFile& file, unsigned threads,
+    static std::size_t runCountFor(KeyedRecordFile& file, unsigned threads,
                                    std::int32_t chunksPerRun = kChunksPerRun);
 
     bool started() const { return !runs_.empty(); }
@@ -106,6 +109,7 @@ private:
     void cutRuns(std::int32_t chunks, std::size_t runs);
     void work(Worker& worker);
     void scan(Worker& worker, std::size_t r);
+    bool wanted(const BlockTest& test, std::int32_t chunk) const;
 
     const KeyedRecordFile::Parameters parameters_;
     const ChunkDirectory& directory_;

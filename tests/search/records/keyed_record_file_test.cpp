@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -72,6 +73,33 @@ TEST_P(KeyedRecordFileShapes, ReadsEveryRecordForwardAndBackward) {
         ASSERT_EQ(file->read(n), n);
         ASSERT_EQ(recordBytes(*file), records[n]) << n;
     }
+}
+
+// The stored block of every record, for a caller that rebuilds its records
+// itself: the cursor rebuilds from its bytes the records it numbers, the
+// one asked for among them; reads before and after are not disturbed.
+TEST_P(KeyedRecordFileShapes, GivesTheStoredBlockOfEveryRecord) {
+    std::vector<Bytes> records = sampleRecords(300);
+    const test::BuiltKeyedFile built = test::buildKeyedFile(records, GetParam().shape);
+    auto file = openBuilt(built);
+    for (int n : {299, 0, 150}) {
+        for (int m = n; m < 300 && m < n + 150; ++m) {
+            const std::optional<KeyedRecordFile::StoredBlock> block = file->storedBlock(m);
+            ASSERT_TRUE(block) << m;
+            ASSERT_LE(block->firstRecord, m);
+            ASSERT_LT(m, block->endRecord);
+            BlockCursor cursor(built.parameters.nibbleCoding, static_cast<std::uint32_t>(built.parameters.blockSize));
+            cursor.start(block->bytes, block->firstRecord, block->endRecord);
+            for (int r = block->firstRecord; r < block->endRecord; ++r) {
+                ASSERT_TRUE(cursor.next()) << r;
+                ASSERT_EQ(Bytes(cursor.record().begin(), cursor.record().end()), records[std::size_t(r)]) << r;
+            }
+            ASSERT_EQ(file->read(m), m);
+            ASSERT_EQ(recordBytes(*file), records[std::size_t(m)]) << m;
+        }
+    }
+    EXPECT_FALSE(file->storedBlock(-1));
+    EXPECT_FALSE(file->storedBlock(300));
 }
 
 TEST_P(KeyedRecordFileShapes, FindsEveryRecordAndTheGapsBetween) {
@@ -316,10 +344,12 @@ public:
         if (at >= bytes_.size()) return 0;
         count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(bytes_.size() - at));
         std::memcpy(destination, bytes_.data() + at, count);
+        bytesRead += count;
         return count;
     }
     std::uint32_t writeAt(const void*, std::uint32_t, std::uint32_t) override { return 0; }
     int reads = 0;
+    std::uint64_t bytesRead = 0;
 
 private:
     Bytes bytes_;
@@ -483,6 +513,151 @@ TEST(KeyedRecordFile, DirectoryWithRecordNumbersOutOfOrderIsRefused) {
     KeyedRecordFile file;
     EXPECT_FALSE(file.open(std::make_unique<MemoryStream>(std::span(input.file)), input.parameters));
     EXPECT_EQ(file.count(), 0);
+}
+
+// Records "R0000000", "R0000002"... (every second number, so that the odd
+// ones fall between), with a run of equal records in the middle when asked.
+std::vector<Bytes> numberedRecords(std::size_t count, std::size_t equalRun = 0) {
+    std::vector<Bytes> records;
+    char text[16];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(text, sizeof text, "R%07zu", 2 * i);
+        records.push_back(bytesOf(text));
+    }
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(count / 2), equalRun, bytesOf("R_SAME"));
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+std::uint64_t directoryBytes(const test::BuiltKeyedFile& built) {
+    return std::uint64_t(built.parameters.directoryEntries) * std::uint64_t(built.parameters.directoryEntrySize);
+}
+
+// A directory too large to read at open is probed on disk by the first
+// look-ups: finds and reads by number give what the whole directory gives,
+// on a file opened for each look-up (probes only) and on one file that
+// keeps searching (probes, then the directory read whole). Equal records
+// that begin several chunks make the probes give way to the whole
+// directory.
+TEST(KeyedRecordFile, LargeDirectoriesAnswerAsWholeOnes) {
+    struct Case {
+        const char* what;
+        std::size_t records;
+        std::size_t equalRun;
+        KeyedFileShape shape;
+    } cases[] = {
+        {"byte coding", 30000, 0, {64, 1, 4, 0, false, 0, 0xA5}},
+        {"nibble coding, chunks of 3 blocks", 60000, 0, {48, 3, 2, 0, true, 5, 0x5A}},
+        {"one chunk an entry", 16000, 0, {64, 1, 1, 0, false, 0, 0}},
+        {"a run of equal records over several chunks", 30000, 90, {64, 1, 4, 0, false, 0, 0xA5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Bytes> records = numberedRecords(c.records, c.equalRun);
+        const test::BuiltKeyedFile built = test::buildKeyedFile(records, c.shape);
+        ASSERT_GT(directoryBytes(built), 16u * 1024);
+        // The answers of a reader whose directory is read whole; a find lands
+        // on a record equal to the first not below the key (in a run of
+        // equal records longer than a chunk, not always the run's first).
+        std::unique_ptr<KeyedRecordFile> whole = openBuilt(built);
+        ASSERT_GT(whole->directory().chunkCount(), 0);
+        auto expectFound = [&](KeyedRecordFile& file, const Bytes& key) {
+            const std::int32_t expected = whole->find(key);
+            const auto lower = std::lower_bound(records.begin(), records.end(), key);
+            ASSERT_EQ(expected < 0, lower == records.end());
+            EXPECT_EQ(file.find(key), expected);
+            if (expected >= 0) {
+                EXPECT_EQ(recordBytes(file), *lower);
+            }
+        };
+        KeyedRecordFile keeps;
+        ASSERT_TRUE(keeps.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(built.bytes)),
+                               built.parameters));
+        const std::int32_t count = static_cast<std::int32_t>(records.size());
+        for (std::int32_t n = 0; n < count; n += 97) {
+            const std::int32_t at = (n * 7919) % count;  // out of order
+            std::unique_ptr<KeyedRecordFile> fresh = openBuilt(built);
+            ASSERT_EQ(fresh->read(at), at);
+            EXPECT_EQ(recordBytes(*fresh), records[std::size_t(at)]) << at;
+            ASSERT_EQ(keeps.read(at), at);
+            EXPECT_EQ(recordBytes(keeps), records[std::size_t(at)]) << at;
+
+            Bytes between = records[std::size_t(at)];
+            between.back() = static_cast<unsigned char>(between.back() + 1);
+            for (const Bytes& key : {records[std::size_t(at)], between}) {
+                SCOPED_TRACE(at);
+                expectFound(*openBuilt(built), key);
+                expectFound(keeps, key);
+            }
+        }
+        for (const Bytes& edge : {bytesOf(""), bytesOf("A"), bytesOf("R_SAME"), bytesOf("Z")}) {
+            expectFound(*openBuilt(built), edge);
+        }
+        const std::int32_t run = static_cast<std::int32_t>(
+            std::lower_bound(records.begin(), records.end(), bytesOf("R_SAME")) - records.begin());
+        for (std::int32_t n : {run, run + std::int32_t(c.equalRun / 2), run + std::int32_t(c.equalRun) - 1}) {
+            if (c.equalRun == 0) break;
+            std::unique_ptr<KeyedRecordFile> fresh = openBuilt(built);
+            ASSERT_EQ(fresh->read(n), n);
+            EXPECT_EQ(recordBytes(*fresh), records[std::size_t(n)]) << n;
+        }
+        EXPECT_EQ(openBuilt(built)->read(count), -1);
+        EXPECT_EQ(keeps.directory().chunkCount(), (built.parameters.blockCount + c.shape.blocksPerChunk - 1) /
+                                                      static_cast<std::int32_t>(c.shape.blocksPerChunk));
+    }
+}
+
+// What a look-up reads does not grow with the file: at 16 times the
+// records (and the directory) a find and a read by number read about the
+// same few bytes, far fewer than the smaller file's directory.
+TEST(KeyedRecordFile, ALookUpReadsAboutTheSameBytesWhateverTheFileSize) {
+    const KeyedFileShape shape{64, 1, 1, 0, false, 0, 0};
+    std::uint64_t lookUpBytes[2] = {};
+    std::uint64_t directorySizes[2] = {};
+    const std::size_t sizes[2] = {16000, 16 * 16000};
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<Bytes> records = numberedRecords(sizes[i]);
+        const test::BuiltKeyedFile built = test::buildKeyedFile(records, shape);
+        directorySizes[i] = directoryBytes(built);
+        auto stream = std::make_unique<CountingStream>(built.bytes);
+        CountingStream& counted = *stream;
+        KeyedRecordFile file;
+        ASSERT_TRUE(file.open(std::move(stream), built.parameters));
+        const std::size_t middle = records.size() / 3;
+        ASSERT_EQ(file.find(records[middle]), std::int32_t(middle));
+        ASSERT_EQ(file.read(std::int32_t(2 * middle)), std::int32_t(2 * middle));
+        EXPECT_EQ(recordBytes(file), records[2 * middle]);
+        lookUpBytes[i] = counted.bytesRead;
+    }
+    ASSERT_GT(directorySizes[1], 15 * directorySizes[0]);
+    EXPECT_LT(lookUpBytes[0], directorySizes[0] / 4);
+    EXPECT_LT(lookUpBytes[1], lookUpBytes[0] * 3 / 2) << lookUpBytes[0] << " then " << lookUpBytes[1];
+}
+
+// A large directory with a damaged entry: the file opens (its directory is
+// not read at open), and no look-up crashes or answers a record it does not
+// hold.
+TEST(KeyedRecordFile, ADamagedLargeDirectoryFailsItsLookUpsSafely) {
+    const std::vector<Bytes> records = numberedRecords(16000);
+    test::BuiltKeyedFile built = test::buildKeyedFile(records, KeyedFileShape{64, 1, 1, 0, false, 0, 0});
+    const std::size_t entrySize = std::size_t(built.parameters.directoryEntrySize);
+    for (std::size_t damagedEntry : {std::size_t(0), std::size_t(built.parameters.directoryEntries / 2)}) {
+        Bytes damaged = built.bytes;
+        const std::size_t at = std::size_t(built.parameters.directoryOffset) + damagedEntry * entrySize;
+        std::fill(damaged.begin() + std::ptrdiff_t(at), damaged.begin() + std::ptrdiff_t(at + entrySize), 0xFF);
+        for (std::int32_t n = 0; n < std::int32_t(records.size()); n += 1009) {
+            KeyedRecordFile file;
+            ASSERT_TRUE(file.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(damaged)),
+                                  built.parameters));
+            if (file.read(n) == n) {
+                EXPECT_EQ(recordBytes(file), records[std::size_t(n)]) << n;
+            }
+            const std::int32_t found = file.find(records[std::size_t(n)]);
+            if (found >= 0) {
+                EXPECT_EQ(recordBytes(file), records[std::size_t(found)]) << n;
+            }
+        }
+    }
 }
 
 }  // namespace
