@@ -1,15 +1,11 @@
 #include "shell/database_selection.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "base/fatal.h"
 #include "base/memory.h"
-#include "base/platform/drives.h"
-#include "base/platform/files.h"
-#include "search/formats/listing_database.h"
+#include "search/formats/open_database.h"
 #include "search/merged/merged_source.h"
 #include "shell/exit_confirmation.h"
 #include "ui/context_help.h"
@@ -179,27 +175,16 @@ struct OpenAttempt {
     std::string problem;  // "cannot open NAME: reason" when source is null
 };
 
-// A database opens its files when a search first needs them. On the screen
-// one database serves many searches, so every file is opened when it is
-// chosen: a damaged one is refused there, naming the file, and not at
-// whichever search first reads it.
-void refuseDamaged(std::unique_ptr<RecordSource>& source, std::string& problem) {
-    auto* database = dynamic_cast<ListingDatabase*>(source.get());
-    if (database == nullptr || database->openEveryFile()) return;
-    problem = database->problem();
-    source.reset();
-}
-
+// On the screen one database serves many searches, so every file is opened
+// when it is chosen: a damaged one is refused there, naming the file, and
+// not at whichever search first reads it.
 OpenAttempt openEntry(const DatabaseCatalog& catalog, int entry) {
     OpenAttempt attempt;
     attempt.name = catalog.title(entry);
-    std::string problem = openProblem(catalog, entry);
-    if (problem.empty()) {
-        attempt.source = catalog.open(entry, &problem);
-        if (!attempt.source && problem.empty()) {
-            problem = "unknown database format " + std::to_string(catalog.format(entry));
-        }
-        refuseDamaged(attempt.source, problem);
+    std::string problem;
+    attempt.source = catalog.open(entry, &problem, OpenCheck::EveryFile);
+    if (!attempt.source && problem.empty()) {
+        problem = "unknown database format " + std::to_string(catalog.format(entry));
     }
     if (!attempt.source) attempt.problem = openFailureText(attempt.name, problem);
     return attempt;
@@ -236,26 +221,6 @@ void checkMemoryForDatabase(std::uint32_t available) {
 
 std::uint32_t maxTaggedFor(std::uint32_t availableBytes) {
     return std::max<std::uint32_t>(1, availableBytes / kMemoryPerTaggedDatabase);
-}
-
-std::string openProblem(const DatabaseCatalog& catalog, int entry) {
-    const std::string base = catalog.basePath(entry);
-    // The information file and the main record file make a database; the
-    // other files open as empty ones when missing.
-    for (const char* extension : {".BIF", ".MF"}) {
-        const std::string dosPath = base + extension;
-        std::optional<std::string> host = platform::hostPath(dosPath);
-        if (!host) return "the drive of " + dosPath + " is not there";
-        errno = 0;
-        const int descriptor = platform::openFile(*host, platform::FileAccess::Read);
-        if (descriptor < 0) {
-            const std::string reason = errno != 0 ? std::strerror(errno) : "cannot be read";
-            const std::size_t slash = dosPath.find_last_of("\\:");
-            return dosPath.substr(slash == std::string::npos ? 0 : slash + 1) + ": " + reason;
-        }
-        platform::closeFile(descriptor);
-    }
-    return {};
 }
 
 DatabaseChoice selectDatabase(Surface& screen, DatabaseCatalog& catalog, std::string_view exitPassword,

@@ -33,11 +33,6 @@ struct DatabaseChoice {
 // How many entries may be tagged with this much memory free: at least one.
 std::uint32_t maxTaggedFor(std::uint32_t availableBytes);
 
-// Why the entry's database cannot be opened ("DEMO.MF: No such file or
-// directory", "unknown database format 7"); empty when nothing speaks
-// against opening it.
-std::string openProblem(const DatabaseCatalog& catalog, int entry);
-
 // Scans the catalog and lets the user choose. A database that cannot be
 // opened is reported in the window, and the choice starts again. With too
 // little memory the program ends (status 1) with a message.

@@ -1,5 +1,7 @@
 #include "ui/dialog.h"
 
+#include "ui/headed_frame.h"
+
 namespace vx {
 
 DialogWindow::DialogWindow(Surface& screen, std::int32_t left, std::int32_t top, std::uint32_t width,
@@ -15,9 +17,7 @@ void DialogWindow::drawPrompt(const char* text, std::int32_t x, std::int32_t y) 
     window_->drawText(text, x, y, attr::kHeading);
 }
 
-void DialogWindow::drawSeparator(std::int32_t y) {
-    if (window_->width() > 2) window_->fillRow(glyph::kSeparator, 1, y, window_->width() - 2, attr::kHeading);
-}
+void DialogWindow::drawSeparator(std::int32_t y) { drawSeparatorRow(*window_, y); }
 
 std::unique_ptr<WindowSurface> DialogWindow::fieldWindow(std::int32_t x, std::int32_t y, std::uint32_t width) {
     return std::make_unique<WindowSurface>(*window_, x, y, width, 1);

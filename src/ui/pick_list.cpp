@@ -6,6 +6,7 @@
 #include "base/number_text.h"
 #include "ui/context_help.h"
 #include "ui/dialog.h"
+#include "ui/headed_frame.h"
 #include "ui/text_field.h"
 
 namespace vx {
@@ -68,7 +69,7 @@ void drawTitle(WindowSurface& window, std::string_view title) {
 // under the last count (a shorter count leaves no digits behind).
 void drawShownCount(WindowSurface& window, const PickEntries& table, std::uint32_t shown) {
     const std::int32_t bottom = static_cast<std::int32_t>(kHeight) - 1;
-    window.drawFrame(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
+    drawHeadedFrame(window, FrameInside::Kept);
     const std::string count = " " + groupedNumber(shown) + " of " + groupedNumber(table.entryCount()) + " ";
     const auto column = static_cast<std::int32_t>(kWidth - 2 - count.size());
     window.drawText(count.c_str(), column, bottom, attr::kHeading);
@@ -120,7 +121,6 @@ std::unique_ptr<TextField> makeFilterField(DialogWindow& dialog, std::string_vie
 
 std::string pickFromTable(Surface& screen, PickEntries& table, std::string_view title, std::string_view startFilter) {
     DialogWindow dialog(screen, kLeft, kTop, kWidth, kHeight);
-    dialog.drawSeparator(2);
     std::unique_ptr<TextField> filterField = makeFilterField(dialog, startFilter);
 
     std::optional<std::string> lastFilter;  // none yet: the first pass always filters

@@ -165,7 +165,7 @@ TEST_F(SelectionTest, ADatabaseThatCannotBeOpenedIsReportedAndTheChoiceGoesOn) {
     ASSERT_TRUE(choice.source);
     EXPECT_EQ(choice.name, "Good disc");
     ASSERT_GE(messages.size(), 7u);
-    EXPECT_EQ(messages[2].substr(0, 55), "cannot open Lost disc: LOST.BIF: No such file or direct");
+    EXPECT_EQ(messages[2].substr(0, 42), "cannot open Lost disc: LOST.BIF is missing");
     EXPECT_EQ(messages[3].substr(4, 20), "Select a database to") << "headings back after the key";
     EXPECT_EQ(messages[5].substr(0, 47), "cannot open Odd disc: unknown database format 9");
 }
@@ -181,7 +181,7 @@ TEST_F(SelectionTest, ALongTitleIsShortenedSoTheReasonStaysInView) {
     });
     select({});
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0], "cannot open Business and r...: LOST.BIF: No such file or directory");
+    EXPECT_EQ(messages[0], "cannot open Business and residential listi...: LOST.BIF is missing");
 }
 
 TEST_F(SelectionTest, ASingleDatabaseThatCannotBeOpenedOffersTheWindow) {

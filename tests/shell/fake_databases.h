@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -34,23 +35,28 @@ public:
         : folder_(folder), drives_("D=" + folder.string(), std::string("D")) {
         std::filesystem::create_directories(folder);
         registry().clear();
+        withoutFiles().clear();
         lastOpened() = nullptr;
         testThread() = std::this_thread::get_id();
     }
     ~FakeDatabases() {
         registry().clear();
+        withoutFiles().clear();
         lastOpened() = nullptr;
     }
 
     // A catalog file NAME.zkt (name in capitals) with the title, and empty
-    // information and main files beside it unless withFiles is false;
-    // format 9 is one no opener knows.
+    // information and main files beside it unless withFiles is false (then
+    // the open refuses it, as a real one refuses a database without its
+    // information file); format 9 is one no opener knows.
     void add(const std::string& name, const std::string& title, FakeDatabase database, int format = 2,
              bool withFiles = true) {
         std::ofstream(folder_ / (name + ".zkt")) << title << "\n" << format << "\n";
         if (withFiles) {
             std::ofstream(folder_ / (name + ".BIF")).put('\0');
             std::ofstream(folder_ / (name + ".MF")).put('\0');
+        } else {
+            withoutFiles().insert(name);
         }
         registry()[name] = database;
     }
@@ -64,6 +70,10 @@ private:
         static std::map<std::string, FakeDatabase> databases;
         return databases;
     }
+    static std::set<std::string>& withoutFiles() {
+        static std::set<std::string> names;
+        return names;
+    }
     static CountingSource*& lastOpened() {
         static CountingSource* source = nullptr;
         return source;
@@ -73,12 +83,17 @@ private:
         return id;
     }
 
-    static std::unique_ptr<RecordSource> open(std::uint8_t format, std::string basePath, std::string* problem) {
+    static std::unique_ptr<RecordSource> open(std::uint8_t format, std::string basePath, std::string* problem,
+                                              OpenCheck) {
         if (format == 9) {
             if (problem) *problem = "unknown database format 9";
             return nullptr;
         }
         const std::string name = basePath.substr(basePath.find_last_of("\\:") + 1);
+        if (withoutFiles().count(name) != 0) {
+            if (problem) *problem = name + ".BIF is missing";
+            return nullptr;
+        }
         auto found = registry().find(name);
         if (found == registry().end()) return nullptr;
         auto source = std::make_unique<CountingSource>(found->second.listings, found->second.type, found->second.stamp);

@@ -79,8 +79,9 @@ private:
     std::unique_ptr<RecordSource> source_;
 };
 
-std::unique_ptr<RecordSource> recordingOpener(std::uint8_t format, std::string basePath, std::string* problem) {
-    std::unique_ptr<RecordSource> database = openDatabase(format, std::move(basePath), problem);
+std::unique_ptr<RecordSource> recordingOpener(std::uint8_t format, std::string basePath, std::string* problem,
+                                              OpenCheck check) {
+    std::unique_ptr<RecordSource> database = openDatabase(format, std::move(basePath), problem, check);
     if (!database) return nullptr;
     return std::make_unique<RecordingSource>(std::move(database));
 }

@@ -5,6 +5,7 @@
 
 #include "base/data_files.h"
 #include "ui/dialog.h"
+#include "ui/headed_frame.h"
 #include "ui/keyboard.h"
 
 namespace vx {
@@ -69,9 +70,8 @@ std::string expandTabs(std::string_view line) {
 }
 
 void drawHeading(Surface& window) {
-    window.drawBox(attr::kFocusFrame, 0, 0, kFullSize, kFullSize);
-    window.drawText(kHeading, 3, 1, attr::kHeading);
-    if (window.width() > 2) window.fillRow(glyph::kSeparator, 1, 2, window.width() - 2, attr::kHeading);
+    drawHeadedFrame(window, FrameInside::Blanked);
+    window.drawText(kHeading, 3, kHeadingRow, attr::kHeading);
 }
 
 }  // namespace

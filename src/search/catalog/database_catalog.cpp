@@ -67,13 +67,13 @@ std::string DatabaseCatalog::basePath(int entry) const {
     return catalog ? catalog->basePath : std::string();
 }
 
-std::unique_ptr<RecordSource> DatabaseCatalog::open(int entry, std::string* problem) const {
+std::unique_ptr<RecordSource> DatabaseCatalog::open(int entry, std::string* problem, OpenCheck check) const {
     const CatalogFile* catalog = find(entry);
     if (!catalog) {
         if (problem) *problem = "no such database";
         return nullptr;
     }
-    return opener_(catalog->format, catalog->basePath, problem);
+    return opener_(catalog->format, catalog->basePath, problem, check);
 }
 
 }  // namespace vx

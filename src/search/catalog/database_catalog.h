@@ -9,17 +9,19 @@
 
 #include "base/memory.h"
 #include "search/catalog/catalog_file.h"
+#include "search/formats/open_database.h"
 #include "search/record_source.h"
 
 namespace vx {
 
 class DatabaseCatalog : public Budgeted {
 public:
-    // Makes the database of a catalog format over the files at basePath;
-    // null, with the reason in *problem when that is not null, for a format
-    // it does not know or files it cannot read (see openDatabase).
+    // Makes the database of a catalog format over the files at basePath,
+    // reading as much of it as check asks; null, with the reason in
+    // *problem when that is not null, for a format it does not know or
+    // files it cannot read (see openDatabase).
     using Opener = std::unique_ptr<RecordSource> (*)(std::uint8_t format, std::string basePath,
-                                                     std::string* problem);
+                                                     std::string* problem, OpenCheck check);
 
     // A new catalog has no entries until the first scan.
     explicit DatabaseCatalog(Opener opener = nullptr);
@@ -49,7 +51,8 @@ public:
     // database, with the reason in *problem when problem is not null
     // ("FMT2.STR is missing"), for a message such as "cannot open TITLE:
     // reason".
-    std::unique_ptr<RecordSource> open(int entry, std::string* problem = nullptr) const;
+    std::unique_ptr<RecordSource> open(int entry, std::string* problem = nullptr,
+                                       OpenCheck check = OpenCheck::NeededFiles) const;
 
 private:
     const CatalogFile* find(int entry) const;

@@ -23,9 +23,11 @@ std::unique_ptr<RecordSource> refuse(std::string reason, std::string* problem) {
 
 }  // namespace
 
-std::unique_ptr<RecordSource> openDatabase(std::uint8_t format, std::string basePath, std::string* problem) {
+std::unique_ptr<RecordSource> openDatabase(std::uint8_t format, std::string basePath, std::string* problem,
+                                           OpenCheck check) {
     std::unique_ptr<ListingDatabase> database = makeListingDatabase(format, std::move(basePath));
     if (!database) return refuse("unknown database format " + std::to_string(format), problem);
+    if (check == OpenCheck::EveryFile) database->openEveryFile();
     if (!database->problem().empty()) return refuse(database->problem(), problem);
     return database;
 }

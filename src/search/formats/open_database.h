@@ -22,7 +22,16 @@ class ListingDatabase;
 // unchecked; null for another format number.
 std::unique_ptr<ListingDatabase> makeListingDatabase(std::uint8_t format, std::string basePath);
 
+// What the open reads before it answers. NeededFiles: the information and
+// main files, which every search reads; a search opens the others when it
+// first needs them, so a look-up reads only its own files. EveryFile: every
+// file of the format, so that a damaged one is refused at the open, naming
+// the file, and not at whichever later search first reads it (a database
+// that will serve many searches).
+enum class OpenCheck : std::uint8_t { NeededFiles, EveryFile };
+
 std::unique_ptr<RecordSource> openDatabase(std::uint8_t format, std::string basePath,
-                                           std::string* problem = nullptr);
+                                           std::string* problem = nullptr,
+                                           OpenCheck check = OpenCheck::NeededFiles);
 
 }  // namespace vx

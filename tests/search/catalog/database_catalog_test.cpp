@@ -123,7 +123,7 @@ struct OpenedWith {
 };
 OpenedWith lastOpened;
 
-std::unique_ptr<RecordSource> recordingOpener(std::uint8_t format, std::string basePath, std::string*) {
+std::unique_ptr<RecordSource> recordingOpener(std::uint8_t format, std::string basePath, std::string*, OpenCheck) {
     lastOpened = {format, basePath};
     return std::make_unique<test::FakeSource>(std::vector<ListingRecord>{});
 }

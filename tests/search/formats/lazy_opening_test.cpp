@@ -4,15 +4,20 @@
 // file table shows how many files a look-up opens.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "base/file_table.h"
 #include "search/database/file_format.h"
+#include "search/formats/open_database.h"
 #include "support/fixture_databases.h"
 #include "support/temp_dir.h"
 
@@ -32,10 +37,12 @@ public:
             folder_.write(std::string("FMT2") + file.extension, std::string(std::istreambuf_iterator<char>(in), {}));
         }
     }
-    std::unique_ptr<Format2Database> open() const {
+    std::unique_ptr<Format2Database> open() const { return std::make_unique<Format2Database>(basePath()); }
+    std::string hostFile(const std::string& extension) const { return folder_.file("FMT2" + extension); }
+    std::string basePath() const {
         std::string base = "C:" + folder_.file("FMT2");
         std::replace(base.begin(), base.end(), '/', '\\');
-        return std::make_unique<Format2Database>(base);
+        return base;
     }
 
 private:
@@ -106,6 +113,55 @@ TEST(LazyOpening, ASearchThatReadsAMissingFileIsRefusedNamingIt) {
         EXPECT_FALSE(database->first(listing)) << c.missing;
         EXPECT_EQ(database->endReason(), ScanEnd::Damaged) << c.missing;
     }
+}
+
+// The open call reads the files every search needs, or every file when
+// asked to: a database missing a table opens for the look-ups that do not
+// read it, and is refused, naming the table, by the open that checks all.
+TEST(LazyOpening, TheOpenChecksTheFilesItIsAskedTo) {
+    const struct {
+        const char* missing;
+        OpenCheck check;
+        const char* problem;  // empty: the database opens
+    } cases[] = {
+        {"", OpenCheck::NeededFiles, ""},
+        {"", OpenCheck::EveryFile, ""},
+        {".STR", OpenCheck::NeededFiles, ""},
+        {".STR", OpenCheck::EveryFile, "FMT2.STR is missing"},
+        {".SIX", OpenCheck::EveryFile, "FMT2.SIX is missing"},
+        {".MF", OpenCheck::NeededFiles, "FMT2.MF is missing"},
+        {".BIF", OpenCheck::NeededFiles, "FMT2.BIF is missing"},
+        {".BIF", OpenCheck::EveryFile, "FMT2.BIF is missing"},
+    };
+    for (const auto& c : cases) {
+        PartialCopy copy({c.missing});
+        std::string problem;
+        std::unique_ptr<RecordSource> source = openDatabase(2, copy.basePath(), &problem, c.check);
+        EXPECT_EQ(problem, c.problem) << c.missing;
+        EXPECT_EQ(source == nullptr, *c.problem != '\0') << c.missing;
+    }
+}
+
+// A file that is there but that the system refuses to open is not called
+// missing: the reason is the system's (here a link that points at itself,
+// which refuses every user alike).
+TEST(LazyOpening, AFileThatIsThereButRefusedSaysWhy) {
+    for (const char* extension : {".BIF", ".STR"}) {
+        PartialCopy copy({extension});
+        std::filesystem::create_symlink(copy.hostFile(extension), copy.hostFile(extension));
+        std::string problem;
+        EXPECT_EQ(openDatabase(2, copy.basePath(), &problem, OpenCheck::EveryFile), nullptr);
+        EXPECT_EQ(problem, std::string("FMT2") + extension + " cannot be read: " + std::strerror(ELOOP));
+    }
+}
+
+TEST(LazyOpening, AFileWithoutReadPermissionSaysSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file whatever its permissions";
+    PartialCopy copy({});
+    std::filesystem::permissions(copy.hostFile(".TWN"), std::filesystem::perms::none);
+    std::string problem;
+    EXPECT_EQ(openDatabase(2, copy.basePath(), &problem, OpenCheck::EveryFile), nullptr);
+    EXPECT_EQ(problem, std::string("FMT2.TWN cannot be read: ") + std::strerror(EACCES));
 }
 
 // Opening reads the information and main record files; a telephone
