@@ -1,11 +1,13 @@
 #include "search/database/database_file_opener.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "base/logical_names.h"
 #include "base/memory_stream.h"
+#include "base/platform/files.h"
 
 namespace vx {
 
@@ -25,6 +27,22 @@ const char* misfit(const KeyedRecordFile::Parameters& p, std::uint64_t length) {
         std::uint64_t(std::uint32_t(p.directoryEntries)) * std::uint32_t(p.directoryEntrySize);
     if (std::max(dataEnd, directoryEnd) > length) return "is truncated";
     return "does not match the information file";
+}
+
+// Why a file of the set did not open: it is not there, or it is there and
+// the system refuses it (no permission, a loop of links), which the
+// system's own words say better than "missing" would.
+std::string notOpened(const std::optional<std::string>& name) {
+    std::optional<std::string> host = name ? hostPathOf(*name) : std::nullopt;
+    if (!host) return "is missing";
+    errno = 0;
+    const int descriptor = platform::openFile(*host, platform::FileAccess::Read);
+    if (descriptor >= 0) {
+        platform::closeFile(descriptor);
+        return "cannot be read";
+    }
+    if (errno == 0 || errno == ENOENT || errno == ENOTDIR) return "is missing";
+    return std::string("cannot be read: ") + std::strerror(errno);
 }
 
 }  // namespace
@@ -67,7 +85,7 @@ void DatabaseFileOpener::openInfo() {
     // Only a file that did not read says why, so only then is it looked at.
     std::unique_ptr<ByteStream> stream = infoName_ ? openStream(*infoName_, 0, OpenMode::Read) : nullptr;
     if (!stream || !stream->reachedFile()) {
-        noteProblem(kInfoFile.extension, "is missing");
+        noteProblem(kInfoFile.extension, notOpened(infoName_));
     } else if (stream->length() == 0) {
         noteProblem(kInfoFile.extension, "is empty");
     } else {
@@ -81,7 +99,7 @@ std::unique_ptr<ByteStream> DatabaseFileOpener::openFile(const DatabaseFileSpec&
     // buffer.
     std::unique_ptr<ByteStream> stream = name ? openStream(*name, 0, OpenMode::Read) : nullptr;
     if (!stream || !stream->reachedFile()) {
-        noteProblem(spec.extension, "is missing");
+        noteProblem(spec.extension, notOpened(name));
         return nullptr;
     }
     // A file opened late must be of the build that the first ones were.

@@ -254,8 +254,11 @@ ReadCounts readListings(const BuildOptions& options, ListingStore& store, Progre
 
 class DatabaseWriter {
 public:
-    DatabaseWriter(const BuildOptions& options, StagingDirectory& staging, std::uint64_t residentAtStart)
-        : options_(options), staging_(staging), residentAtStart_(residentAtStart), tableLayout_(options.layout) {
+    DatabaseWriter(const BuildOptions& options, StagingDirectory& staging)
+        : options_(options),
+          staging_(staging),
+          tableLayout_(options.layout),
+          sounds_(staging.scratchPath()) {
         // The key coding applies to every keyed file: the tables and indexes
         // gain from it as the main file does.
     }
@@ -362,7 +365,11 @@ private:
         if (sorter.heldWhileDelivering() > budget.bytes / 2) {
             sorter.spillBuffered();
         }
-        PostingIndexes indexes(store, {budget.bytes - sorter.heldWhileDelivering(), budget.memoryOption}, staging_);
+        // The indexes' sorts fill while the main file's records are
+        // delivered: they get what the delivery leaves, and at least half
+        // (a tiny budget's merge reads more than the budget).
+        const std::uint64_t delivering = std::min(sorter.heldWhileDelivering(), budget.bytes / 2);
+        PostingIndexes indexes(store, {budget.bytes - delivering, budget.memoryOption}, staging_);
         mainPath_ = path(kMainFile);
         auto addPostings = [&](std::uint32_t record, const IndexFields& listing) { indexes.add(record, listing); };
         note(kMainFile, writeMainFile(sorter, mainPath_, options_.layout, addPostings, soundSink()));
@@ -377,6 +384,9 @@ private:
         note(kAddressIndexFile, written.address);
         note(kSicIndexFile, written.sic);
         totals_.indexRuns = indexes.runCount();
+        // The writing threads freed their merge buffers into arenas of their
+        // own, which would otherwise keep that memory from the sound index.
+        ::malloc_trim(0);
     }
 
     RecordBytesSink soundSink() {
@@ -394,24 +404,24 @@ private:
         totals_.bytes += sounds_.write(soundPath, *identity, listings);
     }
 
-    // What the sorts may take: the budget less what the build holds by
-    // now (the pools and tables, the read buffers) and an allowance for
-    // the buffers of the files being written, but never less than half of
-    // it, so that a tiny budget still sorts (in many runs) rather than
-    // failing. The program's own code and libraries are not counted.
+    // What the sorts may take: the budget less what the process holds by
+    // now (its code and libraries, the pools and tables, the read buffers)
+    // and an allowance for the buffers of the files being written. When
+    // that leaves less than a quarter of the budget (a budget of a few
+    // megabytes, or less), the sorts still get a quarter, so that they
+    // sort (in many runs) rather than fail; the process then holds a
+    // little more than the budget.
     SortBudget sortBudget(const ListingStore& store) const {
         constexpr std::uint64_t kFileBuffers = 4 << 20;
         const std::uint64_t resident = residentBytes();
-        const std::uint64_t held =
-            resident > residentAtStart_ ? resident - residentAtStart_ : store.poolBytes();
+        const std::uint64_t held = std::max(resident, store.poolBytes());
         const std::uint64_t whole = options_.memoryBudget;
-        const std::uint64_t kept = std::min(std::max(held, store.poolBytes()) + kFileBuffers, whole / 2);
+        const std::uint64_t kept = std::min(held + kFileBuffers, whole - whole / 4);
         return {whole - kept, whole};
     }
 
     const BuildOptions& options_;
     StagingDirectory& staging_;
-    std::uint64_t residentAtStart_;  // the code and libraries, before any work
     KeyedFileLayout tableLayout_;
     InfoFile info_;
     Totals totals_;
@@ -452,7 +462,7 @@ void writeSummary(std::uint32_t listings, const Totals& totals, std::uint64_t re
 
 int runBuild(const BuildOptions& given) {
     const auto started = std::chrono::steady_clock::now();
-    const std::uint64_t residentAtStart = residentBytes();
+    returnFreedMemoryPromptly();
     if (const std::string reason = given.layout.check(); !reason.empty()) {
         fail(reason);
     }
@@ -498,7 +508,7 @@ int runBuild(const BuildOptions& given) {
         fail("no listings to build a database from; nothing written");
     }
 
-    DatabaseWriter writer(options, *staging, residentAtStart);
+    DatabaseWriter writer(options, *staging);
     writer.write(store, progress);
     staging->commit();
     progress.clear();

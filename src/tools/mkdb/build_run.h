@@ -23,8 +23,8 @@ struct BuildOptions {
     // No progress bar and no summaries; errors are still told.
     bool quiet = false;
     std::string reportPath;  // --report: one line per changed or rejected row
-    // Bytes for sorting the main file's records; more are sorted in runs
-    // on disk.
+    // Bytes the whole process may hold, its code included (from 16M up);
+    // what the sorts cannot hold in the rest goes to runs on disk.
     std::uint64_t memoryBudget = 256ull << 20;
     KeyedFileLayout layout;
 };

@@ -266,9 +266,13 @@ void RecordSorter::mergeRuns(const std::vector<std::string>& paths, Take take) {
     }
 }
 
-void RecordSorter::merge(const Delivery& deliver) {
-    const std::size_t mostRuns = static_cast<std::size_t>(
+std::size_t RecordSorter::mergeWidth() const {
+    return static_cast<std::size_t>(
         std::clamp<std::uint64_t>(budget_ / kRunReadBuffer, kFewestMergedRuns, kMostMergedRuns));
+}
+
+void RecordSorter::merge(const Delivery& deliver) {
+    const std::size_t mostRuns = mergeWidth();
     while (runs_.size() > mostRuns) {
         const std::vector<std::string> group(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(mostRuns));
         const std::string merged = staging_.scratchPath();
@@ -289,7 +293,10 @@ void RecordSorter::merge(const Delivery& deliver) {
 
 std::uint64_t RecordSorter::heldWhileDelivering() const {
     if (!runs_.empty()) {
-        return 0;
+        // The read buffers of the runs merged last, the buffered records
+        // among them once spilled.
+        const std::size_t runs = runs_.size() + (buffered() != 0 ? kMaxSlices : 0);
+        return std::min(runs, mergeWidth()) * kRunReadBuffer;
     }
     return bytes_.capacity() + offsets_.capacity() * sizeof(std::uint64_t) +
            static_cast<std::uint64_t>(buffered()) * sizeof(SortItem);

@@ -44,7 +44,7 @@ public:
 
     std::size_t runCount() const { return runsSpilled_; }
     // What the sorter holds while finish() delivers: its buffer when
-    // nothing was spilled, next to nothing when the runs are merged.
+    // nothing was spilled, else the read buffers of the runs it merges.
     std::uint64_t heldWhileDelivering() const;
     // Writes what is buffered to a run, so that finish() merges from disk
     // and leaves the memory to whoever takes the delivery.
@@ -66,6 +66,8 @@ private:
     void deliverBuffer(const Delivery& deliver) const;
     void spill();
     void merge(const Delivery& deliver);
+    // How many runs one merge reads at once.
+    std::size_t mergeWidth() const;
     // Merges the runs at paths, handing each stored record (record and
     // payload) with its number to take, in order.
     template <class Take>

@@ -6,7 +6,12 @@
 
 namespace vx::mkdb {
 
-// Resident bytes of this process; 0 when the system does not tell.
+// Resident bytes of this process, its code and libraries included; 0 when
+// the system does not tell.
 std::uint64_t residentBytes();
+
+// Has the allocator hand freed memory back to the system soon after it is
+// freed, so that what is resident is what the build uses.
+void returnFreedMemoryPromptly();
 
 }  // namespace vx::mkdb

@@ -12,6 +12,7 @@
 #include "search/sounds/sound_index_format.h"
 #include "search/sounds/sounds_like_name.h"
 #include "tools/mkdb/build_failure.h"
+#include "tools/mkdb/staging_directory.h"
 
 namespace vx::mkdb {
 
@@ -78,47 +79,115 @@ void addCode(const std::string& code, std::uint32_t word, std::vector<CodeEntry>
 
 }  // namespace
 
+SoundIndexWriter::SoundIndexWriter(std::string scratchPath) : scratchPath_(std::move(scratchPath)) {}
+
+SoundIndexWriter::~SoundIndexWriter() {
+    if (scratch_ != nullptr) std::fclose(scratch_);
+    StagingDirectory::removeScratchFile(scratchPath_);
+}
+
+void SoundIndexWriter::failScratch(const char* what) const {
+    fail(std::string("cannot ") + what + " " + scratchPath_ + ": " + std::strerror(errno));
+}
+
 void SoundIndexWriter::add(std::uint32_t recordNumber, std::string_view record) {
     const std::string name = decodedName(record);
     const std::string_view word = firstWordOf(name);
     // Listings sort by name, so a word's listings mostly follow each other.
-    if (!runs_.empty()) {
-        Run& last = runs_.back();
-        if (last.first + last.count == recordNumber && wordOf(last) == word) {
-            ++last.count;
-            return;
-        }
+    if (openCount_ != 0 && openFirst_ + openCount_ == recordNumber && openWord_ == word) {
+        ++openCount_;
+        return;
     }
+    spillOpenRun();
+    openWord_.assign(word);
+    openFirst_ = recordNumber;
+    openCount_ = 1;
+}
+
+void SoundIndexWriter::spillOpenRun() {
+    if (openCount_ == 0) return;
+    if (scratch_ == nullptr) {
+        scratch_ = std::fopen(scratchPath_.c_str(), "wb");
+        if (scratch_ == nullptr) failScratch("write");
+    }
+    // In this machine's order: the file lives only as long as the build.
+    const std::uint32_t head[3] = {openFirst_, openCount_, static_cast<std::uint32_t>(openWord_.size())};
+    if (std::fwrite(head, sizeof head, 1, scratch_) != 1 ||
+        (!openWord_.empty() && std::fwrite(openWord_.data(), openWord_.size(), 1, scratch_) != 1)) {
+        failScratch("write");
+    }
+    ++spilledRuns_;
+    openCount_ = 0;
+}
+
+void SoundIndexWriter::keep(std::string_view word, std::uint32_t first, std::uint32_t count) {
+    // A word met again after a run of others keeps its one copy of the text.
     std::uint32_t textAt = static_cast<std::uint32_t>(text_.size());
     if (!runs_.empty() && wordOf(runs_.back()) == word) {
         textAt = runs_.back().textAt;
     } else {
         text_ += word;
     }
-    runs_.push_back({textAt, static_cast<std::uint32_t>(word.size()), recordNumber, 1});
+    runs_.push_back({textAt, static_cast<std::uint32_t>(word.size()), first, count});
 }
 
-std::uint64_t SoundIndexWriter::write(const std::string& path, std::uint64_t identity, std::uint32_t listings) const {
-    // The runs in word order, each word's runs by record number.
-    std::vector<std::uint32_t> order(runs_.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return wordOf(runs_[a]) < wordOf(runs_[b]); });
-
-    std::vector<std::string_view> words;
-    std::vector<std::uint32_t> wordRunStarts;
-    for (std::uint32_t r = 0; r < order.size(); ++r) {
-        const std::string_view word = wordOf(runs_[order[r]]);
-        if (words.empty() || words.back() != word) {
-            words.push_back(word);
-            wordRunStarts.push_back(r);
-        }
+void SoundIndexWriter::readBackRuns() {
+    spillOpenRun();
+    if (scratch_ == nullptr) return;
+    if (std::fclose(scratch_) != 0) {
+        scratch_ = nullptr;
+        failScratch("write");
     }
-    wordRunStarts.push_back(static_cast<std::uint32_t>(order.size()));
+    scratch_ = std::fopen(scratchPath_.c_str(), "rb");
+    if (scratch_ == nullptr) failScratch("read");
+    runs_.reserve(spilledRuns_);
+    std::string word;
+    for (std::uint32_t r = 0; r < spilledRuns_; ++r) {
+        std::uint32_t head[3];
+        if (std::fread(head, sizeof head, 1, scratch_) != 1) failScratch("read");
+        word.resize(head[2]);
+        if (!word.empty() && std::fread(word.data(), word.size(), 1, scratch_) != 1) failScratch("read");
+        keep(word, head[0], head[1]);
+    }
+    std::fclose(scratch_);
+    scratch_ = nullptr;
+    StagingDirectory::removeScratchFile(scratchPath_);
+}
+
+std::uint64_t SoundIndexWriter::write(const std::string& path, std::uint64_t identity, std::uint32_t listings) {
+    readBackRuns();
+    // The runs in word order, each word's runs by record number. Records
+    // sort by name, which mostly puts their first words in order already;
+    // only when it does not are the runs ordered through a table.
+    std::vector<std::uint32_t> order;
+    auto byWord = [&](const Run& a, const Run& b) { return wordOf(a) < wordOf(b); };
+    if (!std::is_sorted(runs_.begin(), runs_.end(), byWord)) {
+        order.resize(runs_.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return byWord(runs_[a], runs_[b]); });
+    }
+    auto runAt = [&](std::uint32_t r) -> const Run& { return runs_[order.empty() ? r : order[r]]; };
+    const auto runCount = static_cast<std::uint32_t>(runs_.size());
+
+    // Each word is its first run's; the tables are sized once, as the
+    // build's memory is counted.
+    std::uint32_t wordCount = 0;
+    for (std::uint32_t r = 0; r < runCount; ++r) {
+        wordCount += r == 0 || wordOf(runAt(r)) != wordOf(runAt(r - 1));
+    }
+    std::vector<std::uint32_t> wordRunStarts;
+    wordRunStarts.reserve(wordCount + 1);
+    for (std::uint32_t r = 0; r < runCount; ++r) {
+        if (r == 0 || wordOf(runAt(r)) != wordOf(runAt(r - 1))) wordRunStarts.push_back(r);
+    }
+    wordRunStarts.push_back(runCount);
+    auto wordAt = [&](std::uint32_t w) { return wordOf(runAt(wordRunStarts[w])); };
 
     std::vector<CodeEntry> entries;
-    for (std::uint32_t w = 0; w < words.size(); ++w) {
-        const PhoneticCodes codes = doubleMetaphone(words[w]);
+    entries.reserve(2 * static_cast<std::size_t>(wordCount));
+    for (std::uint32_t w = 0; w < wordCount; ++w) {
+        const PhoneticCodes codes = doubleMetaphone(wordAt(w));
         addCode(codes.primary, w, entries);
         if (codes.alternate != codes.primary) addCode(codes.alternate, w, entries);
     }
@@ -126,8 +195,8 @@ std::uint64_t SoundIndexWriter::write(const std::string& path, std::uint64_t ide
 
     SoundIndexCounts counts;
     counts.listings = listings;
-    counts.words = static_cast<std::uint32_t>(words.size());
-    counts.runs = static_cast<std::uint32_t>(order.size());
+    counts.words = wordCount;
+    counts.runs = runCount;
     counts.codeEntries = static_cast<std::uint32_t>(entries.size());
     std::vector<std::uint32_t> codeStarts;
     for (std::uint32_t e = 0; e < entries.size(); ++e) {
@@ -136,7 +205,7 @@ std::uint64_t SoundIndexWriter::write(const std::string& path, std::uint64_t ide
     counts.codes = static_cast<std::uint32_t>(codeStarts.size());
     codeStarts.push_back(counts.codeEntries);
     std::uint64_t textBytes = 0;
-    for (std::string_view word : words) textBytes += word.size();
+    for (std::uint32_t w = 0; w < wordCount; ++w) textBytes += wordAt(w).size();
     counts.wordTextBytes = static_cast<std::uint32_t>(textBytes);
 
     BigEndianFile file(path);
@@ -150,22 +219,22 @@ std::uint64_t SoundIndexWriter::write(const std::string& path, std::uint64_t ide
         file.u32(value);
     }
     std::uint32_t textAt = 0;
-    for (std::string_view word : words) {
+    for (std::uint32_t w = 0; w < wordCount; ++w) {
         file.u32(textAt);
-        textAt += static_cast<std::uint32_t>(word.size());
+        textAt += static_cast<std::uint32_t>(wordAt(w).size());
     }
     file.u32(textAt);
     for (std::uint32_t start : wordRunStarts) file.u32(start);
-    for (std::uint32_t r : order) {
-        file.u32(runs_[r].first);
-        file.u32(runs_[r].count);
+    for (std::uint32_t r = 0; r < runCount; ++r) {
+        file.u32(runAt(r).first);
+        file.u32(runAt(r).count);
     }
     for (std::uint32_t start : codeStarts) {
         if (start < entries.size()) file.bytes(entries[start].code, kCodeBytes);
     }
     for (std::uint32_t start : codeStarts) file.u32(start);
     for (const CodeEntry& entry : entries) file.u32(entry.word);
-    for (std::string_view word : words) file.bytes(word.data(), word.size());
+    for (std::uint32_t w = 0; w < wordCount; ++w) file.bytes(wordAt(w).data(), wordAt(w).size());
     const std::uint64_t written = file.close();
     if (written != counts.fileBytes()) fail("cannot write " + path + ": the sound index came out the wrong size");
     return written;

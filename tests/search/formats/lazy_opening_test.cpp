@@ -4,12 +4,16 @@
 // file table shows how many files a look-up opens.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "base/file_table.h"
 #include "search/database/file_format.h"
@@ -34,6 +38,7 @@ public:
         }
     }
     std::unique_ptr<Format2Database> open() const { return std::make_unique<Format2Database>(basePath()); }
+    std::string hostFile(const std::string& extension) const { return folder_.file("FMT2" + extension); }
     std::string basePath() const {
         std::string base = "C:" + folder_.file("FMT2");
         std::replace(base.begin(), base.end(), '/', '\\');
@@ -135,6 +140,28 @@ TEST(LazyOpening, TheOpenChecksTheFilesItIsAskedTo) {
         EXPECT_EQ(problem, c.problem) << c.missing;
         EXPECT_EQ(source == nullptr, *c.problem != '\0') << c.missing;
     }
+}
+
+// A file that is there but that the system refuses to open is not called
+// missing: the reason is the system's (here a link that points at itself,
+// which refuses every user alike).
+TEST(LazyOpening, AFileThatIsThereButRefusedSaysWhy) {
+    for (const char* extension : {".BIF", ".STR"}) {
+        PartialCopy copy({extension});
+        std::filesystem::create_symlink(copy.hostFile(extension), copy.hostFile(extension));
+        std::string problem;
+        EXPECT_EQ(openDatabase(2, copy.basePath(), &problem, OpenCheck::EveryFile), nullptr);
+        EXPECT_EQ(problem, std::string("FMT2") + extension + " cannot be read: " + std::strerror(ELOOP));
+    }
+}
+
+TEST(LazyOpening, AFileWithoutReadPermissionSaysSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file whatever its permissions";
+    PartialCopy copy({});
+    std::filesystem::permissions(copy.hostFile(".TWN"), std::filesystem::perms::none);
+    std::string problem;
+    EXPECT_EQ(openDatabase(2, copy.basePath(), &problem, OpenCheck::EveryFile), nullptr);
+    EXPECT_EQ(problem, std::string("FMT2.TWN cannot be read: ") + std::strerror(EACCES));
 }
 
 // Opening reads the information and main record files; a telephone
