@@ -10,6 +10,7 @@
 #include "search/database/block_listing_decoder.h"
 #include "search/records/block_name_filter.h"
 #include "search/records/parallel_scan.h"
+#include "search/records/wanted_records.h"
 #include "search/formats/open_database.h"
 
 namespace vx {
@@ -245,6 +246,50 @@ std::unique_ptr<ListingDatabase> ListingDatabase::openAnother() const {
     // however often the database was rebuilt since it was opened. (This
     // reading keeps that build's directory held, so it stays.)
     return makeListingDatabase(static_cast<std::uint8_t>(files_->format()), files_->readBase());
+}
+
+bool ListingDatabase::telephoneNumbers(std::span<const std::int32_t> records, std::span<std::uint32_t> numbers,
+                                       unsigned threads) {
+    KeyedRecordFile& main = files_->mainFile();
+    auto numberOf = [&](std::span<const unsigned char> record, std::uint32_t& number) {
+        StoredListing stored;
+        if (!codec_.parse(record, stored)) return false;
+        number = codec_.field(stored, ListingField::Phone) + kPhoneBase;
+        return true;
+    };
+    std::optional<std::string> host = mainFileHostPath();
+    const KeyedRecordFile::Parameters& layout = main.parameters();
+    std::optional<ParallelScan> scan;
+    if (host) {
+        scan.emplace(main, *host, threads, [&] {
+            return std::make_unique<WantedRecords>(layout.nibbleCoding, static_cast<std::uint32_t>(layout.blockSize),
+                                                   records);
+        });
+    }
+    if (!scan || !scan->started()) {
+        // A file too small to cut into runs, or one read through the file
+        // table: read one record after another.
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (main.read(records[i]) < 0 || !numberOf(main.record(), numbers[i])) return false;
+        }
+        return true;
+    }
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < scan->runCount(); ++r) {
+        while (!scan->waitForRun(r)) {
+            if (escapePressed()) return false;
+        }
+        const PassedRecords& passed = scan->passed(r);
+        for (std::size_t i = 0; i < passed.size(); ++i, ++at) {
+            if (at == records.size() || passed.number(i) != records[at] || !numberOf(passed.record(i), numbers[at])) {
+                return false;
+            }
+        }
+        if (scan->endedEarly(r)) return false;
+        scan->release(r);
+        if (escapePressed()) return false;
+    }
+    return at == records.size();
 }
 
 std::optional<std::vector<std::string>> ListingDatabase::areaCodes() const {

@@ -94,6 +94,14 @@ public:
     // Listing n decoded whole, outside any search; false when it does not
     // read.
     bool decodeListing(std::int32_t n, ListingRecord& out) { return files_->decode(n, out); }
+    // The seven-digit telephone numbers (as numbers) of the listings with
+    // the record numbers given, in ascending order: numbers[i] for
+    // records[i]. They are read straight from the main file's blocks by a
+    // scan on `threads` threads with readers of their own (no table is read,
+    // and chunks that hold none of the records are not read), or one record
+    // after another when the file is too small for that. False when a
+    // listing does not read, or on Escape.
+    bool telephoneNumbers(std::span<const std::int32_t> records, std::span<std::uint32_t> numbers, unsigned threads);
     // A second object over the same files, with readers of its own: a count
     // on another thread searches it beside this one's searches.
     std::unique_ptr<ListingDatabase> openAnother() const;
