@@ -20,6 +20,8 @@
 
 namespace vx {
 
+class BlockNameFilter;
+
 class ListingDatabase : public RecordSource {
 public:
     ~ListingDatabase() override;
@@ -194,8 +196,19 @@ protected:
     bool stepByName(ListingRecord& out, int direction);
     // The same, for a plan whose substring decides first: a candidate whose
     // stored name lacks it is passed over without being matched (the
-    // caller's record then holds only its recordNumber and valid 0).
+    // caller's record then holds only its recordNumber and valid 0), and
+    // the rest of a block whose names lack it without reading its records
+    // one by one: Escape is looked for once for each block passed over and
+    // once before each name that holds the substring.
     bool stepBySubstring(ListingRecord& out, int direction);
+    // From the position, in the scan's direction, over the records of its
+    // block whose stored names lack the substring: true when the position
+    // then stands on a record the scan must read (its name holds it, or it
+    // does not rebuild, which the read reports as damage; also when the
+    // block cannot be had, or the sound index picks the candidates); false
+    // when no record of the block that way is to be read, the position then
+    // on the last of them.
+    bool stepToNameHolder(BlockNameFilter& filter, int direction);
     // Moves the position one step; false (the end of the results) at
     // either end.
     bool stepPosition(int direction);

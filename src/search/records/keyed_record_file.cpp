@@ -248,11 +248,8 @@ DecodedBlock* KeyedRecordFile::decodedBlock(std::int32_t blockInChunk) {
     return oldest;
 }
 
-std::int32_t KeyedRecordFile::readElsewhere(std::int32_t n) {
-    const std::int32_t previousAnswer = answered_ ? answerNumber_ : -2;
-    answered_ = false;
+std::int32_t KeyedRecordFile::blockInChunkOf(std::int32_t n) {
     if (n < 0 || n >= recordCount_) return -1;
-    BlockCursor& cursor = *cursor_;
     if (!chunkHolds(currentChunk_, n)) {
         ChunkDirectory::Chunk chunk = chunkForRecord(n);
         if (!learnChunk(chunk, false)) return -1;
@@ -260,10 +257,28 @@ std::int32_t KeyedRecordFile::readElsewhere(std::int32_t n) {
         cursor_->stop();
         if (!chunkHolds(currentChunk_, n)) return -1;
     }
-    // The block of the chunk whose records include n; empty blocks are
-    // passed over.
+    // Empty blocks are passed over.
     std::span<const std::int32_t> firsts = currentFirsts();
-    const std::int32_t block = static_cast<std::int32_t>(std::upper_bound(firsts.begin(), firsts.end(), n) - firsts.begin()) - 1;
+    return static_cast<std::int32_t>(std::upper_bound(firsts.begin(), firsts.end(), n) - firsts.begin()) - 1;
+}
+
+std::optional<KeyedRecordFile::StoredBlock> KeyedRecordFile::storedBlock(std::int32_t n) {
+    answered_ = false;
+    const std::int32_t block = blockInChunkOf(n);
+    if (block < 0) return std::nullopt;
+    std::span<const unsigned char> bytes = fetchBlock(currentChunk_ * parameters_.blocksPerChunk + block);
+    if (bytes.empty()) return std::nullopt;
+    std::span<const std::int32_t> firsts = currentFirsts();
+    return StoredBlock{bytes, firsts[std::size_t(block)], firsts[std::size_t(block) + 1]};
+}
+
+std::int32_t KeyedRecordFile::readElsewhere(std::int32_t n) {
+    const std::int32_t previousAnswer = answered_ ? answerNumber_ : -2;
+    answered_ = false;
+    BlockCursor& cursor = *cursor_;
+    const std::int32_t block = blockInChunkOf(n);
+    if (block < 0) return -1;
+    std::span<const std::int32_t> firsts = currentFirsts();
     // A scan stepping into the next block goes on with the cursor, which
     // rebuilds each record once; other reads rebuild the block for later.
     const bool stepping = n == previousAnswer + 1 && n == firsts[std::size_t(block)];
