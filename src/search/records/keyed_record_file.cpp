@@ -162,11 +162,27 @@ bool KeyedRecordFile::readWholeChunk(ChunkDirectory::Chunk chunk) {
         std::min<std::int64_t>(parameters_.blocksPerChunk, parameters_.blockCount - firstBlock));
     const std::uint32_t bytes = static_cast<std::uint32_t>(blocks) * blockSize;
     cursor_->stop();
-    // Taken when first needed: a file that is opened but never read costs
-    // no chunk of memory.
-    if (chunkBuffer_.size() < bytes) chunkBuffer_.resize(bytes);
     stream_->setPosition(static_cast<std::uint32_t>(firstBlock * blockSize));
-    if (stream_->readBlock(chunkBuffer_.data(), bytes) != bytes) return false;
+    // While the cache has room the chunk is read straight into new slots;
+    // once it is full, into a buffer whose blocks take the place of the
+    // least recently used ones.
+    std::span<unsigned char> run = cache_->placeRun(static_cast<std::int32_t>(firstBlock), blocks);
+    if (!run.empty()) {
+        if (stream_->readBlock(run.data(), bytes) != bytes) {
+            for (std::int32_t b = 0; b < blocks; ++b) cache_->forget(static_cast<std::int32_t>(firstBlock + b));
+            return false;
+        }
+    } else {
+        // Taken when first needed: a file that is opened but never read
+        // costs no chunk of memory.
+        if (chunkBuffer_.size() < bytes) chunkBuffer_.resize(bytes);
+        if (stream_->readBlock(chunkBuffer_.data(), bytes) != bytes) return false;
+        for (std::int32_t b = 0; b < blocks; ++b) {
+            std::span<const unsigned char> block(chunkBuffer_.data() + std::size_t(b) * blockSize, blockSize);
+            std::span<unsigned char> slot = cache_->place(static_cast<std::int32_t>(firstBlock + b));
+            std::copy(block.begin(), block.end(), slot.begin());
+        }
+    }
     BudgetVector<std::int32_t> firsts(std::size_t(blocks) + 1);
     // The chunk's records end where the directory says the next chunk's
     // begin. Damaged block counts could claim more; the records they claim
@@ -175,9 +191,7 @@ bool KeyedRecordFile::readWholeChunk(ChunkDirectory::Chunk chunk) {
     std::int64_t first = chunk.firstRecord;
     for (std::int32_t b = 0; b < blocks; ++b) {
         firsts[std::size_t(b)] = static_cast<std::int32_t>(first);
-        std::span<const unsigned char> block(chunkBuffer_.data() + std::size_t(b) * blockSize, blockSize);
-        std::span<unsigned char> slot = cache_->place(static_cast<std::int32_t>(firstBlock + b));
-        std::copy(block.begin(), block.end(), slot.begin());
+        std::span<const unsigned char> block = cache_->find(static_cast<std::int32_t>(firstBlock + b));
         first = std::min<std::int64_t>(first + BlockCursor::recordCountOf(block), end);
     }
     firsts[std::size_t(blocks)] = static_cast<std::int32_t>(first);
