@@ -160,6 +160,17 @@ void* allocateSized(std::size_t size) {
     return allocate(static_cast<std::uint32_t>(size));
 }
 
+void* allocateZeroed(std::size_t size) {
+    if (size > 0xFFFFFFFFu - kHeaderCharge) outOfMemory(chargeFor(size));
+    const std::uint64_t amount = chargeFor(size);
+    charge(amount);
+    void* raw = std::calloc(1, size + kHeaderBytes);
+    if (raw == nullptr) outOfMemory(amount);
+    auto* header = static_cast<BlockHeader*>(raw);
+    header->charge = static_cast<std::uint32_t>(amount);
+    return userBytes(raw);
+}
+
 void* Budgeted::operator new(std::size_t size) { return allocateSized(size); }
 void* Budgeted::operator new[](std::size_t size) { return allocateSized(size); }
 void Budgeted::operator delete(void* block) noexcept { release(block); }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -34,6 +36,10 @@ std::uint32_t blockSize(const void* block);
 // allocate for a size counted in std::size_t (objects, container storage): a
 // size that does not fit the 32-bit budget ends the program as exhaustion does.
 void* allocateSized(std::size_t size);
+// allocateSized for bytes that start as zeros. The heap hands a large block
+// out as fresh pages that are already zero, and they take memory only once
+// they are touched.
+void* allocateZeroed(std::size_t size);
 
 MemoryFigures memoryStatistics();
 std::uint32_t liveBlockCount();
@@ -47,6 +53,40 @@ struct Budgeted {
     static void* operator new[](std::size_t size);
     static void operator delete(void* block) noexcept;
     static void operator delete[](void* block) noexcept;
+};
+
+// A fixed number of values that start as zero, charged to the budget. Unlike
+// a vector filled with zeros, a large table touches none of its pages when
+// made: one sized by a file costs only the pages of the entries used.
+template <class T>
+class ZeroedTable {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    ZeroedTable() = default;
+    explicit ZeroedTable(std::size_t count)
+        : values_(count == 0 ? nullptr
+                             : static_cast<T*>(allocateZeroed(count > SIZE_MAX / sizeof(T) ? SIZE_MAX
+                                                                                           : count * sizeof(T)))),
+          count_(count) {}
+    ~ZeroedTable() { release(values_); }
+    ZeroedTable(ZeroedTable&& other) noexcept
+        : values_(std::exchange(other.values_, nullptr)), count_(std::exchange(other.count_, 0)) {}
+    ZeroedTable& operator=(ZeroedTable&& other) noexcept {
+        std::swap(values_, other.values_);
+        std::swap(count_, other.count_);
+        return *this;
+    }
+
+    std::size_t size() const { return count_; }
+    T* data() { return values_; }
+    const T* data() const { return values_; }
+    T& operator[](std::size_t i) { return values_[i]; }
+    const T& operator[](std::size_t i) const { return values_[i]; }
+
+private:
+    T* values_ = nullptr;
+    std::size_t count_ = 0;
 };
 
 // Lets standard containers charge the budget.

@@ -12,6 +12,7 @@
 #include "base/platform/process.h"
 #include "search/formats/listing_database.h"
 #include "search/merged/merged_source.h"
+#include "search/shared_listings.h"
 
 namespace vx {
 
@@ -74,74 +75,6 @@ bool shareNoAreaCode(const std::vector<ListingDatabase*>& databases) {
         }
     }
     return true;
-}
-
-// Whether the members' matches can hold equal listings, told from their
-// keys (all of one kind): Apart when no key of one member's matches is
-// also a key of another's; then no two members hold equal listings, and the
-// merged search delivers every match of every member once.
-enum class Keys { Apart, MayShare };
-
-Keys compareKeys(const std::vector<MatchKeys*>& keys, std::vector<std::vector<std::int32_t>>* sharedRecords) {
-    if (keys.empty() || keys.front()->kind == MatchKeys::Kind::None) return Keys::MayShare;
-    struct Entry {
-        std::uint64_t key;
-        std::size_t member;
-        std::size_t at;
-        bool operator<(const Entry& o) const { return key < o.key || (key == o.key && member < o.member); }
-    };
-    std::vector<Entry> all;
-    for (std::size_t m = 0; m < keys.size(); ++m) {
-        if (!keys[m]->gathering || keys[m]->kind != keys.front()->kind) return Keys::MayShare;
-        for (std::size_t i = 0; i < keys[m]->keys.size(); ++i) all.push_back({keys[m]->keys[i], m, i});
-    }
-    std::sort(all.begin(), all.end());
-    bool apart = true;
-    for (std::size_t i = 0, j = 0; i < all.size(); i = j) {
-        for (j = i + 1; j < all.size() && all[j].key == all[i].key; ++j) {}
-        if (all[j - 1].member == all[i].member) continue;  // one member's alone
-        apart = false;
-        if (sharedRecords == nullptr) return Keys::MayShare;
-        for (std::size_t k = i; k < j; ++k) {
-            (*sharedRecords)[all[k].member].push_back(keys[all[k].member]->records[all[k].at]);
-        }
-    }
-    return apart ? Keys::Apart : Keys::MayShare;
-}
-
-// Listings of one address in several members need not be equal: those are
-// decoded and compared whole. At most this many are.
-constexpr std::size_t kMostComparedWhole = 200000;
-
-bool sharedAddressesHoldNoEqualListings(const std::vector<ListingDatabase*>& databases,
-                                        const std::vector<std::vector<std::int32_t>>& records) {
-    std::size_t total = 0;
-    for (const auto& some : records) total += some.size();
-    if (total > kMostComparedWhole) return false;
-    std::vector<MatchKeys> whole(databases.size());
-    std::vector<MatchKeys*> pointers;
-    for (std::size_t m = 0; m < databases.size(); ++m) {
-        whole[m].gathering = true;
-        ListingRecord listing;
-        for (std::int32_t n : records[m]) {
-            listing.clear();
-            if (!databases[m]->decodeListing(n, listing)) return false;
-            whole[m].add(MatchKeys::Kind::Listing, listingKey(listing));
-        }
-        if (whole[m].kind == MatchKeys::Kind::None) whole[m].kind = MatchKeys::Kind::Listing;
-        pointers.push_back(&whole[m]);
-    }
-    return compareKeys(pointers, nullptr) == Keys::Apart;
-}
-
-bool keysTellApart(const std::vector<ListingDatabase*>& databases, const std::vector<MatchKeys*>& keys) {
-    const bool byAddress = !keys.empty() && keys.front()->kind == MatchKeys::Kind::Address;
-    std::vector<std::vector<std::int32_t>> shared(keys.size());
-    if (compareKeys(keys, byAddress ? &shared : nullptr) == Keys::Apart) return true;
-    for (const MatchKeys* some : keys) {
-        if (some->kind != MatchKeys::Kind::Address || some->records.size() != some->keys.size()) return false;
-    }
-    return byAddress && sharedAddressesHoldNoEqualListings(databases, shared);
 }
 
 // One member's matches in delivery order, walked on a thread of its own and
@@ -322,7 +255,7 @@ CountResult ListingCount::run(const ListingRecord& query, const std::atomic<bool
             foundKeys.push_back(&keys[i]);
         }
     }
-    if (sum.end == ScanEnd::Aborted || found.size() < 2 || shareNoAreaCode(found) || keysTellApart(found, foundKeys)) {
+    if (sum.end == ScanEnd::Aborted || found.size() < 2 || shareNoAreaCode(found) || matchesHoldNoSharedListing(found, foundKeys, stop, processors)) {
         return sum;
     }
     // Members that may hold equal listings: the merge itself, over their

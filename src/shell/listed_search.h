@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "search/listing_record.h"
 #include "search/record_source.h"

@@ -1,5 +1,7 @@
 #include "shell/search_screen.h"
 
+#include <functional>
+
 #include "shell/database_selection.h"
 #include "shell/hidden_screen.h"
 #include "shell/main_screen.h"

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "search/listing_record.h"
 #include "shell/key_table.h"

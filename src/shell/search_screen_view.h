@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "shell/list_bottom_line.h"
 #include "shell/listed_search.h"

@@ -74,6 +74,28 @@ TEST(Memory, BudgetedObjectsAndContainersAreCharged) {
     EXPECT_EQ(now().blocks, before.blocks);
 }
 
+// A zeroed table is charged like a block, starts as zeros however large,
+// keeps what is written, and gives its charge back when moved over or gone.
+TEST(Memory, ZeroedTablesStartAsZerosAndAreCharged) {
+    Counters before = now();
+    {
+        ZeroedTable<std::int32_t> table(1 << 20);
+        EXPECT_EQ(before.available - now().available, (1u << 20) * sizeof(std::int32_t) + 4);
+        EXPECT_EQ(table[0], 0);
+        EXPECT_EQ(table[(1 << 20) - 1], 0);
+        table[12345] = -7;
+        EXPECT_EQ(table[12345], -7);
+        table = ZeroedTable<std::int32_t>(16);
+        EXPECT_EQ(before.available - now().available, 16 * sizeof(std::int32_t) + 4);
+        EXPECT_EQ(table.size(), 16u);
+        EXPECT_EQ(table[15], 0);
+        ZeroedTable<std::int32_t> empty;
+        EXPECT_EQ(empty.size(), 0u);
+    }
+    EXPECT_EQ(now().available, before.available);
+    EXPECT_EQ(now().blocks, before.blocks);
+}
+
 TEST(Memory, BudgetSettlesBelowWhatTheHeapGrants) {
     auto upTo10M = [](std::uint32_t size) { return size <= 10000000u; };
     EXPECT_EQ(settleBudget(16000000, upTo10M), 9708544u);  // probe succeeds at 9,970,688

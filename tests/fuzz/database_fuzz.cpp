@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "format_fixtures.h"
 #include "fuzz_support.h"
 #include "search/database/file_format.h"
 #include "search/formats/open_database.h"
@@ -23,17 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Database {
-    const char* folder;
-    const char* base;
-    DatabaseFormat format;
-};
-
-const Database kDatabases[] = {
-    {"fmt1", "FMT1", DatabaseFormat::Residential},
-    {"fmt2", "FMT2", DatabaseFormat::ZipCoded},
-    {"fmt3", "FMT3", DatabaseFormat::PostalCoded},
-};
+using Database = fuzz::FormatFixture;
+constexpr const auto& kDatabases = fuzz::kFormatFixtures;
 
 using Bytes = std::vector<std::uint8_t>;
 

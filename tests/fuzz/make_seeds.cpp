@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_writer.h"
 #include "base/info_file.h"
 #include "base/logical_names.h"
 #include "base/memory.h"
@@ -21,6 +22,8 @@
 #include "search/database/file_format.h"
 #include "search/records/keyed_record_file.h"
 #include "tools/mkdb/sound_index_writer.h"
+
+#include "format_fixtures.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
@@ -49,21 +52,8 @@ private:
     int written_ = 0;
 };
 
-void append32(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-struct Database {
-    const char* folder;
-    const char* base;
-    DatabaseFormat format;
-};
-
-const Database kDatabases[] = {
-    {"fmt1", "FMT1", DatabaseFormat::Residential},
-    {"fmt2", "FMT2", DatabaseFormat::ZipCoded},
-    {"fmt3", "FMT3", DatabaseFormat::PostalCoded},
-};
+using Database = fuzz::FormatFixture;
+constexpr const auto& kDatabases = fuzz::kFormatFixtures;
 
 InfoFile infoFileOf(const fs::path& folder, const Database& db) {
     const fs::path path = folder / (std::string(db.base) + kInfoFile.extension);
@@ -87,7 +77,7 @@ constexpr std::size_t kLargestFileSeed = 64 * 1024;
 // The nine layout numbers of a file, as the keyed record file target takes them.
 Bytes parameterBytes(const InfoFile& info, std::uint16_t number) {
     Bytes out;
-    for (std::uint16_t item = 0; item < 9; ++item) append32(out, info.getNumber(number, item, 0xFFFFFFFFu));
+    for (std::uint16_t item = 0; item < 9; ++item) appendingTo(out).u32(info.getNumber(number, item, 0xFFFFFFFFu));
     return out;
 }
 
@@ -160,7 +150,7 @@ void databaseSeeds(const fs::path& fixtures, SeedWriter& seeds) {
             const Bytes file = readFile(fixtures / db.folder / (std::string(db.base) + set[index].extension));
             if (file.size() > kLargestFileSeed) continue;
             Bytes seed{which, 0, index};
-            append32(seed, static_cast<std::uint32_t>(file.size()));
+            appendingTo(seed).u32(static_cast<std::uint32_t>(file.size()));
             seed.insert(seed.end(), file.begin(), file.end());
             seeds.write("database", seed);
         }

@@ -2,7 +2,8 @@
 // in its main file. DamagedFormat2Copy overwrites one listing's bit field
 // with ones: its table indexes then point past the ends of their tables, so
 // a search that reaches that listing meets damage, while the files still
-// open and every other listing reads as before.
+// open and every other listing reads as before. UnreadableBlockCopy makes
+// the records of one block impossible to rebuild.
 #pragma once
 
 #include <algorithm>
@@ -12,7 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/info_file.h"
+#include "base/logical_names.h"
 #include "search/database/file_format.h"
+#include "search/records/keyed_record_file.h"
+#include "support/fixture_databases.h"
 #include "support/temp_dir.h"
 
 namespace vx::test {
@@ -70,6 +75,20 @@ private:
         at += marked.size();
         main[at] = 0x7F;
         main[at + 1] = static_cast<char>(0xFF);
+    }
+};
+
+// A copy of the format-2 fixture in which the first record of one block in
+// the middle of the main file claims to keep bytes of a record before it,
+// which the first record of a block never has: it cannot be rebuilt.
+class UnreadableBlockCopy : public Format2FixtureCopy {
+public:
+    UnreadableBlockCopy() {
+        const InfoFile info(makeLogicalName(fixtureDosBase("fmt2/FMT2") + kInfoFile.extension));
+        const auto layout = KeyedRecordFile::Parameters::fromInfo(info, static_cast<std::uint16_t>(DatabaseFile::Main));
+        std::string main = mainFile();
+        main[std::size_t(layout.blockCount / 2) * std::size_t(layout.blockSize) + 2] = static_cast<char>(0xF1);
+        replaceMainFile(main);
     }
 };
 

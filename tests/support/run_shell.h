@@ -14,6 +14,15 @@ struct ShellResult {
     std::string out;
 };
 
+// The text as one word of a shell command line, whatever it holds.
+inline std::string shellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 inline ShellResult runShell(const std::string& command) {
     ShellResult result;
     std::FILE* pipe = ::popen(command.c_str(), "r");

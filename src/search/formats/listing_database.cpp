@@ -10,39 +10,10 @@
 #include "search/database/block_listing_decoder.h"
 #include "search/records/block_name_filter.h"
 #include "search/records/parallel_scan.h"
+#include "search/records/wanted_records.h"
 #include "search/formats/open_database.h"
 
 namespace vx {
-
-namespace {
-
-// Whether the stored name at the front of the bytes holds the marked
-// pattern (not empty) at or after position from: the name ends at the first
-// byte whose top bit is clear. Records are short, so a plain loop beats a
-// general substring search, whose set-up dominates.
-bool nameHolds(std::span<const unsigned char> bytes, std::size_t from, std::span<const unsigned char> pattern) {
-    const unsigned char first = pattern[0];
-    const std::size_t rest = pattern.size() - 1;
-    const unsigned char* at = bytes.data();
-    const std::size_t size = bytes.size();
-    for (std::size_t i = from; i < size && (at[i] & 0x80) != 0; ++i) {
-        if (at[i] == first && size - i > rest && std::memcmp(at + i + 1, pattern.data() + 1, rest) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Where a forward scan must look for the marked substring in a record that
-// keeps `kept` bytes of the one before: after them, less the pattern's
-// length, when that one held no match; from the start otherwise.
-std::size_t searchStart(std::size_t kept, std::size_t size, std::size_t length, bool previousHeldNoMatch) {
-    if (!previousHeldNoMatch) return 0;
-    std::size_t from = std::min(kept, size);
-    return from >= length ? from - length + 1 : 0;
-}
-
-}  // namespace
 
 ListingDatabase::ListingDatabase(std::string basePath, DatabaseFormat format)
     : files_(DatabaseFiles::open(basePath, format)), codec_(files_->codec()) {
@@ -190,42 +161,56 @@ bool ListingDatabase::stepByName(ListingRecord& out, int direction) {
 // name that holds the substring has a stored name that holds the marked
 // substring; a record without it is surely passed over by match (which
 // looks only at the part of the name that fits the record's field, so it
-// never finds more). Moving forward, a record that keeps P bytes of the one
-// before, which held no match, can only match ending after those P bytes.
+// never finds more).
 std::size_t ListingDatabase::markedSubstring(unsigned char (&marked)[sizeof(ScanPlan::substring)]) const {
     const std::size_t length = strnlen(plan_.substring, sizeof plan_.substring);
     for (std::size_t i = 0; i < length; ++i) marked[i] = static_cast<unsigned char>(plan_.substring[i] | 0x80);
     return length;
 }
 
+// The names are tested straight from the stored block, so that a block
+// without the substring costs a walk over its bytes and no read of each
+// record; only the records the filter stops on are read and matched.
 bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
     unsigned char marked[sizeof plan_.substring];
     const std::size_t length = markedSubstring(marked);
     KeyedRecordFile& main = files_->mainFile();
-    bool previousHeldNoMatch = false;
+    BlockNameFilter filter(main.parameters().nibbleCoding, static_cast<std::uint32_t>(main.parameters().blockSize),
+                           std::span<const unsigned char>(marked, length));
     for (;;) {
         if (!stepPosition(direction)) return endOfResults(out);
-        if (main.read(position_) < 0) {
-            damaged_ = true;
-            return endOfResults(out);
-        }
-        std::span<const unsigned char> record = main.record();
-        const std::size_t from = searchStart(main.sharedWithPrevious(), record.size(), length,
-                                             direction > 0 && previousHeldNoMatch);
         out.setRecordNumber(position_);
         if (escapeEndsScan()) {
             position_ -= direction;
             return answer(Outcome::Aborted, out);
         }
-        if (!nameHolds(record, from, {marked, length})) {
+        const bool toRead = stepToNameHolder(filter, direction);
+        out.setRecordNumber(position_);
+        if (!toRead) {
             out.valid = 0;
-            previousHeldNoMatch = true;
             continue;
         }
-        previousHeldNoMatch = false;
-        Outcome outcome = match(record, out);
+        if (main.read(position_) < 0) {
+            damaged_ = true;
+            return endOfResults(out);
+        }
+        Outcome outcome = match(main.record(), out);
         if (outcome != Outcome::NoMatch) return answer(outcome, out);
     }
+}
+
+bool ListingDatabase::stepToNameHolder(BlockNameFilter& filter, int direction) {
+    if (candidates_) return true;
+    const std::optional<KeyedRecordFile::StoredBlock> block = files_->mainFile().storedBlock(position_);
+    if (!block) return true;  // the read meets what kept the block from being had
+    if (direction > 0) {
+        const std::int32_t n = filter.firstToRead(block->bytes, block->firstRecord, block->endRecord, position_);
+        position_ = std::min(n, block->endRecord - 1);
+        return n < block->endRecord;
+    }
+    const std::int32_t n = filter.lastToRead(block->bytes, block->firstRecord, block->endRecord, position_);
+    position_ = std::max(n, block->firstRecord);
+    return n >= block->firstRecord;
 }
 
 int ListingDatabase::seek(ListingRecord& record, bool decodeIt) {
@@ -245,6 +230,50 @@ std::unique_ptr<ListingDatabase> ListingDatabase::openAnother() const {
     // however often the database was rebuilt since it was opened. (This
     // reading keeps that build's directory held, so it stays.)
     return makeListingDatabase(static_cast<std::uint8_t>(files_->format()), files_->readBase());
+}
+
+bool ListingDatabase::telephoneNumbers(std::span<const std::int32_t> records, std::span<std::uint32_t> numbers,
+                                       unsigned threads) {
+    KeyedRecordFile& main = files_->mainFile();
+    auto numberOf = [&](std::span<const unsigned char> record, std::uint32_t& number) {
+        StoredListing stored;
+        if (!codec_.parse(record, stored)) return false;
+        number = codec_.field(stored, ListingField::Phone) + kPhoneBase;
+        return true;
+    };
+    std::optional<std::string> host = mainFileHostPath();
+    const KeyedRecordFile::Parameters& layout = main.parameters();
+    std::optional<ParallelScan> scan;
+    if (host) {
+        scan.emplace(main, *host, threads, [&] {
+            return std::make_unique<WantedRecords>(layout.nibbleCoding, static_cast<std::uint32_t>(layout.blockSize),
+                                                   records);
+        });
+    }
+    if (!scan || !scan->started()) {
+        // A file too small to cut into runs, or one read through the file
+        // table: read one record after another.
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (main.read(records[i]) < 0 || !numberOf(main.record(), numbers[i])) return false;
+        }
+        return true;
+    }
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < scan->runCount(); ++r) {
+        while (!scan->waitForRun(r)) {
+            if (escapePressed()) return false;
+        }
+        const PassedRecords& passed = scan->passed(r);
+        for (std::size_t i = 0; i < passed.size(); ++i, ++at) {
+            if (at == records.size() || passed.number(i) != records[at] || !numberOf(passed.record(i), numbers[at])) {
+                return false;
+            }
+        }
+        if (scan->endedEarly(r)) return false;
+        scan->release(r);
+        if (escapePressed()) return false;
+    }
+    return at == records.size();
 }
 
 std::optional<std::vector<std::string>> ListingDatabase::areaCodes() const {

@@ -20,6 +20,8 @@
 
 namespace vx {
 
+class BlockNameFilter;
+
 class ListingDatabase : public RecordSource {
 public:
     ~ListingDatabase() override;
@@ -94,6 +96,14 @@ public:
     // Listing n decoded whole, outside any search; false when it does not
     // read.
     bool decodeListing(std::int32_t n, ListingRecord& out) { return files_->decode(n, out); }
+    // The seven-digit telephone numbers (as numbers) of the listings with
+    // the record numbers given, in ascending order: numbers[i] for
+    // records[i]. They are read straight from the main file's blocks by a
+    // scan on `threads` threads with readers of their own (no table is read,
+    // and chunks that hold none of the records are not read), or one record
+    // after another when the file is too small for that. False when a
+    // listing does not read, or on Escape.
+    bool telephoneNumbers(std::span<const std::int32_t> records, std::span<std::uint32_t> numbers, unsigned threads);
     // A second object over the same files, with readers of its own: a count
     // on another thread searches it beside this one's searches.
     std::unique_ptr<ListingDatabase> openAnother() const;
@@ -186,8 +196,19 @@ protected:
     bool stepByName(ListingRecord& out, int direction);
     // The same, for a plan whose substring decides first: a candidate whose
     // stored name lacks it is passed over without being matched (the
-    // caller's record then holds only its recordNumber and valid 0).
+    // caller's record then holds only its recordNumber and valid 0), and
+    // the rest of a block whose names lack it without reading its records
+    // one by one: Escape is looked for once for each block passed over and
+    // once before each name that holds the substring.
     bool stepBySubstring(ListingRecord& out, int direction);
+    // From the position, in the scan's direction, over the records of its
+    // block whose stored names lack the substring: true when the position
+    // then stands on a record the scan must read (its name holds it, or it
+    // does not rebuild, which the read reports as damage; also when the
+    // block cannot be had, or the sound index picks the candidates); false
+    // when no record of the block that way is to be read, the position then
+    // on the last of them.
+    bool stepToNameHolder(BlockNameFilter& filter, int direction);
     // Moves the position one step; false (the end of the results) at
     // either end.
     bool stepPosition(int direction);

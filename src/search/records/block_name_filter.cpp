@@ -54,8 +54,9 @@ std::uint32_t markedRun(const unsigned char* at, std::uint32_t limit) {
 }
 
 // The two lengths in front of a record; false when they run past the block.
+// Inline, as a hint that keeps it inside the walk's loop over the records.
 template <bool NibbleCoding>
-bool readLengths(const unsigned char*& at, const unsigned char* end, std::uint32_t& prefix, std::uint32_t& suffix) {
+inline bool readLengths(const unsigned char*& at, const unsigned char* end, std::uint32_t& prefix, std::uint32_t& suffix) {
     if constexpr (NibbleCoding) {
         if (at == end) return false;
         const std::uint32_t head = *at++;
@@ -75,6 +76,39 @@ bool readLengths(const unsigned char*& at, const unsigned char* end, std::uint32
     }
 }
 
+// Copies the suffix of a record behind the bytes it keeps; a short one as
+// one wide copy, which the room behind the rebuilt record allows.
+inline void copySuffix(unsigned char* to, const unsigned char* from, std::uint32_t suffix, const unsigned char* end) {
+    if (suffix <= kWideCopy && end - from >= std::ptrdiff_t(kWideCopy)) {
+        std::memcpy(to, from, kWideCopy);
+    } else {
+        std::memcpy(to, from, suffix);
+    }
+}
+
+// Copies of the suffix only what the name takes, a wide copy at a time,
+// and gives the length of the name's part of it. Where the block has the
+// room, the name's bytes are told from the block's own, so that the copy
+// just made is not read back at once.
+inline std::uint32_t copyNameOfSuffix(unsigned char* to, const unsigned char* from, std::uint32_t suffix,
+                                      const unsigned char* end) {
+    std::uint32_t copied = 0;
+    while (copied < suffix) {
+        const std::uint32_t step = std::min(kWideCopy, suffix - copied);
+        std::uint32_t run;
+        if (end - (from + copied) >= std::ptrdiff_t(kWideCopy)) {
+            run = markedRun(from + copied, step);  // reads no more than the wide copy
+            std::memcpy(to + copied, from + copied, kWideCopy);
+        } else {
+            std::memcpy(to + copied, from + copied, step);
+            run = markedRun(to + copied, step);
+        }
+        copied += run;
+        if (run < step) break;
+    }
+    return copied;
+}
+
 }  // namespace
 
 BlockNameFilter::BlockNameFilter(bool nibbleCoding, std::uint32_t blockSize, std::span<const unsigned char> pattern)
@@ -87,13 +121,45 @@ BlockNameFilter::BlockNameFilter(bool nibbleCoding, std::uint32_t blockSize, std
 
 bool BlockNameFilter::test(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
                            PassedRecords& passed) {
-    if (nibbleCoding_) return testBlock<true>(block, firstRecord, endRecord, passed);
-    return testBlock<false>(block, firstRecord, endRecord, passed);
+    return walk<true>(block, firstRecord, endRecord, [&](std::int32_t n, bool holds, std::span<const unsigned char> record) {
+        if (holds) passed.add(n, record);
+        return true;
+    });
 }
 
-template <bool NibbleCoding>
-bool BlockNameFilter::testBlock(std::span<const unsigned char> block, std::int32_t firstRecord,
-                                std::int32_t endRecord, PassedRecords& passed) {
+std::int32_t BlockNameFilter::firstToRead(std::span<const unsigned char> block, std::int32_t firstRecord,
+                                          std::int32_t endRecord, std::int32_t from) {
+    std::int32_t found = endRecord;
+    std::int32_t next = firstRecord;  // the record the walk rebuilds next
+    const bool rebuilt = walk<false>(block, firstRecord, endRecord, [&](std::int32_t n, bool holds, auto) {
+        next = n + 1;
+        if (n < from || !holds) return true;
+        found = n;
+        return false;
+    });
+    return rebuilt ? found : std::max(next, from);
+}
+
+std::int32_t BlockNameFilter::lastToRead(std::span<const unsigned char> block, std::int32_t firstRecord,
+                                         std::int32_t endRecord, std::int32_t upTo) {
+    std::int32_t found = firstRecord - 1;
+    const bool rebuilt = walk<false>(block, firstRecord, endRecord, [&](std::int32_t n, bool holds, auto) {
+        if (holds) found = n;
+        return n < upTo;
+    });
+    return rebuilt ? found : upTo;
+}
+
+template <bool WholeRecords, typename Visit>
+bool BlockNameFilter::walk(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
+                           Visit&& visit) {
+    if (nibbleCoding_) return walkCoded<true, WholeRecords>(block, firstRecord, endRecord, visit);
+    return walkCoded<false, WholeRecords>(block, firstRecord, endRecord, visit);
+}
+
+template <bool NibbleCoding, bool WholeRecords, typename Visit>
+bool BlockNameFilter::walkCoded(std::span<const unsigned char> block, std::int32_t firstRecord,
+                                std::int32_t endRecord, Visit& visit) {
     if (block.size() < 2) return firstRecord >= endRecord;
     const unsigned char* at = block.data() + 2;  // past the record count
     const unsigned char* const end = block.data() + block.size();
@@ -107,20 +173,21 @@ bool BlockNameFilter::testBlock(std::span<const unsigned char> block, std::int32
         std::uint32_t suffix;
         if (!readLengths<NibbleCoding>(at, end, prefix, suffix)) return false;
         if (prefix > length || suffix > capacity_ - prefix || suffix > std::size_t(end - at)) return false;
-        if (suffix <= kWideCopy && end - at >= std::ptrdiff_t(kWideCopy)) {
-            std::memcpy(record + prefix, at, kWideCopy);
-        } else {
-            std::memcpy(record + prefix, at, suffix);
-        }
-        at += suffix;
-        length = prefix + suffix;
+        if constexpr (WholeRecords) copySuffix(record + prefix, at, suffix, end);
         if (prefix <= nameLength) {
-            nameLength = prefix + markedRun(record + prefix, suffix);
+            if constexpr (WholeRecords) {
+                nameLength = prefix + markedRun(record + prefix, suffix);
+            } else {
+                nameLength = prefix + copyNameOfSuffix(record + prefix, at, suffix, end);
+            }
             if (hitEnd > prefix) {
                 hitEnd = firstHitEnd(prefix >= patternLength ? prefix - patternLength + 1 : 0, nameLength);
             }
         }
-        if (hitEnd != kNoHit) passed.add(n, {record, length});
+        at += suffix;
+        length = prefix + suffix;
+        const std::uint32_t rebuilt = WholeRecords ? length : nameLength;
+        if (!visit(n, hitEnd != kNoHit, std::span<const unsigned char>(record, rebuilt))) return true;
     }
     return true;
 }

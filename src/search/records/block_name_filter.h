@@ -38,10 +38,32 @@ public:
     bool test(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
               PassedRecords& passed) override;
 
+    // For a scan that steps record by record and reads the records it
+    // stops on itself: the first record numbered from `from` on (a record
+    // of the block) that it must read, being the first whose name holds
+    // the pattern or the first that does not rebuild (the read then meets
+    // the damage); endRecord when there is neither.
+    std::int32_t firstToRead(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
+                             std::int32_t from);
+    // The same stepping backward from `upTo`: the last record up to it
+    // whose name holds the pattern, or upTo itself when a record up to it
+    // does not rebuild (nor then does any record after that one);
+    // firstRecord - 1 when there is neither.
+    std::int32_t lastToRead(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
+                            std::int32_t upTo);
+
 private:
-    template <bool NibbleCoding>
-    bool testBlock(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
-                   PassedRecords& passed);
+    // Rebuilds the records from firstRecord on, one after another, and
+    // tells visit(number, whether its name holds the pattern, its bytes)
+    // about each; visit answers false to stop there. False when a record
+    // does not rebuild, which ends the walk before it. Without WholeRecords
+    // only the names are rebuilt (all a later name can keep of a record
+    // before it), and the bytes told are the name's.
+    template <bool WholeRecords, typename Visit>
+    bool walk(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord, Visit&& visit);
+    template <bool NibbleCoding, bool WholeRecords, typename Visit>
+    bool walkCoded(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
+                   Visit& visit);
     // Where the first occurrence of the pattern that starts at or after
     // `from` in the rebuilt name of nameLength bytes ends, or kNoHit.
     std::uint32_t firstHitEnd(std::uint32_t from, std::uint32_t nameLength) const;

@@ -162,11 +162,27 @@ bool KeyedRecordFile::readWholeChunk(ChunkDirectory::Chunk chunk) {
         std::min<std::int64_t>(parameters_.blocksPerChunk, parameters_.blockCount - firstBlock));
     const std::uint32_t bytes = static_cast<std::uint32_t>(blocks) * blockSize;
     cursor_->stop();
-    // Taken when first needed: a file that is opened but never read costs
-    // no chunk of memory.
-    if (chunkBuffer_.size() < bytes) chunkBuffer_.resize(bytes);
     stream_->setPosition(static_cast<std::uint32_t>(firstBlock * blockSize));
-    if (stream_->readBlock(chunkBuffer_.data(), bytes) != bytes) return false;
+    // While the cache has room the chunk is read straight into new slots;
+    // once it is full, into a buffer whose blocks take the place of the
+    // least recently used ones.
+    std::span<unsigned char> run = cache_->placeRun(static_cast<std::int32_t>(firstBlock), blocks);
+    if (!run.empty()) {
+        if (stream_->readBlock(run.data(), bytes) != bytes) {
+            for (std::int32_t b = 0; b < blocks; ++b) cache_->forget(static_cast<std::int32_t>(firstBlock + b));
+            return false;
+        }
+    } else {
+        // Taken when first needed: a file that is opened but never read
+        // costs no chunk of memory.
+        if (chunkBuffer_.size() < bytes) chunkBuffer_.resize(bytes);
+        if (stream_->readBlock(chunkBuffer_.data(), bytes) != bytes) return false;
+        for (std::int32_t b = 0; b < blocks; ++b) {
+            std::span<const unsigned char> block(chunkBuffer_.data() + std::size_t(b) * blockSize, blockSize);
+            std::span<unsigned char> slot = cache_->place(static_cast<std::int32_t>(firstBlock + b));
+            std::copy(block.begin(), block.end(), slot.begin());
+        }
+    }
     BudgetVector<std::int32_t> firsts(std::size_t(blocks) + 1);
     // The chunk's records end where the directory says the next chunk's
     // begin. Damaged block counts could claim more; the records they claim
@@ -175,9 +191,7 @@ bool KeyedRecordFile::readWholeChunk(ChunkDirectory::Chunk chunk) {
     std::int64_t first = chunk.firstRecord;
     for (std::int32_t b = 0; b < blocks; ++b) {
         firsts[std::size_t(b)] = static_cast<std::int32_t>(first);
-        std::span<const unsigned char> block(chunkBuffer_.data() + std::size_t(b) * blockSize, blockSize);
-        std::span<unsigned char> slot = cache_->place(static_cast<std::int32_t>(firstBlock + b));
-        std::copy(block.begin(), block.end(), slot.begin());
+        std::span<const unsigned char> block = cache_->find(static_cast<std::int32_t>(firstBlock + b));
         first = std::min<std::int64_t>(first + BlockCursor::recordCountOf(block), end);
     }
     firsts[std::size_t(blocks)] = static_cast<std::int32_t>(first);
@@ -248,11 +262,8 @@ DecodedBlock* KeyedRecordFile::decodedBlock(std::int32_t blockInChunk) {
     return oldest;
 }
 
-std::int32_t KeyedRecordFile::readElsewhere(std::int32_t n) {
-    const std::int32_t previousAnswer = answered_ ? answerNumber_ : -2;
-    answered_ = false;
+std::int32_t KeyedRecordFile::blockInChunkOf(std::int32_t n) {
     if (n < 0 || n >= recordCount_) return -1;
-    BlockCursor& cursor = *cursor_;
     if (!chunkHolds(currentChunk_, n)) {
         ChunkDirectory::Chunk chunk = chunkForRecord(n);
         if (!learnChunk(chunk, false)) return -1;
@@ -260,10 +271,28 @@ std::int32_t KeyedRecordFile::readElsewhere(std::int32_t n) {
         cursor_->stop();
         if (!chunkHolds(currentChunk_, n)) return -1;
     }
-    // The block of the chunk whose records include n; empty blocks are
-    // passed over.
+    // Empty blocks are passed over.
     std::span<const std::int32_t> firsts = currentFirsts();
-    const std::int32_t block = static_cast<std::int32_t>(std::upper_bound(firsts.begin(), firsts.end(), n) - firsts.begin()) - 1;
+    return static_cast<std::int32_t>(std::upper_bound(firsts.begin(), firsts.end(), n) - firsts.begin()) - 1;
+}
+
+std::optional<KeyedRecordFile::StoredBlock> KeyedRecordFile::storedBlock(std::int32_t n) {
+    answered_ = false;
+    const std::int32_t block = blockInChunkOf(n);
+    if (block < 0) return std::nullopt;
+    std::span<const unsigned char> bytes = fetchBlock(currentChunk_ * parameters_.blocksPerChunk + block);
+    if (bytes.empty()) return std::nullopt;
+    std::span<const std::int32_t> firsts = currentFirsts();
+    return StoredBlock{bytes, firsts[std::size_t(block)], firsts[std::size_t(block) + 1]};
+}
+
+std::int32_t KeyedRecordFile::readElsewhere(std::int32_t n) {
+    const std::int32_t previousAnswer = answered_ ? answerNumber_ : -2;
+    answered_ = false;
+    BlockCursor& cursor = *cursor_;
+    const std::int32_t block = blockInChunkOf(n);
+    if (block < 0) return -1;
+    std::span<const std::int32_t> firsts = currentFirsts();
     // A scan stepping into the next block goes on with the cursor, which
     // rebuilds each record once; other reads rebuild the block for later.
     const bool stepping = n == previousAnswer + 1 && n == firsts[std::size_t(block)];

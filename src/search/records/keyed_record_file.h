@@ -91,6 +91,18 @@ public:
         return readElsewhere(n);
     }
 
+    // The stored bytes of the block that holds record n and the numbers of
+    // its records (firstRecord up to endRecord), for a caller that rebuilds
+    // them itself, as the block cursor would; none when n is not below the
+    // count or the block cannot be read. The bytes stay valid until the
+    // next call on this reader, which forgets the record of the last read.
+    struct StoredBlock {
+        std::span<const unsigned char> bytes;
+        std::int32_t firstRecord = 0;
+        std::int32_t endRecord = 0;
+    };
+    std::optional<StoredBlock> storedBlock(std::int32_t n);
+
     // The record rebuilt by the last successful find or read. It lives in the
     // reader's own buffer and stays valid until the next call on this reader.
     std::span<const unsigned char> record() const {
@@ -129,6 +141,10 @@ private:
     // kept or rebuilt now in place of the least recently used; null when
     // the block cannot be read.
     DecodedBlock* decodedBlock(std::int32_t blockInChunk);
+    // Makes the chunk that holds record n the current one, reading it when
+    // its block layout is not known yet; the block of it whose records
+    // include n, or -1 when n is out of range or the chunk cannot be read.
+    std::int32_t blockInChunkOf(std::int32_t n);
     // Any other read: the chunk, the block, its records rebuilt.
     std::int32_t readElsewhere(std::int32_t n);
     std::int32_t answer(std::int32_t n, const DecodedBlock& block) {

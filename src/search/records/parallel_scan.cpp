@@ -122,6 +122,17 @@ bool ParallelScan::waitForRun(std::size_t r) {
     return changed_.wait_for(lock, std::chrono::milliseconds(1), [&] { return run.done; });
 }
 
+// A chunk whose records the test does not want, told by the first records
+// of it and of the chunk after it, is passed over; one whose bounds do not
+// decode is read, to meet its damage as any scan does.
+bool ParallelScan::wanted(const BlockTest& test, std::int32_t c) const {
+    const std::size_t at = static_cast<std::size_t>(c);
+    const std::int32_t first = chunkFirsts_[at];
+    const std::int32_t end = at + 1 < chunkFirsts_.size() ? chunkFirsts_[at + 1] : recordCount_;
+    if (first < 0 || end < first) return true;
+    return test.wantsAnyOf(first, end);
+}
+
 // Block record numbers as the reader counts them: from the chunk's first
 // record, each block adding its count, never beyond the file's records.
 void ParallelScan::scan(Worker& worker, std::size_t r) {
@@ -130,6 +141,7 @@ void ParallelScan::scan(Worker& worker, std::size_t r) {
     const std::uint32_t blockSize = static_cast<std::uint32_t>(parameters_.blockSize);
     std::vector<unsigned char>& chunk = worker.chunk;
     for (std::int32_t c = run.firstChunk; c < run.endChunk && !stopping_; ++c) {
+        if (!wanted(*worker.test, c)) continue;
         const std::int64_t firstBlock = std::int64_t(c) * parameters_.blocksPerChunk;
         const std::int32_t blocks = static_cast<std::int32_t>(
             std::min<std::int64_t>(parameters_.blocksPerChunk, parameters_.blockCount - firstBlock));

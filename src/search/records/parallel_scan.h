@@ -43,6 +43,9 @@ public:
         // The blocks that follow are of run `run`, up to the next call: for
         // a test that keeps something of its own for each run.
         virtual void startRun(std::size_t /*run*/) {}
+        // Whether the test wants to see any of the records firstRecord up
+        // to endRecord: a chunk of none of them is not read at all.
+        virtual bool wantsAnyOf(std::int32_t /*firstRecord*/, std::int32_t /*endRecord*/) const { return true; }
     };
     // Called on the caller's thread, once for each thread.
     using MakeTest = std::function<std::unique_ptr<BlockTest>()>;
@@ -106,6 +109,7 @@ private:
     void cutRuns(std::int32_t chunks, std::size_t runs);
     void work(Worker& worker);
     void scan(Worker& worker, std::size_t r);
+    bool wanted(const BlockTest& test, std::int32_t chunk) const;
 
     const KeyedRecordFile::Parameters parameters_;
     const ChunkDirectory& directory_;

@@ -15,9 +15,12 @@
 #include <unistd.h>
 
 #include "base/fatal.h"
+#include "support/run_shell.h"
 
 namespace vx::platform {
 namespace {
+
+using test::shellQuote;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
@@ -131,14 +134,6 @@ TEST(TerminalConsoleChild, Run) {
         GTEST_SKIP() << "runs only inside the tmux pane of the other tests";
     }
     runConsoleChild();
-}
-
-std::string shellQuote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
 }
 
 std::string commandOutput(const std::string& command) {

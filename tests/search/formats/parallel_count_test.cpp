@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "base/info_file.h"
-#include "base/logical_names.h"
-#include "search/records/keyed_record_file.h"
 #include "support/damaged_copy.h"
 #include "support/fixture_databases.h"
 
@@ -74,24 +71,10 @@ TEST(ParallelCount, OnTheCallingThreadAgreesWithTheSearch) {
     EXPECT_GE(ran, 12) << "too few counts ran by names for the test to mean much";
 }
 
-// A copy of the format-2 fixture in which the first record of one block in
-// the middle of the main file claims to keep bytes of a record before it,
-// which the first record of a block never has: it cannot be rebuilt.
-class UnreadableBlockCopy : public test::Format2FixtureCopy {
-public:
-    UnreadableBlockCopy() {
-        const InfoFile info(makeLogicalName(test::fixtureDosBase("fmt2/FMT2") + kInfoFile.extension));
-        const auto layout = KeyedRecordFile::Parameters::fromInfo(info, static_cast<std::uint16_t>(DatabaseFile::Main));
-        std::string main = mainFile();
-        main[std::size_t(layout.blockCount / 2) * std::size_t(layout.blockSize) + 2] = static_cast<char>(0xF1);
-        replaceMainFile(main);
-    }
-};
-
 // Counted by names or listing by listing, a search that meets a record it
 // cannot rebuild has met damage, whatever it counted before.
 TEST(ParallelCount, ARecordThatCannotBeRebuiltIsDamage) {
-    UnreadableBlockCopy copy;
+    test::UnreadableBlockCopy copy;
     Format2Database database(copy.basePath());
     const ListingRecord query = buildQuery(Form().name(" A"));
     deliverAll(database, query, SearchKind::SearchNamesOnly);

@@ -270,5 +270,77 @@ TEST(BlockNameFilter, AgreesWithTheCursorOnDamagedBlocks) {
     }
 }
 
+
+// What a scan that steps record by record must stop on in one block, by
+// the cursor: the records whose names hold the pattern, and the first that
+// does not rebuild (endRecord when all do).
+struct BlockAnswers {
+    std::vector<std::int32_t> holders;
+    std::int32_t unreadable;
+};
+BlockAnswers answersOf(std::span<const unsigned char> block, std::int32_t first, std::int32_t end, bool nibble,
+                       const Bytes& pattern) {
+    BlockCursor cursor(nibble, static_cast<std::uint32_t>(block.size()));
+    cursor.start(block, first, end);
+    BlockAnswers out{{}, end};
+    while (cursor.next()) {
+        std::span<const unsigned char> record = cursor.record();
+        std::span<const unsigned char> name = record.first(nameLengthOf(record));
+        if (std::search(name.begin(), name.end(), pattern.begin(), pattern.end()) != name.end()) {
+            out.holders.push_back(cursor.number());
+        }
+    }
+    if (cursor.number() + 1 < end) out.unreadable = cursor.number() + 1;
+    return out;
+}
+
+// Stepping forward from each record of a block and backward from each, on
+// random names and on blocks with bytes overwritten: the filter stops on
+// the next name that holds the pattern, or on the record that does not
+// rebuild where the cursor stops, as a read of every record would.
+TEST(BlockNameFilter, StepsToTheRecordAScanMustReadInEitherDirection) {
+    std::mt19937 random(5);
+    const std::string letters = "AB J";
+    auto text = [&](std::size_t most) {
+        std::string out(random() % (most + 1), ' ');
+        for (char& c : out) c = letters[random() % letters.size()];
+        return out;
+    };
+    int stoppedOnDamage = 0;
+    for (int round = 0; round < 24; ++round) {
+        std::vector<Bytes> records;
+        for (int i = 0; i < 200; ++i) records.push_back(storedRecord(text(20), round % 3 == 0 ? "\x01" : "\x01\x02\x03\x04"));
+        const bool nibble = round % 2 == 1;
+        const std::uint32_t blockSize = round % 4 < 2 ? 64 : 512;
+        test::BuiltKeyedFile file = buildFile(records, blockSize, nibble);
+        if (round >= 12) {
+            const std::size_t dataBytes = std::size_t(file.parameters.blockCount) * blockSize;
+            for (int flips = 0; flips < 12; ++flips) file.bytes[random() % dataBytes] = static_cast<unsigned char>(random());
+        }
+        const Bytes pattern = marked(text(3) + letters[random() % letters.size()]);
+        BlockNameFilter filter(nibble, blockSize, pattern);
+        std::int32_t first = 0;
+        for (std::int32_t b = 0; b < file.parameters.blockCount; ++b) {
+            std::span<const unsigned char> block(file.bytes.data() + std::size_t(b) * blockSize, blockSize);
+            const std::int32_t end = std::min<std::int32_t>(first + std::int32_t(BlockCursor::recordCountOf(block)),
+                                                            file.parameters.recordCount);
+            const BlockAnswers answers = answersOf(block, first, end, nibble, pattern);
+            for (std::int32_t at = first; at < end; ++at) {
+                auto next = std::lower_bound(answers.holders.begin(), answers.holders.end(), at);
+                std::int32_t forward = next != answers.holders.end() ? *next : end;
+                if (answers.unreadable < end && forward > answers.unreadable) forward = std::max(answers.unreadable, at);
+                auto after = std::upper_bound(answers.holders.begin(), answers.holders.end(), at);
+                std::int32_t backward = after != answers.holders.begin() ? *(after - 1) : first - 1;
+                if (answers.unreadable <= at) backward = at;
+                ASSERT_EQ(filter.firstToRead(block, first, end, at), forward) << "round " << round << " from " << at;
+                ASSERT_EQ(filter.lastToRead(block, first, end, at), backward) << "round " << round << " up to " << at;
+            }
+            if (answers.unreadable < end) ++stoppedOnDamage;
+            first = end;
+        }
+    }
+    EXPECT_GT(stoppedOnDamage, 10) << "too little of the damage stopped a block for the test to mean much";
+}
+
 }  // namespace
 }  // namespace vx

@@ -75,6 +75,33 @@ TEST_P(KeyedRecordFileShapes, ReadsEveryRecordForwardAndBackward) {
     }
 }
 
+// The stored block of every record, for a caller that rebuilds its records
+// itself: the cursor rebuilds from its bytes the records it numbers, the
+// one asked for among them; reads before and after are not disturbed.
+TEST_P(KeyedRecordFileShapes, GivesTheStoredBlockOfEveryRecord) {
+    std::vector<Bytes> records = sampleRecords(300);
+    const test::BuiltKeyedFile built = test::buildKeyedFile(records, GetParam().shape);
+    auto file = openBuilt(built);
+    for (int n : {299, 0, 150}) {
+        for (int m = n; m < 300 && m < n + 150; ++m) {
+            const std::optional<KeyedRecordFile::StoredBlock> block = file->storedBlock(m);
+            ASSERT_TRUE(block) << m;
+            ASSERT_LE(block->firstRecord, m);
+            ASSERT_LT(m, block->endRecord);
+            BlockCursor cursor(built.parameters.nibbleCoding, static_cast<std::uint32_t>(built.parameters.blockSize));
+            cursor.start(block->bytes, block->firstRecord, block->endRecord);
+            for (int r = block->firstRecord; r < block->endRecord; ++r) {
+                ASSERT_TRUE(cursor.next()) << r;
+                ASSERT_EQ(Bytes(cursor.record().begin(), cursor.record().end()), records[std::size_t(r)]) << r;
+            }
+            ASSERT_EQ(file->read(m), m);
+            ASSERT_EQ(recordBytes(*file), records[std::size_t(m)]) << m;
+        }
+    }
+    EXPECT_FALSE(file->storedBlock(-1));
+    EXPECT_FALSE(file->storedBlock(300));
+}
+
 TEST_P(KeyedRecordFileShapes, FindsEveryRecordAndTheGapsBetween) {
     std::vector<Bytes> records = sampleRecords(300);
     auto file = openBuilt(test::buildKeyedFile(records, GetParam().shape));

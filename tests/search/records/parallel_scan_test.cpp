@@ -10,6 +10,7 @@
 
 #include "base/memory_stream.h"
 #include "search/keyed_file_builder.h"
+#include "search/records/wanted_records.h"
 #include "support/temp_dir.h"
 
 namespace vx {
@@ -154,6 +155,64 @@ TEST_F(ScannedFile, TellsATestTheRunOfEveryBlock) {
 TEST_F(ScannedFile, DoesNotStartWithoutItsFile) {
     EXPECT_FALSE(ParallelScan(file_, folder_.file("ELSEWHERE"), 2, everyRecord()).started());
     EXPECT_FALSE(ParallelScan(file_, folder_.file("ELSEWHERE"), 1, everyRecord()).started());
+}
+
+// A test of a few wanted records gets exactly those, and the scan reads
+// only the chunks that hold them (the file here has one bad chunk: a scan
+// that read it would end there).
+TEST_F(ScannedFile, AWantedRecordsTestGetsThoseRecordsAndSkipsOtherChunks) {
+    const std::vector<std::vector<std::int32_t>> wantedLists = {
+        {}, {0}, {3999}, {0, 1, 2, 3}, {5, 77, 78, 1000, 2500, 3998, 3999}, {1500, 1501, 1502, 1503, 1504, 1505},
+    };
+    const std::uint32_t blockSize = std::uint32_t(built_.parameters.blockSize);
+    for (const std::vector<std::int32_t>& wanted : wantedLists) {
+        for (unsigned threads : {1u, 3u}) {
+            ParallelScan scan(file_, folder_.file("MAIN"), threads, [&] {
+                return std::make_unique<WantedRecords>(true, blockSize, std::span<const std::int32_t>(wanted));
+            });
+            ASSERT_TRUE(scan.started());
+            std::vector<std::int32_t> numbers;
+            for (std::size_t r = 0; r < scan.runCount(); ++r) {
+                while (!scan.waitForRun(r)) {
+                }
+                ASSERT_FALSE(scan.endedEarly(r));
+                const PassedRecords& passed = scan.passed(r);
+                for (std::size_t i = 0; i < passed.size(); ++i) {
+                    numbers.push_back(passed.number(i));
+                    EXPECT_EQ(Bytes(passed.record(i).begin(), passed.record(i).end()), records_[passed.number(i)]);
+                }
+                scan.release(r);
+            }
+            EXPECT_EQ(numbers, wanted) << threads << " threads";
+        }
+    }
+}
+
+// A chunk that holds none of the wanted records is not read: damage in it
+// goes unseen, while a test that wants one of its records meets it.
+TEST_F(ScannedFile, AChunkOfNoWantedRecordIsNotRead) {
+    const std::int32_t chunk = file_.directory().chunkCount() / 2;
+    const std::int32_t first = file_.directory().firstRecordOf(chunk);
+    const std::int32_t blockBytes = built_.parameters.blockSize * built_.parameters.blocksPerChunk;
+    std::string damaged(built_.bytes.begin(), built_.bytes.end());
+    std::fill_n(damaged.begin() + std::size_t(chunk) * std::size_t(blockBytes), blockBytes, '\xFF');
+    folder_.write("MAIN", damaged);
+    const std::uint32_t blockSize = std::uint32_t(built_.parameters.blockSize);
+    auto endedEarly = [&](std::vector<std::int32_t> wanted) {
+        ParallelScan scan(file_, folder_.file("MAIN"), 1, [&] {
+            return std::make_unique<WantedRecords>(true, blockSize, std::span<const std::int32_t>(wanted));
+        });
+        bool early = false;
+        for (std::size_t r = 0; r < scan.runCount(); ++r) {
+            while (!scan.waitForRun(r)) {
+            }
+            early = early || scan.endedEarly(r);
+            scan.release(r);
+        }
+        return early;
+    };
+    EXPECT_FALSE(endedEarly({0, first - 1, 3999}));
+    EXPECT_TRUE(endedEarly({0, first, 3999}));
 }
 
 }  // namespace

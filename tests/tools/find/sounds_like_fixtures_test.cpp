@@ -18,6 +18,7 @@
 #include "search/query/search_form.h"
 #include "search/sounds/double_metaphone.h"
 #include "search/sounds/edit_distance.h"
+#include "support/rebuilt_fixture.h"
 #include "support/run_shell.h"
 #include "support/temp_dir.h"
 
@@ -28,15 +29,10 @@ namespace fs = std::filesystem;
 using test::runShell;
 using test::ShellResult;
 
-struct Fixture {
-    const char* folder;
-    const char* base;
-    int format;
-};
-
-const Fixture kFixtures[] = {
-    {"fmt1", "FMT1", 1}, {"fmt2", "FMT2", 2}, {"fmt3", "FMT3", 3}, {"merge/mrga", "MRGA", 2},
-};
+// The fixtures but the second member of the merged pair, which is built
+// like the first.
+using Fixture = test::FixtureDatabase;
+const std::vector<Fixture> kFixtures(test::fixtureDatabases().begin(), test::fixtureDatabases().begin() + 4);
 
 std::string fixtures() { return VX_FIXTURES_DIR; }
 
@@ -86,15 +82,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir;
         for (const Fixture& f : kFixtures) {
-            const std::string source = fixtures() + "/" + f.folder;
-            std::ifstream catalog(source + "/" + f.base + ".zkt");
-            std::string title;
-            std::getline(catalog, title);
-            if (!title.empty() && title.back() == '\r') title.pop_back();
-            fs::create_directories(dir_->file(std::string("rebuilt/") + f.folder));
-            const ShellResult built = runShell(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " +
-                                               std::to_string(f.format) + " --title '" + title + "' '" + source +
-                                               "/listings.csv' '" + rebuiltHost(f) + "' 2>&1");
+            const ShellResult built = test::rebuildFixture(f, rebuiltHost(f));
             ASSERT_EQ(built.status, 0) << f.folder << ": " << built.out;
         }
         // A fixture's own files beside the sound index of its rebuilt copy:
@@ -186,7 +174,7 @@ test::TempDir* SoundsLikeFixtures::dir_ = nullptr;
 
 TEST_F(SoundsLikeFixtures, WithoutASoundIndexTheScanFollowsTheRule) {
     for (const Fixture& f : kFixtures) {
-        const Opened db = open(f.format, fixtures() + "/" + f.folder + "/" + f.base);
+        const Opened db = open(static_cast<int>(f.format), fixtures() + "/" + f.folder + "/" + f.base);
         expectRuleHolds(db, f.folder);
         db.source->start(nullptr, SearchKind::Search);
         EXPECT_FALSE(db.database->soundIndexInUse()) << f.folder;
@@ -195,7 +183,7 @@ TEST_F(SoundsLikeFixtures, WithoutASoundIndexTheScanFollowsTheRule) {
 
 TEST_F(SoundsLikeFixtures, TheSoundIndexOfTheBuildGivesTheSameListings) {
     for (const Fixture& f : kFixtures) {
-        const Opened db = open(f.format, rebuiltHost(f));
+        const Opened db = open(static_cast<int>(f.format), rebuiltHost(f));
         expectRuleHolds(db, std::string("rebuilt ") + f.folder);
         const ListingRecord query = buildQuery({.name = "~SMYTHE"});
         db.source->start(&query, SearchKind::Search);
@@ -217,7 +205,7 @@ TEST_F(SoundsLikeFixtures, AnIndexOfAnotherBuildIsRefusedAndTheScanUsed) {
 TEST_F(SoundsLikeFixtures, OtherRowsFilterTheListingsInNameOrder) {
     for (const Fixture& f : kFixtures) {
         for (bool rebuilt : {false, true}) {
-            const Opened db = open(f.format, rebuilt ? rebuiltHost(f) : fixtures() + "/" + f.folder + "/" + f.base);
+            const Opened db = open(static_cast<int>(f.format), rebuilt ? rebuiltHost(f) : fixtures() + "/" + f.folder + "/" + f.base);
             ASSERT_FALSE(db.names.empty());
             // The city and state of the first listing, and the business rows.
             ListingRecord first;
@@ -253,7 +241,7 @@ TEST_F(SoundsLikeFixtures, OtherRowsFilterTheListingsInNameOrder) {
 // result list does.
 TEST_F(SoundsLikeFixtures, PagesBackAndOnFromASoughtListing) {
     for (const Fixture& f : kFixtures) {
-        const Opened db = open(f.format, rebuiltHost(f));
+        const Opened db = open(static_cast<int>(f.format), rebuiltHost(f));
         std::vector<std::int32_t> all;
         for (const char* typed : {"~SMYTHE", "~JONSON", "~MILLER", "~BRAUN"}) {
             if (all.size() < 3) all = deliveredNumbers(*db.source, buildQuery({.name = typed}));

@@ -19,6 +19,7 @@
 #include "search/database/database_files.h"
 #include "support/fixture_databases.h"
 #include "support/fixture_expected.h"
+#include "support/rebuilt_fixture.h"
 #include "support/run_shell.h"
 #include "support/temp_dir.h"
 #include "tools/find/database_argument.h"
@@ -33,15 +34,9 @@ const std::vector<Fixture>& kFixtures = test::fixtureDatabases();
 std::string fixtures() { return std::string(VX_FIXTURES_DIR); }
 
 using test::runShell;
+using test::shellQuote;
 using test::ShellResult;
 
-std::string quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
 
 // The rebuilt fixture databases, made once for all tests here.
 class RebuiltFixtures : public ::testing::Test {
@@ -49,18 +44,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir;
         for (const Fixture& f : kFixtures) {
-            const std::string source = fixtures() + "/" + f.folder;
-            std::ifstream catalog(source + "/" + f.base + ".zkt");
-            std::string title;
-            std::getline(catalog, title);
-            if (!title.empty() && title.back() == '\r') {
-                title.pop_back();
-            }
-            const std::string target = dir_->file(std::string(f.folder) + "/" + f.base);
-            runShell("mkdir -p " + quote(dir_->file(f.folder)));
-            const ShellResult built = runShell(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " +
-                                     std::to_string(static_cast<int>(f.format)) + " --title " + quote(title) + " " +
-                                     quote(source + "/listings.csv") + " " + quote(target) + " 2>&1");
+            const ShellResult built = test::rebuildFixture(f, rebuilt(f));
             ASSERT_EQ(built.status, 0) << f.folder << ": " << built.out;
         }
     }
@@ -199,7 +183,7 @@ TEST_F(RebuiltFixtures, IndexesDeliverTheSameListingsInTheSameOrder) {
 std::string formOptions(const test::ExpectedQuery& q) {
     const std::vector<std::string> options = test::findOptions(q);
     std::string line;
-    for (std::size_t i = 0; i + 1 < options.size(); i += 2) line += " " + options[i] + " " + quote(options[i + 1]);
+    for (std::size_t i = 0; i + 1 < options.size(); i += 2) line += " " + options[i] + " " + shellQuote(options[i + 1]);
     return line;
 }
 
@@ -223,7 +207,7 @@ TEST_F(RebuiltFixtures, EveryFixtureQueryGivesTheExpectedLines) {
         }
         std::string databases;
         for (const char* member : set.members) {
-            databases += " --db " + quote(dir_->file(member));
+            databases += " --db " + shellQuote(dir_->file(member));
         }
         for (const test::ExpectedQuery& q : queries) {
             SCOPED_TRACE(std::string(set.folder) + " " + q.id);
