@@ -5,6 +5,7 @@
 #include "base/file_table.h"
 
 #include <array>
+#include <condition_variable>
 #include <mutex>
 
 #include "base/logical_names.h"
@@ -19,13 +20,17 @@ struct FileSlot {
     SlotState state = SlotState::Free;
     int descriptor = -1;
     std::int32_t openStamp = 0;
+    int reading = 0;  // reads under way on the descriptor, outside the lock
 };
 
 // A count may read its own copies of the databases on threads of its own
-// beside the screen's reading: the table, and every read through it (an
-// eviction closes a descriptor another handle may be reading), is used
-// under this lock.
+// beside the screen's reading: the table is used under this lock. A read
+// itself runs outside it, so that threads reading different files do not
+// wait for each other's system calls; a descriptor being read is not
+// closed to make room, and an opening that finds every really open file
+// being read waits for one of the reads to end.
 std::mutex tableLock;
+std::condition_variable readEnded;
 
 std::array<FileSlot, FileHandle::kSlots> fileTable;
 std::int32_t openStampCounter = 0;
@@ -49,12 +54,17 @@ void closeSlot(FileSlot& slot) {
     --openFileCount;
 }
 
-void evictOldest() {
+// Closes the file really opened longest ago that is not being read; false
+// when every open one is.
+bool evictOldest() {
     FileSlot* oldest = nullptr;
     for (FileSlot& slot : fileTable)
-        if (slot.state == SlotState::Open && (oldest == nullptr || slot.openStamp < oldest->openStamp))
+        if (slot.state == SlotState::Open && slot.reading == 0 &&
+            (oldest == nullptr || slot.openStamp < oldest->openStamp))
             oldest = &slot;
-    if (oldest != nullptr) closeSlot(*oldest);
+    if (oldest == nullptr) return false;
+    closeSlot(*oldest);
+    return true;
 }
 
 platform::FileAccess accessFor(OpenMode mode) {
@@ -69,7 +79,7 @@ platform::FileAccess accessFor(OpenMode mode) {
 }  // namespace
 
 FileHandle::FileHandle(const std::string& logicalName, OpenMode mode) {
-    const std::lock_guard<std::mutex> lock(tableLock);
+    std::unique_lock<std::mutex> lock(tableLock);
     slot_ = takeFreeSlot();
     if (slot_ < 0) {
         failed_ = true;
@@ -82,7 +92,7 @@ FileHandle::FileHandle(const std::string& logicalName, OpenMode mode) {
     }
     realPath_ = *host;
     mode_ = mode;
-    ensureOpen();
+    ensureOpen(lock);
     // A reopen after an eviction must keep what was written, not empty the
     // file again.
     if (mode_ == OpenMode::Create) mode_ = OpenMode::ReadWrite;
@@ -92,15 +102,17 @@ FileHandle::~FileHandle() {
     if (slot_ < 0) return;
     const std::lock_guard<std::mutex> lock(tableLock);
     FileSlot& slot = fileTable[slot_];
+    // Only this handle reads its descriptor, so no read of it is under way.
     if (slot.state == SlotState::Open) closeSlot(slot);
     slot.state = SlotState::Free;
 }
 
-bool FileHandle::ensureOpen() {
+bool FileHandle::ensureOpen(std::unique_lock<std::mutex>& lock) {
     if (failed_) return false;
     FileSlot& slot = fileTable[slot_];
     if (slot.state == SlotState::Open) return true;
-    if (openFileCount >= kReallyOpen) evictOldest();
+    while (openFileCount >= kReallyOpen && !evictOldest()) readEnded.wait(lock);
+    if (slot.state == SlotState::Open) return true;
     slot.openStamp = openStampCounter++;
     int descriptor = platform::openFile(realPath_, accessFor(mode_));
     if (descriptor < 0) {
@@ -115,20 +127,29 @@ bool FileHandle::ensureOpen() {
 }
 
 std::uint32_t FileHandle::readAt(void* destination, std::uint32_t at, std::uint32_t count) {
-    const std::lock_guard<std::mutex> lock(tableLock);
-    if (count == 0 || !ensureOpen()) return 0;
-    return platform::readFileAt(fileTable[slot_].descriptor, destination, at, count);
+    std::unique_lock<std::mutex> lock(tableLock);
+    if (count == 0 || !ensureOpen(lock)) return 0;
+    FileSlot& slot = fileTable[slot_];
+    ++slot.reading;
+    const int descriptor = slot.descriptor;
+    lock.unlock();
+    const std::uint32_t read = platform::readFileAt(descriptor, destination, at, count);
+    lock.lock();
+    --slot.reading;
+    lock.unlock();
+    readEnded.notify_all();
+    return read;
 }
 
 std::uint32_t FileHandle::writeAt(const void* source, std::uint32_t at, std::uint32_t count) {
-    const std::lock_guard<std::mutex> lock(tableLock);
-    if (count == 0 || !ensureOpen()) return 0;
+    std::unique_lock<std::mutex> lock(tableLock);
+    if (count == 0 || !ensureOpen(lock)) return 0;
     return platform::writeFileAt(fileTable[slot_].descriptor, source, at, count);
 }
 
 std::uint32_t FileHandle::fileLength() {
-    const std::lock_guard<std::mutex> lock(tableLock);
-    if (!ensureOpen()) return 0;
+    std::unique_lock<std::mutex> lock(tableLock);
+    if (!ensureOpen(lock)) return 0;
     return platform::fileLength(fileTable[slot_].descriptor);
 }
 

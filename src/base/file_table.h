@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "base/byte_stream.h"
@@ -31,7 +32,9 @@ private:
     bool failed_ = false;
     OpenMode mode_ = OpenMode::Read;
 
-    bool ensureOpen();
+    // Opens the file again if it was closed to make room; called with the
+    // table's lock held, which it may let go while it waits for room.
+    bool ensureOpen(std::unique_lock<std::mutex>& lock);
 };
 
 // Number of really open files (for tests of the eviction rule).

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "base/file_stream.h"
@@ -49,6 +51,40 @@ TEST_F(FileTableTest, EleventhFileEvictsTheOldestAndReopensIt) {
     EXPECT_EQ(readAll(*handles[2]), "content 2");
     EXPECT_EQ(readAll(*handles[1]), "");
     EXPECT_TRUE(handles[1]->failed());
+    handles.clear();
+    EXPECT_EQ(reallyOpenFileCount(), 0);
+}
+
+// Threads reading more files than stay really open, all at once: each read
+// gives its own file's bytes (a descriptor is never closed, or taken by
+// another file, while it is being read), and never more than ten files
+// are really open.
+TEST_F(FileTableTest, ThreadsReadingManyFilesEachReadTheirOwn) {
+    constexpr int kFiles = 24;
+    constexpr int kThreads = 6;
+    std::vector<std::unique_ptr<FileHandle>> handles;
+    for (int i = 0; i < kFiles; ++i) {
+        dir.write(fileName(i), std::string(4000, static_cast<char>('a' + i)));
+        handles.push_back(open(fileName(i)));
+    }
+    std::atomic<int> wrong{0};
+    std::atomic<int> tooManyOpen{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            std::string bytes(4000, '\0');
+            for (int round = 0; round < 300; ++round) {
+                // Each thread reads its own files, so that a handle is used by one thread.
+                const int i = t + kThreads * (round % (kFiles / kThreads));
+                const std::uint32_t read = handles[std::size_t(i)]->readAt(bytes.data(), 0, 4000);
+                if (read != 4000 || bytes != std::string(4000, static_cast<char>('a' + i))) ++wrong;
+                if (reallyOpenFileCount() > FileHandle::kReallyOpen) ++tooManyOpen;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(tooManyOpen.load(), 0);
     handles.clear();
     EXPECT_EQ(reallyOpenFileCount(), 0);
 }
