@@ -1,7 +1,10 @@
 #include "search/shared_listings.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "search/formats/listing_database.h"
 #include "search/record_source.h"
