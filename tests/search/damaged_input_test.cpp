@@ -33,6 +33,7 @@
 #include "search/records/keyed_record_file.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
+#include "support/fixture_databases.h"
 
 namespace vx {
 namespace {
@@ -78,11 +79,7 @@ private:
     }
 };
 
-struct Fixture {
-    const char* folder;  // under the fixtures folder
-    const char* base;
-    DatabaseFormat format;
-};
+using Fixture = test::FixtureDatabase;
 
 using DataFile = DatabaseFileSpec;
 

@@ -2,6 +2,7 @@
 // contents afterwards, and small helpers to put files there.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,5 +41,13 @@ public:
 private:
     std::string path_;
 };
+
+// The names of the entries in a folder, sorted.
+inline std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 }  // namespace vx::test

@@ -15,6 +15,7 @@ namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::filesIn;
 using test::ToolResult;
 
 std::string mkdbProgram() { return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb"; }
@@ -33,13 +34,6 @@ std::string csvDump(const test::TempDir& dir) {
         test::runTool(test::findProgram(), {"--dump", dir.file("DB.zkt"), "--format", "csv"});
     EXPECT_EQ(result.status, 0) << result.err;
     return result.out;
-}
-
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // "(514) 555-1234" style, semicolons, one address column, Windows characters.

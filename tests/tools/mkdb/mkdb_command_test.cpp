@@ -17,6 +17,7 @@ namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::filesIn;
 
 const char kHeader[] =
     "name,house_number,street,street_type,suffix,city,state,zip,area_code,phone,kind,employee_code,"
@@ -32,15 +33,6 @@ ShellResult run(const std::string& command) { return test::runShell(command + " 
 std::string mkdb(const test::TempDir& dir, int format, const std::string& options = "") {
     return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) +
            " --title Test " + options + " " + dir.file("in.csv") + " " + dir.file("DB");
-}
-
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct BadInput {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/fixture_databases.h"
 #include "support/run_shell.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
@@ -47,15 +48,9 @@ void expectRoundTrip(const Database& database) {
 }
 
 TEST(MkdbExportRoundTrip, EveryFixtureDatabaseComesBackAsItWas) {
-    const std::string fixtures = test::fixturesDirectory();
-    const Database databases[] = {
-        {"fmt1", fixtures + "/fmt1/FMT1.zkt", 1},
-        {"fmt2", fixtures + "/fmt2/FMT2.zkt", 2},
-        {"fmt3", fixtures + "/fmt3/FMT3.zkt", 3},
-        {"mrga", fixtures + "/merge/mrga/MRGA.zkt", 2},
-        {"mrgb", fixtures + "/merge/mrgb/MRGB.zkt", 2},
-    };
-    for (const Database& database : databases) expectRoundTrip(database);
+    for (const test::FixtureDatabase& db : test::fixtureDatabases()) {
+        expectRoundTrip(Database{db.folder, test::fixtureBase(db) + ".zkt", static_cast<int>(db.format)});
+    }
 }
 
 TEST(MkdbExportRoundTrip, EveryDemoDatabaseComesBackAsItWas) {

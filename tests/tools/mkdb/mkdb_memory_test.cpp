@@ -17,19 +17,11 @@ namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::filesIn;
 
 using test::ShellResult;
 
 ShellResult run(const std::string& command) { return test::runShell(command + " 2>&1"); }
-
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string mkdb(const test::TempDir& dir, int format, const std::string& options,
                  const std::string& output) {
