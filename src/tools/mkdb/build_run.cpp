@@ -22,6 +22,7 @@
 #include "tools/mkdb/listing_store.h"
 #include "tools/mkdb/main_file.h"
 #include "tools/mkdb/posting_indexes.h"
+#include "tools/mkdb/record_hand_off.h"
 #include "tools/mkdb/record_sorter.h"
 #include "tools/mkdb/resident_memory.h"
 #include "tools/mkdb/sound_index_writer.h"
@@ -372,7 +373,9 @@ private:
         PostingIndexes indexes(store, {budget.bytes - delivering, budget.memoryOption}, staging_);
         mainPath_ = path(kMainFile);
         auto addPostings = [&](std::uint32_t record, const IndexFields& listing) { indexes.add(record, listing); };
-        note(kMainFile, writeMainFile(sorter, mainPath_, options_.layout, addPostings, soundSink()));
+        RecordHandOff handOff(addPostings, soundSink());
+        note(kMainFile, writeMainFile(sorter, mainPath_, options_.layout, handOff.sink(), handOff.bytesSink()));
+        handOff.finish();
         totals_.sortRuns = sorter.runCount();
 
         progress.show("writing indexes", 0, 0);
@@ -462,7 +465,7 @@ void writeSummary(std::uint32_t listings, const Totals& totals, std::uint64_t re
 
 int runBuild(const BuildOptions& given) {
     const auto started = std::chrono::steady_clock::now();
-    returnFreedMemoryPromptly();
+    returnFreedMemoryPromptly(given.memoryBudget);
     if (const std::string reason = given.layout.check(); !reason.empty()) {
         fail(reason);
     }

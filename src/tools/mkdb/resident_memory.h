@@ -11,7 +11,8 @@ namespace vx::mkdb {
 std::uint64_t residentBytes();
 
 // Has the allocator hand freed memory back to the system soon after it is
-// freed, so that what is resident is what the build uses.
-void returnFreedMemoryPromptly();
+// freed, so that what is resident is what a build of this memory budget
+// uses.
+void returnFreedMemoryPromptly(std::uint64_t budget);
 
 }  // namespace vx::mkdb
