@@ -7,6 +7,11 @@
 # make bench  builds and runs the benchmarks against sqlite3, rg and grep
 #             (10 million listings, cached in VORLAXEN_BENCH_DIR), writing
 #             bench/RESULTS.md; not part of make test
+# make format lays out every C++ source as .clang-format says
+# make format-check  fails, changing nothing, when a source's layout
+#             differs from it, and names where
+# make tidy   runs clang-tidy (.clang-tidy's checks) over every source in
+#             src/, or over TIDY_FILES, with BUILD's compile_commands.json
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -18,8 +23,12 @@ FUZZ_PARALLEL ?= 2
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -DCMAKE_BUILD_TYPE=Debug -DVX_WERROR=ON -DVX_SANITIZE=ON
 SOAK_KEYS ?= 1000000
+CLANG_FORMAT ?= clang-format
+FORMAT_FILES = $(shell find src tests bench -name '*.cpp' -o -name '*.h' | sort)
+CLANG_TIDY ?= clang-tidy
+TIDY_FILES ?= $(shell find src -name '*.cpp' | sort)
 
-.PHONY: all build run test package bench bench-scale fuzz soak clean
+.PHONY: all build run test package bench bench-scale fuzz soak format format-check tidy clean
 
 all: build
 
@@ -52,6 +61,15 @@ fuzz:
 soak:
 	$(MAKE) build BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS="$(SANITIZE_FLAGS)"
 	VX_MONKEY_KEYS=$(SOAK_KEYS) $(SANITIZE_BUILD)/test_shell --gtest_filter='Monkey.*'
+
+format:
+	$(CLANG_FORMAT) -i $(FORMAT_FILES)
+
+format-check:
+	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES)
+
+tidy: $(BUILD)/CMakeCache.txt
+	printf '%s\n' $(TIDY_FILES) | xargs -r -n 4 -P $(JOBS) $(CLANG_TIDY) -p $(BUILD) --quiet
 
 clean:
 	rm -rf $(BUILD)

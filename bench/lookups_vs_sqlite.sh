@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # The two look-ups a user makes most, as whole processes that each open
 # the database afresh: vorlaxen-find and the sqlite3 shell side by side,
-# round by round, on the data that bench/prepare_data.sh made. A look-up
-# takes a few milliseconds, so the clock is bash's own ($EPOCHREALTIME):
-# starting a process to read it would cost as much as what is measured.
-# Prints the median of each and our time as a multiple of sqlite3's.
+# round by round, on the data that bench/prepare_data.sh made, on bash's
+# own clock (bench/timing.sh). Prints the median of each and our time as a multiple of sqlite3's.
 #
 # usage: bench/lookups_vs_sqlite.sh [BUILD_DIR] [ROUNDS]
 #   BUILD_DIR            where vorlaxen-find is (default: build)
 #   ROUNDS               runs of each command (default: 201)
 #   VORLAXEN_BENCH_DIR   (environment) the data (default: BUILD_DIR/bench-data)
 set -euo pipefail
+# shellcheck source=bench/timing.sh
+. "$(dirname "$0")/timing.sh"
 
 bin=${1:-build}
 rounds=${2:-201}
@@ -34,38 +34,20 @@ fi
 # The telephone number of the CSV's first listing, as bench/run.sh takes it.
 IFS=, read -r area number < <(sed -n 2p "$data/listings.csv" | cut -d, -f9,10)
 
-find_phone=("$bin/vorlaxen-find" --db "$db" --phone "$area$number")
-sqlite_phone=(sqlite3 -readonly "$sqlite_db" ".parameter set @a '$area'" ".parameter set @p '$number'"
-    "SELECT * FROM listings WHERE area_code = @a AND phone = @p")
-find_name=("$bin/vorlaxen-find" --db "$db" --name "SMITH J" --max 12)
-sqlite_name=(sqlite3 -readonly "$sqlite_db" ".parameter set @f 'SMITH J'" ".parameter set @t 'SMITH K'"
-    "SELECT * FROM listings WHERE name >= @f AND name < @t ORDER BY name LIMIT 12")
+timing_command find_phone "$bin/vorlaxen-find" --db "$db" --phone "$area$number"
+timing_command sqlite_phone sqlite3 -readonly "$sqlite_db" ".parameter set @a '$area'" ".parameter set @p '$number'" \
+    "SELECT * FROM listings WHERE area_code = @a AND phone = @p"
+timing_command find_name "$bin/vorlaxen-find" --db "$db" --name "SMITH J" --max 12
+timing_command sqlite_name sqlite3 -readonly "$sqlite_db" ".parameter set @f 'SMITH J'" ".parameter set @t 'SMITH K'" \
+    "SELECT * FROM listings WHERE name >= @f AND name < @t ORDER BY name LIMIT 12"
 keys=(find_phone sqlite_phone find_name sqlite_name)
 
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-# Microseconds from one $EPOCHREALTIME reading to another.
-elapsed() {
-    local start=${1/./} end=${2/./}
-    echo $((10#$end - 10#$start))
-}
-declare -A times
-for ((round = 0; round < rounds; round++)); do
-    for key in "${keys[@]}"; do
-        declare -n command=$key
-        start=$EPOCHREALTIME
-        "${command[@]}" > "$out"
-        end=$EPOCHREALTIME
-        unset -n command
-        times[$key]+="$(elapsed "$start" "$end") "
-    done
-done
+timing_output=$(mktemp)
+trap 'rm -f "$timing_output"' EXIT
+timing_rounds "$rounds" "${keys[@]}"
 
-median_ms() {
-    printf '%s\n' $1 | sort -n | awk '{ t[NR] = $1 } END { printf "%.2f", t[int((NR + 1) / 2)] / 1000 }'
-}
 declare -A median
-for key in "${keys[@]}"; do median[$key]=$(median_ms "${times[$key]}"); done
+for key in "${keys[@]}"; do median[$key]=$(timing_median_ms "$key"); done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "medians of $rounds rounds, milliseconds (vorlaxen-find as a multiple of sqlite3):"
 printf '  %-20s vorlaxen-find %s, sqlite3 %s (%sx)\n' "phone $area$number:" \

@@ -14,6 +14,8 @@
 #   WORK_DIR   (environment) where to put the files (default: a fresh
 #              directory under TMPDIR; it needs about 3 GB for 10 million)
 set -euo pipefail
+# shellcheck source=bench/timing.sh
+. "$(dirname "$0")/timing.sh"
 
 bin=${1:-build}
 count=${2:-10000000}
@@ -52,10 +54,10 @@ measure() {
         read -r seconds peak_kib < "$work/time.txt"
     else
         local start end
-        start=$(date +%s.%N)
+        start=$EPOCHREALTIME
         "$@"
-        end=$(date +%s.%N)
-        seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')
+        end=$EPOCHREALTIME
+        seconds=$(awk -v us="$(timing_elapsed_us "$start" "$end")" 'BEGIN { printf "%.2f", us / 1000000 }')
         peak_kib=0
     fi
 }

@@ -3,26 +3,25 @@
 # with several block sizes, chunk lengths and key codings and reports, for
 # each, the size of all files, the build time and the time of a
 # name-substring count and a name-prefix first page (whole process,
-# median of RUNS runs).
+# median of RUNS runs, on bash's own clock: bench/timing.sh).
 #
 # usage: bench/parameters.sh [BUILD_DIR]   (after make bench made the CSV)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/timing.sh
+. bench/timing.sh
 bin=${1:-build}
 data=${VORLAXEN_BENCH_DIR:-$bin/bench-data}
 runs=${RUNS:-5}
 work=$data/parameters
 mkdir -p "$work"
 
+timing_output=$work/out.tmp
+# The median of RUNS runs of one command, one after the other.
 median_ms() {
-    local times=() i start end
-    for ((i = 0; i < runs; i++)); do
-        start=$(date +%s%N)
-        "$@" > "$work/out.tmp"
-        end=$(date +%s%N)
-        times+=($(((end - start) / 1000)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.1f", t[int((NR + 1) / 2)] / 1000 }'
+    timing_command one "$@"
+    timing_rounds "$runs" one
+    timing_median_ms one 1
 }
 
 echo "| block size | blocks per chunk | directory entry | key coding | all files, bytes | build, s | substring count, ms | name-prefix page, ms |"

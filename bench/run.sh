@@ -23,6 +23,8 @@
 #   MKDB_FLAGS   extra options for vorlaxen-mkdb
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/timing.sh
+. bench/timing.sh
 
 bin=${1:-build}
 data=${VORLAXEN_BENCH_DIR:-$bin/bench-data}
@@ -99,41 +101,25 @@ shell_words() {
 }
 
 # The commands are run round by round, each once per round, so that the
-# load of the machine at any moment falls on all of them alike; each
-# figure is the median of its RUNS wall-clock times in milliseconds. The
-# output goes to a file, not to /dev/null, where grep stops at the first
-# match.
+# load of the machine at any moment falls on all of them alike
+# (bench/timing.sh); each figure is the median of its RUNS wall-clock times
+# in milliseconds. The output goes to a file, not to /dev/null, where grep
+# stops at the first match.
 keys=()
 declare -A whole
 declare -A line
-declare -A times
+timing_output=$data/out.tmp
 measure() {  # key, command...
     local key=$1
     shift
     keys+=("$key")
-    declare -ga "command_$key"
-    local -n command="command_$key"
-    command=("$@")
+    timing_command "$key" "$@"
     line[$key]=$(shell_words "$@")
 }
 run_rounds() {
-    local round key start end
-    for ((round = 0; round < runs; round++)); do
-        for key in "${keys[@]}"; do
-            local -n command="command_$key"
-            # bash's own clock: a date process per reading would cost as
-            # much as a look-up.
-            start=${EPOCHREALTIME/./}
-            "${command[@]}" > "$data/out.tmp"
-            end=${EPOCHREALTIME/./}
-            times[$key]+="$((10#$end - 10#$start)) "
-            unset -n command
-        done
-    done
-    for key in "${keys[@]}"; do
-        whole[$key]=$(printf '%s\n' ${times[$key]} | sort -n |
-            awk '{ t[NR] = $1 } END { printf "%.2f", t[int((NR + 1) / 2)] / 1000 }')
-    done
+    local key
+    timing_rounds "$runs" "${keys[@]}"
+    for key in "${keys[@]}"; do whole[$key]=$(timing_median_ms "$key"); done
 }
 
 echo "whole processes ($runs runs each) ..." >&2

@@ -23,6 +23,8 @@
 #   RESULTS             the results file (default bench/RESULTS.md)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/timing.sh
+. bench/timing.sh
 
 bin=${1:-build}
 scales=${SCALES:-1M,10M,30M,5x30M}
@@ -42,34 +44,22 @@ listings_of() {  # 1M -> 1000000
     echo $((n * 1000000))
 }
 
-# Microseconds from one $EPOCHREALTIME reading to another.
-elapsed() {
-    local start=${1/./} end=${2/./}
-    echo $((10#$end - 10#$start))
-}
-median_ms() {
-    printf '%s\n' $1 | sort -n | awk '{ t[NR] = $1 } END { printf "%.2f", t[int((NR + 1) / 2)] / 1000 }'
-}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 holds() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g ? "yes" : "no") }'; }
 
-# Times the named commands (arrays) round by round, each once a round, and
-# leaves their medians in milliseconds in the array median.
+# Times the named commands (arrays) round by round, each once a round
+# (bench/timing.sh), whatever they return, and leaves their medians in
+# milliseconds in the array median.
 declare -A median
 time_side_by_side() {
-    local key round start end
-    declare -A times=()
-    for ((round = 0; round < runs; round++)); do
-        for key in "$@"; do
-            declare -n command=$key
-            start=$EPOCHREALTIME
-            "${command[@]}" > /dev/null 2>&1 || true
-            end=$EPOCHREALTIME
-            unset -n command
-            times[$key]+="$(elapsed "$start" "$end") "
-        done
+    local key
+    for key in "$@"; do
+        local -n side_command=$key
+        timing_command "$key" timing_quietly "${side_command[@]}"
+        unset -n side_command
     done
-    for key in "$@"; do median[$key]=$(median_ms "${times[$key]}"); done
+    timing_rounds "$runs" "$@"
+    for key in "$@"; do median[$key]=$(timing_median_ms "$key"); done
 }
 
 row() {  # what, ours, peer, peer-name, goal (may be empty)

@@ -35,6 +35,8 @@
 #   RESULTS  the results file (default bench/RESULTS.md)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/timing.sh
+. bench/timing.sh
 
 bin=${1:-build}
 data=${2:-${VORLAXEN_BENCH_DIR:-$bin/bench-data}}
@@ -166,16 +168,13 @@ pg_execution_ms() {
         sql "explain (analyze) $query" | awk '/Execution Time/ { print $3 }'
     done | median
 }
-# A whole process, in ms: median of the runs after one warm-up.
+# A whole process, in ms: median of the runs after one warm-up
+# (bench/timing.sh).
 process_ms() {
-    local i start end
-    "$@" > /dev/null 2>&1 || true
-    for i in $(seq "$runs"); do
-        start=$(date +%s%N)
-        "$@" > /dev/null 2>&1 || true
-        end=$(date +%s%N)
-        echo $(( (end - start) / 1000 ))
-    done | median | awk '{ printf "%.2f", $1 / 1000 }'
+    timing_command process timing_quietly "$@"
+    timing_quietly "$@"
+    timing_rounds "$runs" process
+    timing_median_ms process
 }
 
 common=(SMITH SMYTHE SCHMIDT)

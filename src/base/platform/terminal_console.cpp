@@ -85,7 +85,8 @@ void setUpColourPairs(ColourDepth depth) {
 
 std::string terminfoString(const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) {
+    // (char*)-1 is terminfo's answer for a name that is no string capability.
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
         return {};
     }
     return value;

@@ -11,7 +11,9 @@ namespace {
 
 bool hasCapability(const char* name) {
     const char* value = tigetstr(const_cast<char*>(name));
-    return value != nullptr && value != reinterpret_cast<const char*>(-1) && *value != '\0';
+    // (char*)-1 is terminfo's answer for a name that is no string capability.
+    return value != nullptr && value != reinterpret_cast<const char*>(-1) &&  // NOLINT(performance-no-int-to-ptr)
+           *value != '\0';
 }
 
 }  // namespace
