@@ -27,9 +27,9 @@
 #include "base/logical_names.h"
 #include "base/memory.h"
 #include "base/platform/drives.h"
+#include "search/database/database_files.h"
 #include "search/formats/format2_database.h"
 #include "search/query/search_form.h"
-#include "search/database/database_files.h"
 
 namespace fs = std::filesystem;
 
@@ -55,8 +55,8 @@ bool buildDatabase() {
         return false;
     }
     workFolder = pattern;
-    std::string command = "cd " + quoted(workFolder) + " && " + quoted(programs / "vorlaxen-gen") +
-                          " --count " + std::to_string(listingCount) + " --seed 1 --format 2 | " +
+    std::string command = "cd " + quoted(workFolder) + " && " + quoted(programs / "vorlaxen-gen") + " --count " +
+                          std::to_string(listingCount) + " --seed 1 --format 2 | " +
                           quoted(programs / "vorlaxen-mkdb") + " --format 2 --title Bench - BASE >/dev/null";
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "vorlaxen-decode-bench: building the database failed: %s\n", command.c_str());

@@ -76,8 +76,8 @@ bool buildDatabase() {
     fs::path programs = fs::read_symlink("/proc/self/exe").parent_path();
     databaseFolder = workFolder / "db";
     fs::create_directories(databaseFolder);
-    std::string command = "cd " + quoted(databaseFolder) + " && " + quoted(programs / "vorlaxen-gen") +
-                          " --count " + std::to_string(listingCount) + " --seed 1 --format 2 | " +
+    std::string command = "cd " + quoted(databaseFolder) + " && " + quoted(programs / "vorlaxen-gen") + " --count " +
+                          std::to_string(listingCount) + " --seed 1 --format 2 | " +
                           quoted(programs / "vorlaxen-mkdb") + " --format 2 --title Bench - BENCH >/dev/null";
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "vorlaxen-first-page-bench: building the database failed: %s\n", command.c_str());

@@ -56,8 +56,8 @@ fs::path prepareTables(const fs::path& from) {
         if (fs::exists(from / table.name))
             fs::copy_file(from / table.name, folder / table.name);
         else {
-            std::fprintf(stderr, "%s not found in %s: using a synthetic one of %d lines\n", table.name,
-                         from.c_str(), table.lines);
+            std::fprintf(stderr, "%s not found in %s: using a synthetic one of %d lines\n", table.name, from.c_str(),
+                         table.lines);
             writeSynthetic(folder / table.name, table.lines);
         }
     }

@@ -28,8 +28,8 @@
 
 #include "base/logical_names.h"
 #include "base/memory.h"
-#include "base/platform/drives.h"
 #include "base/platform/clock.h"
+#include "base/platform/drives.h"
 #include "base/platform/escape_look_pacer.h"
 #include "base/platform/headless_console.h"
 #include "base/platform/output_file.h"
@@ -183,9 +183,7 @@ void ExportDelimitedAscii(benchmark::State& state, ExportPass pass) {
 }
 // Real time: the export's threads work while this one writes.
 BENCHMARK_CAPTURE(ExportDelimitedAscii, run, vx::passToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(ExportDelimitedAscii, oneThread, passOnOneThread)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK_CAPTURE(ExportDelimitedAscii, oneThread, passOnOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void CountResidential(benchmark::State& state) {
     Screen screen;

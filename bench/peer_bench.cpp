@@ -77,19 +77,48 @@ std::pair<std::string, std::string> firstListingPhone() {
 const std::vector<Work>& works() {
     static const auto [area, number] = firstListingPhone();
     static const std::vector<Work> all = {
-        {"NamePrefixFirstPage", {.name = "SMITH J"}, 12, false, false,
+        {"NamePrefixFirstPage",
+         {.name = "SMITH J"},
+         12,
+         false,
+         false,
          "SELECT * FROM listings WHERE name >= ?1 AND name < ?2 ORDER BY name LIMIT 12",
          {"SMITH J", "SMITH K"}},
-        {"ReversePhone", {.phone = area + number}, 0, false, false,
-         "SELECT * FROM listings WHERE area_code = ?1 AND phone = ?2", {area, number}},
-        {"NameSubstringCount", {.name = " JACKS"}, 0, true, false,
-         "SELECT count(*) FROM listings WHERE instr(name, ?1) > 0", {"JACKS"}},
-        {"CityCount", {.city = "RICHMOND"}, 0, true, false,
-         "SELECT count(*) FROM listings WHERE city >= ?1 AND city < ?2", {"RICHMOND", "RICHMONE"}},
-        {"SicCount", {.sic = "5812"}, 0, true, false,
-         "SELECT count(*) FROM listings WHERE instr(sic_codes, ?1) > 0", {"5812"}},
-        {"Export100k", {.name = "S"}, 100000, false, true,
-         "SELECT * FROM listings WHERE name >= ?1 AND name < ?2 ORDER BY name LIMIT 100000", {"S", "T"}},
+        {"ReversePhone",
+         {.phone = area + number},
+         0,
+         false,
+         false,
+         "SELECT * FROM listings WHERE area_code = ?1 AND phone = ?2",
+         {area, number}},
+        {"NameSubstringCount",
+         {.name = " JACKS"},
+         0,
+         true,
+         false,
+         "SELECT count(*) FROM listings WHERE instr(name, ?1) > 0",
+         {"JACKS"}},
+        {"CityCount",
+         {.city = "RICHMOND"},
+         0,
+         true,
+         false,
+         "SELECT count(*) FROM listings WHERE city >= ?1 AND city < ?2",
+         {"RICHMOND", "RICHMONE"}},
+        {"SicCount",
+         {.sic = "5812"},
+         0,
+         true,
+         false,
+         "SELECT count(*) FROM listings WHERE instr(sic_codes, ?1) > 0",
+         {"5812"}},
+        {"Export100k",
+         {.name = "S"},
+         100000,
+         false,
+         true,
+         "SELECT * FROM listings WHERE name >= ?1 AND name < ?2 ORDER BY name LIMIT 100000",
+         {"S", "T"}},
     };
     return all;
 }
@@ -230,8 +259,8 @@ void benchSqlite(benchmark::State& state, std::size_t index) {
     for (auto _ : state) rows = runSqlite(statement.get(), work, textBytes);
     state.counters["rows"] = static_cast<double>(rows);
     if (rows != ourRows[index]) {
-        std::string message = "SQLite gives " + std::to_string(rows) + " rows, vorlaxen " +
-                              std::to_string(ourRows[index]);
+        std::string message =
+            "SQLite gives " + std::to_string(rows) + " rows, vorlaxen " + std::to_string(ourRows[index]);
         state.SkipWithError(message.c_str());
         ++failures;
     }
@@ -241,10 +270,10 @@ void registerAll() {
     ourRows.assign(works().size(), 0);
     for (std::size_t i = 0; i < works().size(); ++i) {
         const std::string name = works()[i].name;
-        auto* ours = benchmark::RegisterBenchmark((name + "/vorlaxen").c_str(),
-                                                  [i](benchmark::State& s) { benchOurs(s, i); });
-        auto* peer = benchmark::RegisterBenchmark((name + "/sqlite").c_str(),
-                                                  [i](benchmark::State& s) { benchSqlite(s, i); });
+        auto* ours =
+            benchmark::RegisterBenchmark((name + "/vorlaxen").c_str(), [i](benchmark::State& s) { benchOurs(s, i); });
+        auto* peer =
+            benchmark::RegisterBenchmark((name + "/sqlite").c_str(), [i](benchmark::State& s) { benchSqlite(s, i); });
         for (auto* bench : {ours, peer}) {
             bench->Unit(benchmark::kMicrosecond);
             if (smoke) bench->Iterations(1);

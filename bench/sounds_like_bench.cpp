@@ -102,8 +102,7 @@ int main(int argc, char** argv) {
     for (const std::string& name : names) {
         benchmark::RegisterBenchmark(("SoundsLikeFirstPage/" + name).c_str(), firstPage, name)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("SoundsLikeCount/" + name).c_str(), count, name)
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("SoundsLikeCount/" + name).c_str(), count, name)->Unit(benchmark::kMicrosecond);
     }
     int restCount = static_cast<int>(rest.size());
     benchmark::Initialize(&restCount, rest.data());

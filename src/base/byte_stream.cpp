@@ -59,7 +59,10 @@ std::uint32_t fromBytes(const unsigned char* bytes, std::uint32_t count, bool bi
 void toBytes(unsigned char* bytes, std::uint32_t value, std::uint32_t count, bool bigEndian) {
     for (std::uint32_t i = 0; i < count; ++i) {
         unsigned char byte = static_cast<unsigned char>(value >> (8 * i));
-        if (bigEndian) bytes[count - 1 - i] = byte; else bytes[i] = byte;
+        if (bigEndian)
+            bytes[count - 1 - i] = byte;
+        else
+            bytes[i] = byte;
     }
 }
 }  // namespace
@@ -175,8 +178,7 @@ void ByteStream::writeLine(const char* text) {
     writeBlock("\n", 1);
 }
 
-std::unique_ptr<ByteStream> openStream(std::string logicalName, std::uint32_t bufferSize,
-                                       OpenMode mode) {
+std::unique_ptr<ByteStream> openStream(std::string logicalName, std::uint32_t bufferSize, OpenMode mode) {
     if (logicalName.find('+') != std::string::npos) return nullptr;
     return std::make_unique<FileStream>(std::move(logicalName), bufferSize, mode);
 }

@@ -76,7 +76,6 @@ private:
 enum class OpenMode : std::uint8_t { Read = 0, ReadWrite = 1, Create = 2 };
 
 // Returns a FileStream on a logical name, or null when the name holds '+'.
-std::unique_ptr<ByteStream> openStream(std::string logicalName, std::uint32_t bufferSize,
-                                       OpenMode mode);
+std::unique_ptr<ByteStream> openStream(std::string logicalName, std::uint32_t bufferSize, OpenMode mode);
 
 }  // namespace vx

@@ -252,16 +252,10 @@ CommandLine::Outcome CommandLine::read(int argc, char** argv) const {
 
 int CommandLine::answer(const Outcome& outcome, std::FILE* out, std::FILE* errors) const {
     switch (outcome.action) {
-        case Action::Run:
-            return 0;
-        case Action::Help:
-            std::fputs(helpText().c_str(), out);
-            return std::fflush(out) == 0 ? 0 : 1;
-        case Action::Version:
-            std::fputs(versionText().c_str(), out);
-            return std::fflush(out) == 0 ? 0 : 1;
-        case Action::UsageError:
-            return usageError(outcome.error, errors);
+    case Action::Run: return 0;
+    case Action::Help: std::fputs(helpText().c_str(), out); return std::fflush(out) == 0 ? 0 : 1;
+    case Action::Version: std::fputs(versionText().c_str(), out); return std::fflush(out) == 0 ? 0 : 1;
+    case Action::UsageError: return usageError(outcome.error, errors);
     }
     return 0;
 }

@@ -44,8 +44,7 @@ public:
     // An option without a value: --name, or -s when shortName is not 0.
     CommandLine& flag(const char* name, char shortName, std::string help, std::function<void()> set);
     // An option with a value, shown in --help as valueName.
-    CommandLine& option(const char* name, char shortName, const char* valueName, std::string help,
-                        ValueHandler take);
+    CommandLine& option(const char* name, char shortName, const char* valueName, std::string help, ValueHandler take);
     // A heading in --help above the options declared after it.
     CommandLine& section(std::string heading);
     // The words that are not options, in the order given. Without a handler
@@ -84,13 +83,13 @@ public:
 
 private:
     struct Entry {
-        std::string name;       // without the dashes; empty for a heading
+        std::string name;  // without the dashes; empty for a heading
         char shortName = 0;
         std::string valueName;  // empty for a flag
         std::string help;       // the heading's text for a heading
         std::function<void()> set;
         ValueHandler take;
-        int code = 0;           // what getopt_long gives for it
+        int code = 0;  // what getopt_long gives for it
     };
 
     const Entry* entryFor(int code) const;

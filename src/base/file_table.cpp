@@ -69,9 +69,9 @@ bool evictOldest() {
 
 platform::FileAccess accessFor(OpenMode mode) {
     switch (mode) {
-        case OpenMode::Read: return platform::FileAccess::Read;
-        case OpenMode::ReadWrite: return platform::FileAccess::ReadWrite;
-        case OpenMode::Create: return platform::FileAccess::CreateEmpty;
+    case OpenMode::Read: return platform::FileAccess::Read;
+    case OpenMode::ReadWrite: return platform::FileAccess::ReadWrite;
+    case OpenMode::Create: return platform::FileAccess::CreateEmpty;
     }
     return platform::FileAccess::Read;
 }

@@ -27,8 +27,8 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    int slot_ = -1;           // -1 when the table was full: the handle stays failed
-    std::string realPath_;    // host path, resolved once
+    int slot_ = -1;         // -1 when the table was full: the handle stays failed
+    std::string realPath_;  // host path, resolved once
     bool failed_ = false;
     OpenMode mode_ = OpenMode::Read;
 

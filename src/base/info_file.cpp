@@ -80,8 +80,7 @@ InfoFile::InfoFile(std::optional<std::string> logicalName) : name_(std::move(log
 
 const InfoFile::Entry* InfoFile::entryOf(std::uint16_t section, std::uint16_t item) const {
     Key key{section, item};
-    SearchResult at = binarySearch(&key, entries_.data(), entries_.size(), sizeof(Entry),
-                                   compareKeyWithEntry);
+    SearchResult at = binarySearch(&key, entries_.data(), entries_.size(), sizeof(Entry), compareKeyWithEntry);
     return at.found ? &entries_[at.index] : nullptr;
 }
 
@@ -111,8 +110,7 @@ std::optional<std::string> InfoFile::getString(std::uint16_t section, std::uint1
 
 void InfoFile::put(std::uint16_t section, std::uint16_t item, std::span<const unsigned char> bytes) {
     Key key{section, item};
-    SearchResult at = binarySearch(&key, entries_.data(), entries_.size(), sizeof(Entry),
-                                   compareKeyWithEntry);
+    SearchResult at = binarySearch(&key, entries_.data(), entries_.size(), sizeof(Entry), compareKeyWithEntry);
     if (at.found) {
         entries_[at.index].data.assign(bytes.begin(), bytes.end());
         return;

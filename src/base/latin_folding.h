@@ -43,10 +43,10 @@ void appendUtf8(std::string& out, char32_t codePoint);
 struct FoldedText {
     enum class Outcome { Folded, Unfoldable, InvalidUtf8 };
     Outcome outcome = Outcome::Folded;
-    std::string text;           // the folded text, when Folded
-    char32_t unfoldable = 0;    // when Unfoldable
-    std::size_t offset = 0;     // where the unfoldable or bad bytes start
-    bool changed = false;       // when Folded: text differs from the input
+    std::string text;         // the folded text, when Folded
+    char32_t unfoldable = 0;  // when Unfoldable
+    std::size_t offset = 0;   // where the unfoldable or bad bytes start
+    bool changed = false;     // when Folded: text differs from the input
     bool ok() const { return outcome == Outcome::Folded; }
 };
 FoldedText foldLatinUtf8(std::string_view utf8);

@@ -81,17 +81,14 @@ std::optional<std::string> driveLabel(char letter) {
     platform::VolumeLabel volume = platform::readVolumeLabel(letter);
     std::string label;
     switch (volume.status) {
-        case platform::LabelStatus::NotReady:
-            return std::nullopt;
-        case platform::LabelStatus::NoLabel:
-            label = std::string("_DRIVE_") + upperAscii(letter);
-            break;
-        case platform::LabelStatus::Found:
-            // A label is listed as a file name, eight characters, a dot and
-            // three more; the dot is no part of it.
-            label = volume.label;
-            if (std::size_t dot = label.find('.'); dot != std::string::npos) label.erase(dot, 1);
-            break;
+    case platform::LabelStatus::NotReady: return std::nullopt;
+    case platform::LabelStatus::NoLabel: label = std::string("_DRIVE_") + upperAscii(letter); break;
+    case platform::LabelStatus::Found:
+        // A label is listed as a file name, eight characters, a dot and
+        // three more; the dot is no part of it.
+        label = volume.label;
+        if (std::size_t dot = label.find('.'); dot != std::string::npos) label.erase(dot, 1);
+        break;
     }
     labelCache[index] = label;
     return label;
@@ -138,9 +135,7 @@ std::optional<std::string> hostPathOf(std::string_view logicalName) {
     return platform::hostPath(*dos);
 }
 
-std::int32_t dateStampOf(int year, int month, int day) {
-    return 372 * year + 31 * (month - 1) + (day - 1);
-}
+std::int32_t dateStampOf(int year, int month, int day) { return 372 * year + 31 * (month - 1) + (day - 1); }
 
 std::int32_t dateStamp(const std::string* logicalName) {
     if (logicalName == nullptr) {

@@ -36,8 +36,8 @@ struct BlockHeader {
 static_assert(sizeof(BlockHeader) <= kHeaderBytes);
 
 BlockHeader* headerOf(const void* block) {
-    return reinterpret_cast<BlockHeader*>(
-        const_cast<unsigned char*>(static_cast<const unsigned char*>(block)) - kHeaderBytes);
+    return reinterpret_cast<BlockHeader*>(const_cast<unsigned char*>(static_cast<const unsigned char*>(block)) -
+                                          kHeaderBytes);
 }
 
 void* userBytes(void* raw) { return static_cast<unsigned char*>(raw) + kHeaderBytes; }

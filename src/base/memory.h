@@ -65,9 +65,9 @@ class ZeroedTable {
 public:
     ZeroedTable() = default;
     explicit ZeroedTable(std::size_t count)
-        : values_(count == 0 ? nullptr
-                             : static_cast<T*>(allocateZeroed(count > SIZE_MAX / sizeof(T) ? SIZE_MAX
-                                                                                           : count * sizeof(T)))),
+        : values_(count == 0
+                      ? nullptr
+                      : static_cast<T*>(allocateZeroed(count > SIZE_MAX / sizeof(T) ? SIZE_MAX : count * sizeof(T)))),
           count_(count) {}
     ~ZeroedTable() { release(values_); }
     ZeroedTable(ZeroedTable&& other) noexcept
@@ -102,7 +102,9 @@ struct BudgetAllocator {
     }
     void deallocate(T* p, std::size_t) noexcept { vx::release(p); }
     template <class U>
-    bool operator==(const BudgetAllocator<U>&) const noexcept { return true; }
+    bool operator==(const BudgetAllocator<U>&) const noexcept {
+        return true;
+    }
 };
 
 template <class T>

@@ -27,8 +27,8 @@ void swapElements(unsigned char* a, unsigned char* b, std::size_t size) {
 // Partitions [low, high] around its middle element, which waits at low
 // while both scans run; scans stop at equal elements, so runs of equal keys
 // still split in halves. Returns the pivot's final index.
-std::size_t partition(void* elements, std::size_t low, std::size_t high, std::size_t size,
-                      ElementCompare compare, void* context) {
+std::size_t partition(void* elements, std::size_t low, std::size_t high, std::size_t size, ElementCompare compare,
+                      void* context) {
     swapElements(at(elements, low + (high - low) / 2, size), at(elements, low, size), size);
     const unsigned char* pivot = at(elements, low, size);
     std::size_t i = low + 1;
@@ -47,8 +47,7 @@ std::size_t partition(void* elements, std::size_t low, std::size_t high, std::si
 
 }  // namespace
 
-void sortElements(void* elements, std::size_t count, std::size_t size, ElementCompare compare,
-                  void* context) {
+void sortElements(void* elements, std::size_t count, std::size_t size, ElementCompare compare, void* context) {
     if (count < 2 || size == 0) return;
     struct Range {
         std::size_t low, high;  // inclusive
@@ -81,11 +80,9 @@ void sortElements(void* elements, std::size_t count, std::size_t size, ElementCo
     }
 }
 
-SearchResult binarySearch(const void* key, const void* elements, std::size_t count,
-                          std::size_t size, ElementCompare compare, void* context) {
-    auto element = [&](std::size_t i) {
-        return static_cast<const unsigned char*>(elements) + i * size;
-    };
+SearchResult binarySearch(const void* key, const void* elements, std::size_t count, std::size_t size,
+                          ElementCompare compare, void* context) {
+    auto element = [&](std::size_t i) { return static_cast<const unsigned char*>(elements) + i * size; };
     std::size_t low = 0;
     std::size_t high = count;  // exclusive
     while (low < high) {

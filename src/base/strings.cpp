@@ -9,8 +9,7 @@ int foldCase(unsigned char c) { return static_cast<unsigned char>(upperAscii(sta
 
 int compareNoCase(const char* a, const char* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-        int difference = foldCase(static_cast<unsigned char>(a[i])) -
-                         foldCase(static_cast<unsigned char>(b[i]));
+        int difference = foldCase(static_cast<unsigned char>(a[i])) - foldCase(static_cast<unsigned char>(b[i]));
         if (difference != 0) return difference;
     }
     return 0;

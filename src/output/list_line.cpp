@@ -21,9 +21,9 @@ constexpr std::uint32_t kDesignedWidth = 80;
 // above; a wider list gives its extra columns to the name and address, the
 // place group and the phone keeping their places at the right edge.
 struct Columns {
-    std::size_t extra;          // columns beyond 80
-    std::int32_t phone;         // first column of the phone group
-    std::size_t textWidth;      // name, address and place
+    std::size_t extra;      // columns beyond 80
+    std::int32_t phone;     // first column of the phone group
+    std::size_t textWidth;  // name, address and place
 };
 
 Columns columnsFor(std::uint32_t listWidth) {
@@ -43,11 +43,8 @@ struct ModeLayout {
 };
 
 constexpr ModeLayout kModes[kDisplayModeCount] = {
-    {40, Address::Street, Place::Full},
-    {40, Address::None, Place::Full},
-    {47, Address::Street, Place::Short},
-    {64, Address::Comma, Place::None},
-    {64, Address::Spaced, Place::None},
+    {40, Address::Street, Place::Full}, {40, Address::None, Place::Full},   {47, Address::Street, Place::Short},
+    {64, Address::Comma, Place::None},  {64, Address::Spaced, Place::None},
 };
 
 // "123 MAIN ST APT 4"; no number when the listing has none.
@@ -87,8 +84,7 @@ std::string placeColumns(const ListingRecord& listing, Place place) {
     std::string zip(fieldText(listing.zip));
     char text[32];
     if (place == Place::Full)
-        std::snprintf(text, sizeof text, " %-13.13s %2.2s %6.6s", city.c_str(), state.c_str(),
-                      zip.c_str());
+        std::snprintf(text, sizeof text, " %-13.13s %2.2s %6.6s", city.c_str(), state.c_str(), zip.c_str());
     else
         std::snprintf(text, sizeof text, " %-13.13s %2.2s", city.c_str(), state.c_str());
     return text;
@@ -122,8 +118,7 @@ LineText lineText(const ListingRecord& listing, ModeLayout mode, const Columns& 
     return line;
 }
 
-void write(Surface& list, std::string_view text, std::int32_t column, std::int32_t row,
-           Attribute attribute) {
+void write(Surface& list, std::string_view text, std::int32_t column, std::int32_t row, Attribute attribute) {
     list.writeCells(text.data(), static_cast<std::uint32_t>(text.size()), column, row, attribute);
 }
 
@@ -135,8 +130,8 @@ int nextDisplayMode(int mode) {
     return static_cast<int>(next < 0 ? next + kDisplayModeCount : next);
 }
 
-void drawListLine(Surface& list, std::int32_t row, const ListingRecord& listing, int displayMode,
-                  bool tagged, bool highlighted) {
+void drawListLine(Surface& list, std::int32_t row, const ListingRecord& listing, int displayMode, bool tagged,
+                  bool highlighted) {
     auto shown = [highlighted](Attribute plain) { return highlighted ? attr::kEditing : plain; };
 
     const char marker = tagged ? glyph::kTagMark : ' ';
@@ -154,8 +149,8 @@ void drawListLine(Surface& list, std::int32_t row, const ListingRecord& listing,
     LineText line = lineText(listing, kModes[displayMode], columns);
     std::string_view text = line.text;
     write(list, text.substr(0, line.nameCells), kNameColumn, row, shown(attr::kListName));
-    write(list, text.substr(line.nameCells), kNameColumn + static_cast<std::int32_t>(line.nameCells),
-          row, shown(attr::kListPlace));
+    write(list, text.substr(line.nameCells), kNameColumn + static_cast<std::int32_t>(line.nameCells), row,
+          shown(attr::kListPlace));
 }
 
 }  // namespace vx

@@ -38,7 +38,7 @@ inline constexpr Attribute kListPhone = 0x03;
 
 // Draws the listing on the given row of the list window. A highlighted
 // line is drawn all in the highlight attribute, marker and phone included.
-void drawListLine(Surface& list, std::int32_t row, const ListingRecord& listing, int displayMode,
-                  bool tagged, bool highlighted);
+void drawListLine(Surface& list, std::int32_t row, const ListingRecord& listing, int displayMode, bool tagged,
+                  bool highlighted);
 
 }  // namespace vx

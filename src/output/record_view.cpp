@@ -16,8 +16,7 @@ constexpr std::int32_t kTextColumn = 2;
 
 class RecordViewWriter {
 public:
-    explicit RecordViewWriter(Surface& panel)
-        : panel_(panel), width_(panel.width() >= 3 ? panel.width() - 3 : 0) {}
+    explicit RecordViewWriter(Surface& panel) : panel_(panel), width_(panel.width() >= 3 ? panel.width() - 3 : 0) {}
 
     std::uint32_t width() const { return width_; }
 
@@ -28,13 +27,11 @@ public:
     }
 
     // Cut where the view ends, before the right side of the frame.
-    void write(std::int32_t row, std::int32_t column, std::string_view text,
-               Attribute attribute = attr::kListPlace) {
+    void write(std::int32_t row, std::int32_t column, std::string_view text, Attribute attribute = attr::kListPlace) {
         const std::int32_t end = kTextColumn + static_cast<std::int32_t>(width_) + 1;
         if (column >= end) return;
         text = text.substr(0, static_cast<std::size_t>(end - column));
-        panel_.writeCells(text.data(), static_cast<std::uint32_t>(text.size()), column, row,
-                          attribute);
+        panel_.writeCells(text.data(), static_cast<std::uint32_t>(text.size()), column, row, attribute);
     }
 
 private:
@@ -45,8 +42,7 @@ private:
 // The view writes the house number as a signed value, as mailing labels do.
 std::string streetLine(const ListingRecord& listing) {
     std::string text;
-    if (listing.houseNumber() != 0)
-        text = std::to_string(static_cast<std::int32_t>(listing.houseNumber())) + ' ';
+    if (listing.houseNumber() != 0) text = std::to_string(static_cast<std::int32_t>(listing.houseNumber())) + ' ';
     return text + streetText(listing);
 }
 
@@ -77,8 +73,7 @@ void drawRecordView(Surface& panel, const ListingRecord& listing) {
     view.line(8, size.empty() ? std::string() : "# of Employees: " + std::string(size));
     // The phone goes last: the padded line before it spans its columns.
     if (view.width() >= 10)
-        view.write(8, static_cast<std::int32_t>(view.width()) - 10, phoneText(listing),
-                   attr::kListPhone);
+        view.write(8, static_cast<std::int32_t>(view.width()) - 10, phoneText(listing), attr::kListPhone);
 }
 
 }  // namespace vx

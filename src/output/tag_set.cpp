@@ -7,16 +7,14 @@ namespace vx {
 namespace {
 
 int compareEntries(const void* key, const void* element, void*) {
-    return compareListings(*static_cast<const ListingRecord*>(key),
-                           *static_cast<const ListingRecord*>(element));
+    return compareListings(*static_cast<const ListingRecord*>(key), *static_cast<const ListingRecord*>(element));
 }
 
 }  // namespace
 
 SearchResult TagSet::find(const ListingRecord& listing) const {
     if (entries_.empty()) return {0, false};
-    return binarySearch(&listing, entries_.data(), entries_.size(), sizeof(ListingRecord),
-                        compareEntries);
+    return binarySearch(&listing, entries_.data(), entries_.size(), sizeof(ListingRecord), compareEntries);
 }
 
 void TagSet::toggle(const ListingRecord& listing) {
@@ -80,8 +78,8 @@ int TagSet::seek(ListingRecord& record, bool) {
         cursor_ = 0;
         return 0;
     }
-    SearchResult place = binarySearch(&record, snapshot_.data(), snapshot_.size(),
-                                      sizeof(ListingRecord), compareEntries);
+    SearchResult place =
+        binarySearch(&record, snapshot_.data(), snapshot_.size(), sizeof(ListingRecord), compareEntries);
     cursor_ = static_cast<std::uint32_t>(place.index);
     return static_cast<int>(cursor_);
 }

@@ -162,8 +162,8 @@ struct MemberHead {
 // The merge of the members' matches as the merged search makes it, with
 // only the count kept: the smallest listing ready comes out, and every
 // member holding a listing not above it moves on.
-CountResult mergedWalkLength(const std::vector<std::unique_ptr<ListingDatabase>>& members,
-                             const ListingRecord& query, const std::atomic<bool>& stop) {
+CountResult mergedWalkLength(const std::vector<std::unique_ptr<ListingDatabase>>& members, const ListingRecord& query,
+                             const std::atomic<bool>& stop) {
     std::vector<MatchBlocks> blocks(members.size());
     std::vector<std::thread> walks;
     for (std::size_t i = 0; i < members.size(); ++i) {
@@ -231,7 +231,8 @@ CountResult ListingCount::run(const ListingRecord& query, const std::atomic<bool
 
     // Each member alone, side by side; the merge passes the names-only kind
     // on to its members as a plain search.
-    const unsigned threadsEach = std::max(1u, processors / static_cast<unsigned>(std::max<std::size_t>(1, members_.size())));
+    const unsigned threadsEach =
+        std::max(1u, processors / static_cast<unsigned>(std::max<std::size_t>(1, members_.size())));
     std::vector<CountResult> alone(members_.size());
     std::vector<MatchKeys> keys(members_.size());
     std::vector<std::thread> counts;
@@ -255,7 +256,8 @@ CountResult ListingCount::run(const ListingRecord& query, const std::atomic<bool
             foundKeys.push_back(&keys[i]);
         }
     }
-    if (sum.end == ScanEnd::Aborted || found.size() < 2 || shareNoAreaCode(found) || matchesHoldNoSharedListing(found, foundKeys, stop, processors)) {
+    if (sum.end == ScanEnd::Aborted || found.size() < 2 || shareNoAreaCode(found) ||
+        matchesHoldNoSharedListing(found, foundKeys, stop, processors)) {
         return sum;
     }
     // Members that may hold equal listings: the merge itself, over their

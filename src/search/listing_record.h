@@ -22,9 +22,9 @@ struct ListingRecord {
     char listingCode[2];
     char employeeCode[2];
     char sicCodes[24];
-    unsigned char houseNumberBytes[4];   // 32-bit unsigned, machine order
-    unsigned char recordNumberBytes[4];  // 32-bit signed
-    unsigned char sourceIndexBytes[4];   // 32-bit signed
+    unsigned char houseNumberBytes[4];       // 32-bit unsigned, machine order
+    unsigned char recordNumberBytes[4];      // 32-bit signed
+    unsigned char sourceIndexBytes[4];       // 32-bit signed
     unsigned char sourcePositionsBytes[20];  // five 32-bit signed
     unsigned char valid;
 

@@ -72,7 +72,8 @@ std::vector<Matches> sharedKeys(const std::vector<Matches>& sorted) {
         for (std::size_t m : holding) {
             const std::size_t from = at[m];
             while (at[m] < sorted[m].size() && sorted[m][at[m]].key == smallest) ++at[m];
-            if (holding.size() > 1) shared[m].insert(shared[m].end(), sorted[m].begin() + from, sorted[m].begin() + at[m]);
+            if (holding.size() > 1)
+                shared[m].insert(shared[m].end(), sorted[m].begin() + from, sorted[m].begin() + at[m]);
         }
     }
     return shared;
@@ -141,9 +142,8 @@ bool everyRecordKnown(const std::vector<Matches>& matches) {
 
 }  // namespace
 
-bool matchesHoldNoSharedListing(const std::vector<ListingDatabase*>& databases,
-                                const std::vector<MatchKeys*>& keys, const std::atomic<bool>& stop,
-                                unsigned threads) {
+bool matchesHoldNoSharedListing(const std::vector<ListingDatabase*>& databases, const std::vector<MatchKeys*>& keys,
+                                const std::atomic<bool>& stop, unsigned threads) {
     std::optional<std::vector<Matches>> matches = gathered(keys);
     if (!matches || matches->size() != databases.size()) return false;
     sortEachByKey(*matches);

@@ -24,8 +24,7 @@ class ListingDatabase;
 // different databases; false when they may (or the keys cannot tell, or the
 // stop flag was set). keys[i] is what the count of databases[i] gathered;
 // threads, how many it may use at most.
-bool matchesHoldNoSharedListing(const std::vector<ListingDatabase*>& databases,
-                                const std::vector<MatchKeys*>& keys, const std::atomic<bool>& stop,
-                                unsigned threads);
+bool matchesHoldNoSharedListing(const std::vector<ListingDatabase*>& databases, const std::vector<MatchKeys*>& keys,
+                                const std::atomic<bool>& stop, unsigned threads);
 
 }  // namespace vx

@@ -33,8 +33,8 @@ public:
     // Runs on the count's thread: counts until done or until stop is
     // raised, keeping soFar up to date where it can, and gives the total,
     // or none when it did not finish.
-    using Work = std::function<std::optional<std::uint64_t>(const std::atomic<bool>& stop,
-                                                            std::atomic<std::uint64_t>& soFar)>;
+    using Work =
+        std::function<std::optional<std::uint64_t>(const std::atomic<bool>& stop, std::atomic<std::uint64_t>& soFar)>;
 
     BackgroundCount() = default;
     ~BackgroundCount();

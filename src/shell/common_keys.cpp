@@ -4,10 +4,10 @@
 #include "output/list_line.h"
 #include "shell/exit_confirmation.h"
 #include "shell/hidden_screen.h"
-#include "shell/window_height_notice.h"
 #include "shell/key_table.h"
 #include "shell/main_screen.h"
 #include "shell/search_screen.h"
+#include "shell/window_height_notice.h"
 
 namespace vx {
 
@@ -30,8 +30,8 @@ std::uint32_t helpAltF1(SearchScreen& s) { return help(s, "ALTF1"); }
 std::uint32_t helpAltF10(SearchScreen& s) { return help(s, "ALTF10"); }
 
 OutputContext outputContext(SearchScreen& s) {
-    return OutputContext{s.screen(), *s.session().settings, s.currentSource(), s.tags(), s.highlighted(),
-                         s.listed().query()};
+    return OutputContext{s.screen(), *s.session().settings, s.currentSource(),
+                         s.tags(),   s.highlighted(),       s.listed().query()};
 }
 
 // After output or a count the form is searched afresh, and the focus is
@@ -77,7 +77,6 @@ std::uint32_t changeDatabase(SearchScreen& s) {
     s.requestDatabaseChange();
     return RedrawNothing;
 }
-
 
 std::uint32_t modemSettings(SearchScreen& s) {
     s.view().unhighlight();

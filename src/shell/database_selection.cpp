@@ -142,8 +142,8 @@ void selectClicked(const WindowSurface& window, SelectionState& state) {
 
 // The window's key loop; the state keeps the tags and the highlight. Esc
 // goes back when escapeGoesBack.
-WindowAnswer runWindowKeys(Surface& screen, DialogWindow& dialog, SelectionState& state,
-                           std::string_view exitPassword, bool escapeGoesBack) {
+WindowAnswer runWindowKeys(Surface& screen, DialogWindow& dialog, SelectionState& state, std::string_view exitPassword,
+                           bool escapeGoesBack) {
     for (;;) {
         state.keepSelectionVisible();
         drawEntries(dialog.window(), state);

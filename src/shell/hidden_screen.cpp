@@ -19,8 +19,7 @@ constexpr unsigned char kCredit[26] = {0x49, 0x7C, 0x70, 0x73, 0x7B, 0x27, 0x69,
 template <std::size_t N>
 std::string unscramble(const unsigned char (&stored)[N]) {
     std::string text(N, ' ');
-    std::transform(stored, stored + N, text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c - kScramble); });
+    std::transform(stored, stored + N, text.begin(), [](unsigned char c) { return static_cast<char>(c - kScramble); });
     return text;
 }
 
@@ -85,8 +84,7 @@ void showHiddenScreen(Surface& screen) {
     readKey(true);
 
     unsigned hertz = 500;
-    for (std::int32_t row = kTitleRestRow; row < height - 3; ++row, hertz += 100)
-        titleStep(screen, title, row, hertz);
+    for (std::int32_t row = kTitleRestRow; row < height - 3; ++row, hertz += 100) titleStep(screen, title, row, hertz);
     platform::console().silence();
     screen.restoreRect(std::move(saved), 0, 0);
 }

@@ -47,8 +47,7 @@ void recallLine(SearchHistory& history, FormRow row, Field& field, RecallDirecti
     }
 }
 
-void recallQuery(SearchHistory& history, std::span<Field* const, kFormRowCount> fields,
-                 RecallDirection direction) {
+void recallQuery(SearchHistory& history, std::span<Field* const, kFormRowCount> fields, RecallDirection direction) {
     const ListingRecord* entry = step(history, direction);
     if (entry == nullptr) return;
     for (std::size_t i = 0; i < kFormRowCount; ++i) {
@@ -56,8 +55,7 @@ void recallQuery(SearchHistory& history, std::span<Field* const, kFormRowCount> 
         if (std::optional<std::string> value = recalledText(*entry, row)) fields[i]->setText(*value);
     }
     if (std::optional<LimitChoice> limit = recalledLimit(*entry))
-        fields[static_cast<std::size_t>(FormRow::Limit)]->setText(
-            std::to_string(static_cast<unsigned>(*limit)));
+        fields[static_cast<std::size_t>(FormRow::Limit)]->setText(std::to_string(static_cast<unsigned>(*limit)));
 }
 
 }  // namespace vx

@@ -37,7 +37,6 @@ void recallLine(SearchHistory& history, FormRow row, Field& field, RecallDirecti
 // Takes one step and sets every row from that entry. The fields are those
 // of the form's rows in FormRow order; the Limit field is a choice field,
 // set by the index of its choice.
-void recallQuery(SearchHistory& history, std::span<Field* const, kFormRowCount> fields,
-                 RecallDirection direction);
+void recallQuery(SearchHistory& history, std::span<Field* const, kFormRowCount> fields, RecallDirection direction);
 
 }  // namespace vx

@@ -39,8 +39,8 @@ BackgroundCount::Work ListedSearch::countByListingCount(const RecordSource& sour
     // its own of the databases the source searches.
     auto count = std::make_shared<ListingCount>(source);
     if (!count->canCount()) return {};
-    return [count, query](const std::atomic<bool>& stop, std::atomic<std::uint64_t>& soFar)
-               -> std::optional<std::uint64_t> {
+    return [count, query](const std::atomic<bool>& stop,
+                          std::atomic<std::uint64_t>& soFar) -> std::optional<std::uint64_t> {
         const CountResult result = count->run(query, stop);
         soFar.store(result.listings);
         if (result.end != ScanEnd::EndOfResults) return std::nullopt;

@@ -14,14 +14,12 @@ struct PendingActions {
     bool browse = false;  // a browse from the highlighted listing
     SearchKind browseKind = SearchKind::BrowseStreet;
     bool pageDown = false;
-    bool pageUp = false;             // also after a page down past the end
+    bool pageUp = false;              // also after a page down past the end
     std::uint32_t scrollUpSteps = 0;  // move the page back by a listing, this often
     bool highlightFollows = false;    // ... with the highlight staying on its listing
     std::uint32_t scrollDownSteps = 0;
 
-    bool any() const {
-        return search || browse || pageDown || pageUp || scrollUpSteps > 0 || scrollDownSteps > 0;
-    }
+    bool any() const { return search || browse || pageDown || pageUp || scrollUpSteps > 0 || scrollDownSteps > 0; }
     void clear() { *this = PendingActions(); }
 };
 

@@ -57,11 +57,12 @@ CommandLine programCommandLine(ProgramOptions& options) {
             if (*byOption && *byWord) return "the password is given twice: by --password and as a word";
             return {};
         })
-        .epilogue("Without a password, leaving the program asks a yes/no question. The password is\n"
-                  "removed from the process's command line as soon as it has been read.\n"
-                  "Databases are found through their catalog files (*.zkt) in the directory the\n"
-                  "program starts in and on the drives VORLAXEN_DRIVES and USEDRIVE name; see\n"
-                  "vorlaxen(1).\n");
+        .epilogue(
+            "Without a password, leaving the program asks a yes/no question. The password is\n"
+            "removed from the process's command line as soon as it has been read.\n"
+            "Databases are found through their catalog files (*.zkt) in the directory the\n"
+            "program starts in and on the drives VORLAXEN_DRIVES and USEDRIVE name; see\n"
+            "vorlaxen(1).\n");
     return line;
 }
 

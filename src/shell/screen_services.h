@@ -58,16 +58,16 @@ struct ScreenServices {
 
     // F3: the output dialog; true when the user chose to output, and then
     // runOutput with a fresh copy of the output settings.
-    std::function<bool(ProgramSettings& settings, Surface& screen)> runOutputDialog =
-        [](ProgramSettings&, Surface&) { return false; };
-    std::function<void(const OutputContext& context, OutputSettings settings)> runOutput =
-        [](const OutputContext&, OutputSettings) {};
+    std::function<bool(ProgramSettings& settings, Surface& screen)> runOutputDialog = [](ProgramSettings&, Surface&) {
+        return false;
+    };
+    std::function<void(const OutputContext& context, OutputSettings settings)> runOutput = [](const OutputContext&,
+                                                                                              OutputSettings) {};
     // Alt-F3: counts what the query of the last form search finds.
     std::function<void(const OutputContext& context)> runCount = [](const OutputContext&) {};
 
     // Alt-F2: the modem settings dialog.
-    std::function<void(ProgramSettings& settings, Surface& screen)> runModemDialog =
-        [](ProgramSettings&, Surface&) {};
+    std::function<void(ProgramSettings& settings, Surface& screen)> runModemDialog = [](ProgramSettings&, Surface&) {};
     // F2 in the list: dials the highlighted listing with a copy of the
     // dialling settings; returns when the user is finished.
     std::function<void(Surface& screen, DialSettings settings, const ListingRecord& listing)> dialListing =

@@ -60,8 +60,9 @@ std::string noDatabaseMessage(std::string_view drivesSearched) {
         if (i > 0) message += ' ';
         message += drivesSearched[i];
     }
-    message += "); map a drive to the folder that holds one with VORLAXEN_DRIVES, choose the drives with "
-               "USEDRIVE, or start the program in that folder (see the README)\n";
+    message +=
+        "); map a drive to the folder that holds one with VORLAXEN_DRIVES, choose the drives with "
+        "USEDRIVE, or start the program in that folder (see the README)\n";
     return message;
 }
 

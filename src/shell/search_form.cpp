@@ -16,10 +16,9 @@ struct RowLayout {
     LookupKind table;
 };
 constexpr RowLayout kLayout[SearchForm::kRows] = {
-    {"Name:", 28, LookupKind::None},     {"City:", 13, LookupKind::None},
-    {"State:", 2, LookupKind::State},    {"Address:", 28, LookupKind::None},
-    {"Zip Code:", 9, LookupKind::None},  {"Tel. No.:", 10, LookupKind::AreaCode},
-    {"Limit:", 11, LookupKind::None},    {"SIC Code:", 5, LookupKind::Sic},
+    {"Name:", 28, LookupKind::None},    {"City:", 13, LookupKind::None},    {"State:", 2, LookupKind::State},
+    {"Address:", 28, LookupKind::None}, {"Zip Code:", 9, LookupKind::None}, {"Tel. No.:", 10, LookupKind::AreaCode},
+    {"Limit:", 11, LookupKind::None},   {"SIC Code:", 5, LookupKind::Sic},
 };
 
 // The SIC Code row takes a code or the start of one, as typed: digits only,
@@ -34,8 +33,7 @@ constexpr Attribute kCurrentLockedLabel = 0x0C;
 constexpr Attribute kUnusedLabel = 0x08;
 
 std::unique_ptr<Field> makeField(Surface& form, std::uint32_t row) {
-    auto window = std::make_unique<WindowSurface>(form, SearchForm::kFieldColumn,
-                                                  static_cast<std::int32_t>(row + 1),
+    auto window = std::make_unique<WindowSurface>(form, SearchForm::kFieldColumn, static_cast<std::int32_t>(row + 1),
                                                   kLayout[row].windowWidth, 1);
     const auto which = static_cast<FormRow>(row);
     if (which == FormRow::Limit)
@@ -84,8 +82,7 @@ void SearchForm::adaptTo(SourceType sourceType) {
         zip.label = "Post Code:";
         phone.table = LookupKind::CanadianAreaCode;
         break;
-    default:
-        break;
+    default: break;
     }
     currentRow_ %= activeRows_;
 }
@@ -166,9 +163,7 @@ std::string SearchForm::rowText(FormRow which) const { return rows_[index(which)
 
 void SearchForm::setRowText(FormRow which, std::string_view text) { rows_[index(which)].field->setText(text); }
 
-ChoiceField& SearchForm::limitField() const {
-    return static_cast<ChoiceField&>(*rows_[index(FormRow::Limit)].field);
-}
+ChoiceField& SearchForm::limitField() const { return static_cast<ChoiceField&>(*rows_[index(FormRow::Limit)].field); }
 
 LimitChoice SearchForm::limit() const { return static_cast<LimitChoice>(limitField().getIndex()); }
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "search/listing_record.h"
-#include "search/record_source.h"
 #include "search/query/search_form.h"
+#include "search/record_source.h"
 #include "shell/screen_services.h"
 #include "ui/choice_field.h"
 #include "ui/field.h"

@@ -131,8 +131,7 @@ std::uint32_t SearchScreen::dispatch(KeyCode key) {
     std::uint32_t what = RedrawNothing;
     // A click has no help line, so it stays out of the key tables.
     if (key == key::kMouseClick) return focus_.inList() ? clickListLine(*this) : RedrawNothing;
-    if (const KeyCommand* row = findCommand(focus_.inForm() ? formKeys() : listKeys(), key))
-        what |= row->run(*this);
+    if (const KeyCommand* row = findCommand(focus_.inForm() ? formKeys() : listKeys(), key)) what |= row->run(*this);
     if (const KeyCommand* row = findCommand(commonKeys(), key)) what |= row->run(*this);
     return what;
 }

@@ -22,8 +22,7 @@ void SearchScreenView::drawTitle() { screen().drawText(titleLine(screen().width(
 
 void SearchScreenView::drawSourceName() {
     const std::string shown = sourceName_.substr(0, screen().width());
-    screen().drawText(shown.c_str(), static_cast<std::int32_t>((screen().width() - shown.size()) / 2), 0,
-                      kSourceName);
+    screen().drawText(shown.c_str(), static_cast<std::int32_t>((screen().width() - shown.size()) / 2), 0, kSourceName);
 }
 
 void SearchScreenView::redrawWholeScreen() {
@@ -57,13 +56,9 @@ void SearchScreenView::drawForNewDatabase() {
     form().drawAllRows();
 }
 
-Attribute SearchScreenView::formFrameAttribute() const {
-    return focus_.inForm() ? attr::kFocusFrame : attr::kFrame;
-}
+Attribute SearchScreenView::formFrameAttribute() const { return focus_.inForm() ? attr::kFocusFrame : attr::kFrame; }
 
-Attribute SearchScreenView::listFrameAttribute() const {
-    return focus_.inList() ? attr::kFocusFrame : attr::kFrame;
-}
+Attribute SearchScreenView::listFrameAttribute() const { return focus_.inList() ? attr::kFocusFrame : attr::kFrame; }
 
 void SearchScreenView::unhighlight() {
     if (focus_.inForm()) {

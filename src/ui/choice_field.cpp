@@ -8,9 +8,8 @@
 
 namespace vx {
 
-ChoiceField::ChoiceField(std::unique_ptr<WindowSurface> window, Attribute normalAttr,
-                         Attribute editAttr, std::span<const char* const> choices,
-                         std::uint32_t initialChoice)
+ChoiceField::ChoiceField(std::unique_ptr<WindowSurface> window, Attribute normalAttr, Attribute editAttr,
+                         std::span<const char* const> choices, std::uint32_t initialChoice)
     : Field(std::move(window)), normalAttr_(normalAttr), editAttr_(editAttr) {
     for (const char* choice : choices) choices_.emplace_back(choice);
     index_ = choices_.empty() ? 0 : std::min(initialChoice, choiceCount() - 1);

@@ -13,8 +13,7 @@ namespace vx {
 
 class DialogWindow {
 public:
-    DialogWindow(Surface& screen, std::int32_t left, std::int32_t top, std::uint32_t width,
-                 std::uint32_t height);
+    DialogWindow(Surface& screen, std::int32_t left, std::int32_t top, std::uint32_t width, std::uint32_t height);
     ~DialogWindow();
     DialogWindow(const DialogWindow&) = delete;
     DialogWindow& operator=(const DialogWindow&) = delete;

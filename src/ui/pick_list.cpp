@@ -38,8 +38,7 @@ struct ListPosition {
     std::uint32_t firstShown = 0;  // entry on the first list row
 };
 
-void drawEntry(WindowSurface& window, const PickEntries& table, std::uint32_t i, std::int32_t row,
-               bool highlighted) {
+void drawEntry(WindowSurface& window, const PickEntries& table, std::uint32_t i, std::int32_t row, bool highlighted) {
     char line[kLineWidth];
     std::fill(std::begin(line), std::end(line), ' ');
     std::string_view code = table.codeAt(i).substr(0, kLineWidth);
@@ -101,8 +100,7 @@ void move(KeyCode key, ListPosition& at) {
             at.selection = at.firstShown;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -42,8 +42,6 @@ std::uint32_t SavedBlock::height() const {
 
 unsigned char* SavedBlock::row(std::uint32_t y) { return bytes_ + kHeaderBytes + 2 * width() * y; }
 
-const unsigned char* SavedBlock::row(std::uint32_t y) const {
-    return bytes_ + kHeaderBytes + 2 * width() * y;
-}
+const unsigned char* SavedBlock::row(std::uint32_t y) const { return bytes_ + kHeaderBytes + 2 * width() * y; }
 
 }  // namespace vx

@@ -23,14 +23,13 @@ ScreenSurface::~ScreenSurface() {
 }
 
 platform::Cell* ScreenSurface::cellAt(std::int32_t x, std::int32_t y) {
-    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= width_ ||
-        static_cast<std::uint32_t>(y) >= height_)
+    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= width_ || static_cast<std::uint32_t>(y) >= height_)
         return nullptr;
     return &console_.cells()[static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x)];
 }
 
-void ScreenSurface::writeCells(const char* characters, std::uint32_t length, std::int32_t x,
-                               std::int32_t y, Attribute attribute) {
+void ScreenSurface::writeCells(const char* characters, std::uint32_t length, std::int32_t x, std::int32_t y,
+                               Attribute attribute) {
     for (std::uint32_t i = 0; i < length; ++i) {
         std::int64_t column = static_cast<std::int64_t>(x) + i;
         if (column >= static_cast<std::int64_t>(width_)) break;
@@ -51,9 +50,7 @@ void ScreenSurface::setCursorShape(CursorShape shape) {
     switch (shape) {
     case CursorShape::Hidden:
     case CursorShape::Underline:
-    case CursorShape::Block:
-        console_.setCursorShape(shape);
-        break;
+    case CursorShape::Block: console_.setCursorShape(shape); break;
     }
 }
 
@@ -64,8 +61,8 @@ SavedBlock ScreenSurface::saveRect(std::int32_t x, std::int32_t y, std::uint32_t
     for (std::uint32_t row = 0; row < h; ++row) {
         unsigned char* out = block.row(row);
         for (std::uint32_t column = 0; column < w; ++column, out += 2) {
-            const platform::Cell* cell = cellAt(x + static_cast<std::int32_t>(column),
-                                                y + static_cast<std::int32_t>(row));
+            const platform::Cell* cell =
+                cellAt(x + static_cast<std::int32_t>(column), y + static_cast<std::int32_t>(row));
             platform::Cell value = cell ? *cell : platform::Cell{' ', attr::kBlack};
             out[0] = value.character;
             out[1] = value.attribute;
@@ -78,8 +75,8 @@ void ScreenSurface::restoreRect(SavedBlock block, std::int32_t x, std::int32_t y
     for (std::uint32_t row = 0; row < block.height(); ++row) {
         const unsigned char* in = block.row(row);
         for (std::uint32_t column = 0; column < block.width(); ++column, in += 2) {
-            if (platform::Cell* cell = cellAt(x + static_cast<std::int32_t>(column),
-                                              y + static_cast<std::int32_t>(row)))
+            if (platform::Cell* cell =
+                    cellAt(x + static_cast<std::int32_t>(column), y + static_cast<std::int32_t>(row)))
                 *cell = platform::Cell{in[0], in[1]};
         }
     }

@@ -13,8 +13,8 @@ constexpr std::uint32_t kRowBuffer = 1024;
 
 }  // namespace
 
-void Surface::drawBorder(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w,
-                         std::uint32_t h, bool blankInside) {
+void Surface::drawBorder(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
+                         bool blankInside) {
     w = std::min({w, width_, kRowBuffer});
     h = std::min(h, height_);
     if (w < 2 || h < 2) return;  // no frame fits
@@ -40,13 +40,11 @@ void Surface::drawBorder(Attribute attribute, std::int32_t x, std::int32_t y, st
     }
 }
 
-void Surface::drawBox(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w,
-                      std::uint32_t h) {
+void Surface::drawBox(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
     drawBorder(attribute, x, y, w, h, true);
 }
 
-void Surface::drawFrame(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w,
-                        std::uint32_t h) {
+void Surface::drawFrame(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
     drawBorder(attribute, x, y, w, h, false);
 }
 
@@ -55,32 +53,27 @@ void Surface::clear(Attribute attribute) {
         fillRow(' ', 0, static_cast<std::int32_t>(line), width_, attribute);
 }
 
-void Surface::fillRow(char character, std::int32_t x, std::int32_t y, std::uint32_t count,
-                      Attribute attribute) {
+void Surface::fillRow(char character, std::int32_t x, std::int32_t y, std::uint32_t count, Attribute attribute) {
     char run[kRowBuffer];
     count = std::min(count, kRowBuffer);
     std::memset(run, character, count);
     writeCells(run, count, x, y, attribute);
 }
 
-void Surface::fillColumn(char character, std::int32_t x, std::int32_t y, std::uint32_t count,
-                         Attribute attribute) {
-    for (std::uint32_t i = 0; i < count; ++i)
-        writeCells(&character, 1, x, y + static_cast<std::int32_t>(i), attribute);
+void Surface::fillColumn(char character, std::int32_t x, std::int32_t y, std::uint32_t count, Attribute attribute) {
+    for (std::uint32_t i = 0; i < count; ++i) writeCells(&character, 1, x, y + static_cast<std::int32_t>(i), attribute);
 }
 
 void Surface::drawText(const char* text, std::int32_t x, std::int32_t y, Attribute attribute) {
     writeCells(text, static_cast<std::uint32_t>(std::strlen(text)), x, y, attribute);
 }
 
-void WindowSurface::writeCells(const char* characters, std::uint32_t length, std::int32_t x,
-                               std::int32_t y, Attribute attribute) {
+void WindowSurface::writeCells(const char* characters, std::uint32_t length, std::int32_t x, std::int32_t y,
+                               Attribute attribute) {
     parent_.writeCells(characters, length, x + left_, y + top_, attribute);
 }
 
-void WindowSurface::setCursorPos(std::int32_t x, std::int32_t y) {
-    parent_.setCursorPos(x + left_, y + top_);
-}
+void WindowSurface::setCursorPos(std::int32_t x, std::int32_t y) { parent_.setCursorPos(x + left_, y + top_); }
 
 void WindowSurface::setCursorShape(CursorShape shape) { parent_.setCursorShape(shape); }
 

@@ -28,21 +28,17 @@ public:
 
     // A frame (sides 0xBA, top 0xDF, bottom 0xDC) with a blank inside; w and
     // h are cut to the surface's size, the corner is not moved.
-    virtual void drawBox(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w,
-                         std::uint32_t h);
+    virtual void drawBox(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h);
     // The same frame with the inside left as it is.
-    virtual void drawFrame(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w,
-                           std::uint32_t h);
+    virtual void drawFrame(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h);
     virtual void clear(Attribute attribute);
-    virtual void fillRow(char character, std::int32_t x, std::int32_t y, std::uint32_t count,
-                         Attribute attribute);
-    virtual void fillColumn(char character, std::int32_t x, std::int32_t y, std::uint32_t count,
-                            Attribute attribute);
+    virtual void fillRow(char character, std::int32_t x, std::int32_t y, std::uint32_t count, Attribute attribute);
+    virtual void fillColumn(char character, std::int32_t x, std::int32_t y, std::uint32_t count, Attribute attribute);
     virtual void drawText(const char* text, std::int32_t x, std::int32_t y, Attribute attribute);
     virtual ~Surface() = default;
 
-    virtual void writeCells(const char* characters, std::uint32_t length, std::int32_t x,
-                            std::int32_t y, Attribute attribute) = 0;
+    virtual void writeCells(const char* characters, std::uint32_t length, std::int32_t x, std::int32_t y,
+                            Attribute attribute) = 0;
     virtual void setCursorPos(std::int32_t x, std::int32_t y) = 0;
     // CursorShape::Hidden, CursorShape::Underline or CursorShape::Block; other values do nothing.
     virtual void setCursorShape(CursorShape shape) = 0;
@@ -59,16 +55,15 @@ protected:
     std::uint32_t height_;
 
 private:
-    void drawBorder(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w,
-                    std::uint32_t h, bool blankInside);
+    void drawBorder(Attribute attribute, std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h,
+                    bool blankInside);
 };
 
 // A rectangle inside another surface. Every call goes to the parent with the
 // window's corner added; nothing checks that the window fits its parent.
 class WindowSurface : public Surface {
 public:
-    WindowSurface(Surface& parent, std::int32_t left, std::int32_t top, std::uint32_t width,
-                  std::uint32_t height)
+    WindowSurface(Surface& parent, std::int32_t left, std::int32_t top, std::uint32_t width, std::uint32_t height)
         : Surface(width, height), parent_(parent), left_(left), top_(top) {}
 
     void writeCells(const char* characters, std::uint32_t length, std::int32_t x, std::int32_t y,

@@ -75,24 +75,14 @@ KeyCode TextField::editOneKey() {
 
 bool TextField::handleKey(KeyCode& key) {
     switch (key) {
-    case key::kRight:
-        cursor_ = std::min(cursor_ + 1, maxLength_ - 1);
-        return true;
+    case key::kRight: cursor_ = std::min(cursor_ + 1, maxLength_ - 1); return true;
     case key::kLeft:
         if (cursor_ > 0) --cursor_;
         return true;
-    case key::kHome:
-        cursor_ = scroll_ = 0;
-        return true;
-    case key::kEnd:
-        cursor_ = endOfText();
-        return true;
-    case key::kInsert:
-        insertMode = !insertMode;
-        return true;
-    case key::kDelete:
-        deleteAtCursor();
-        return true;
+    case key::kHome: cursor_ = scroll_ = 0; return true;
+    case key::kEnd: cursor_ = endOfText(); return true;
+    case key::kInsert: insertMode = !insertMode; return true;
+    case key::kDelete: deleteAtCursor(); return true;
     case key::kBackspace:
         if (cursor_ > 0) {
             --cursor_;
@@ -151,9 +141,7 @@ void TextField::deleteAtCursor() {
     buffer_.push_back(' ');
 }
 
-std::string TextField::getText() const {
-    return std::string(buffer_.data(), textLength());
-}
+std::string TextField::getText() const { return std::string(buffer_.data(), textLength()); }
 
 void TextField::setText(std::string_view text) {
     fill(text);

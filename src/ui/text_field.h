@@ -44,7 +44,7 @@ public:
     std::uint32_t maxLength() const { return maxLength_; }
 
 private:
-    BudgetString buffer_;   // always maxLength characters, padded with spaces
+    BudgetString buffer_;  // always maxLength characters, padded with spaces
     BudgetString allowed_;
     std::uint32_t windowWidth_;
     std::uint32_t maxLength_;

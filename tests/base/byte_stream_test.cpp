@@ -48,7 +48,8 @@ public:
 using T = RecordingStream::Transfer;
 
 MemoryStream streamOf(const std::string& text) {
-    return MemoryStream(std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    return MemoryStream(
+        std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }
 
 TEST(ByteStream, TypedValuesInBothByteOrders) {
@@ -61,8 +62,8 @@ TEST(ByteStream, TypedValuesInBothByteOrders) {
     s.writeU8(0x1FF);  // only the low byte is kept
     EXPECT_EQ(s.position(), 16u);
     s.flush();
-    const std::vector<unsigned char> expected = {0x12, 0x34, 0, 0, 0, 1, 1, 2, 3, 0x34, 0x12,
-                                                 0xD4, 0xC3, 0xB2, 0xA1, 0xFF};
+    const std::vector<unsigned char> expected = {0x12, 0x34, 0,    0,    0,    1,    1,    2,
+                                                 3,    0x34, 0x12, 0xD4, 0xC3, 0xB2, 0xA1, 0xFF};
     EXPECT_EQ(s.bytes, expected);
     s.setPosition(0);
     EXPECT_EQ(s.readU16BE(), 0x1234u);

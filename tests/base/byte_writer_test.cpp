@@ -17,9 +17,8 @@ TEST(ByteWriter, NumbersReadBackAtEveryWidth) {
         std::size_t width;
         std::uint32_t value;
     } cases[] = {
-        {1, 0},      {1, 0x7F},     {1, 0xFF},       {2, 0},          {2, 0x0102},
-        {2, 0xFFFF}, {3, 0x010203}, {3, 0xFFFFFF},   {4, 0},          {4, 0x80000000u},
-        {4, 0xFFFFFFFFu}, {4, 0x01020304},
+        {1, 0},        {1, 0x7F},     {1, 0xFF}, {2, 0},           {2, 0x0102},      {2, 0xFFFF},
+        {3, 0x010203}, {3, 0xFFFFFF}, {4, 0},    {4, 0x80000000u}, {4, 0xFFFFFFFFu}, {4, 0x01020304},
     };
     std::vector<unsigned char> bytes;
     auto writer = appendingTo(bytes);

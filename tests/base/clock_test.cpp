@@ -9,7 +9,9 @@ namespace {
 
 TEST(Clock, NeverRunsBackwards) {
     std::uint32_t first = hundredthsSinceStart();
-    struct timespec pause{0, 30 * 1000 * 1000};
+    struct timespec pause {
+        0, 30 * 1000 * 1000
+    };
     nanosleep(&pause, nullptr);
     std::uint32_t second = hundredthsSinceStart();
     EXPECT_GE(second, first + 2);

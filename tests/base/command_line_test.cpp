@@ -176,8 +176,11 @@ TEST(CommandLine, AnswersGoWhereTheyBelongWithTheirStatus) {
     int status = -1;
     std::string errors;
 
-    std::string out = captured([&](std::FILE* o, std::FILE* e) { return line.answer({Action::Help, {}}, o, e); },
-                               status, errors);
+    std::string out = captured(
+        [&](std::FILE* o, std::FILE* e) {
+        return line.answer({Action::Help, {}}, o, e);
+        },
+        status, errors);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors, "");
     EXPECT_EQ(out.rfind("Usage: prog [OPTION]...\nDoes a thing.\n", 0), 0u) << out;
@@ -185,13 +188,19 @@ TEST(CommandLine, AnswersGoWhereTheyBelongWithTheirStatus) {
         EXPECT_NE(out.find(option), std::string::npos) << option;
     }
 
-    out = captured([&](std::FILE* o, std::FILE* e) { return line.answer({Action::Version, {}}, o, e); }, status,
-                   errors);
+    out = captured(
+        [&](std::FILE* o, std::FILE* e) {
+        return line.answer({Action::Version, {}}, o, e);
+        },
+        status, errors);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out.substr(0, out.find('\n')), std::string("prog (Vorlaxen) ") + kVersion);
 
-    out = captured([&](std::FILE* o, std::FILE* e) { return line.answer({Action::UsageError, "it is wrong"}, o, e); },
-                   status, errors);
+    out = captured(
+        [&](std::FILE* o, std::FILE* e) {
+        return line.answer({Action::UsageError, "it is wrong"}, o, e);
+        },
+        status, errors);
     EXPECT_EQ(status, kUsageErrorStatus);
     EXPECT_EQ(out, "");
     EXPECT_EQ(errors, "prog: it is wrong\nTry 'prog --help'.\n");

@@ -16,8 +16,14 @@ using test::TempDir;
 
 std::string bytesOf(const BudgetVector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-const std::string kOneEntry("\x00\x00\x00\x02" "\x00\x00\x00\x01" "\x00\x00\x00\x14"
-                            "\xFF\xFF\xFF\xFF" "\x00\x00\x00\x17" "ab\x00", 23);
+const std::string kOneEntry(
+    "\x00\x00\x00\x02"
+    "\x00\x00\x00\x01"
+    "\x00\x00\x00\x14"
+    "\xFF\xFF\xFF\xFF"
+    "\x00\x00\x00\x17"
+    "ab\x00",
+    23);
 
 class InfoFileTest : public testing::Test {
 protected:
@@ -114,11 +120,13 @@ TEST_F(InfoFileTest, MissingFileLoadsEmptyAndSavingCreatesIt) {
 
 TEST_F(InfoFileTest, DamagedFilesLoadEmpty) {
     const std::string cases[] = {
-        std::string("\x00\x00\x00\x00", 4),                                    // N = 0
-        std::string("\x00\x00\x00\x05\x00\x00", 6),                            // directory past the end
-        kOneEntry.substr(0, 21),                                               // data past the end
+        std::string("\x00\x00\x00\x00", 4),          // N = 0
+        std::string("\x00\x00\x00\x05\x00\x00", 6),  // directory past the end
+        kOneEntry.substr(0, 21),                     // data past the end
         std::string("\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00\x17"
-                    "\xFF\xFF\xFF\xFF\x00\x00\x00\x14" "ab\x00", 23),          // offsets decrease
+                    "\xFF\xFF\xFF\xFF\x00\x00\x00\x14"
+                    "ab\x00",
+                    23),  // offsets decrease
         std::string("\x00\x00", 2),
     };
     for (const std::string& bytes : cases) {
@@ -137,7 +145,7 @@ TEST_F(InfoFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
     InfoFile again(logical("keep.bif"));
     EXPECT_EQ(again.getNumber(4, 4, 0), 4u);
     EXPECT_EQ(again.getString(0, 1), "ab");
-    struct stat status{};
+    struct stat status {};
     stat(dir.file("keep.bif").c_str(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
     int files = 0;

@@ -17,17 +17,57 @@ TEST(LatinFolding, FoldsEachCharacterToTheStoredLetters) {
         char32_t codePoint;
         const char* stored;
     } cases[] = {
-        {U'a', "A"},      {U'z', "Z"},       {U'A', "A"},      {U'7', "7"},       {U' ', " "},
-        {U'~', "~"},      {U'\'', "'"},      {U'"', "\""},     {U'É', "E"},       {U'é', "E"},
-        {U'Ç', "C"},      {U'ç', "C"},       {U'Ô', "O"},      {U'ß', "SS"},      {U'Æ', "AE"},
-        {U'æ', "AE"},     {U'Œ', "OE"},      {U'œ', "OE"},     {U'Ø', "O"},       {U'ø', "O"},
-        {U'Å', "A"},      {U'Ñ', "N"},       {U'Ü', "U"},      {U'ÿ', "Y"},       {U'Þ', "TH"},
-        {U'Ð', "D"},      {U'Ł', "L"},       {U'Š', "S"},      {U'ž', "Z"},       {U'Ÿ', "Y"},
-        {U'ı', "I"},      {U'Ĳ', "IJ"},      {U'ſ', "S"},      {U'ș', "S"},       {U'Ț', "T"},
-        {U'ẞ', "SS"},     {0x00A0, " "},     {0x2019, "'"},    {0x2013, "-"},     {0x0301, ""},
+        {U'a', "A"},
+        {U'z', "Z"},
+        {U'A', "A"},
+        {U'7', "7"},
+        {U' ', " "},
+        {U'~', "~"},
+        {U'\'', "'"},
+        {U'"', "\""},
+        {U'É', "E"},
+        {U'é', "E"},
+        {U'Ç', "C"},
+        {U'ç', "C"},
+        {U'Ô', "O"},
+        {U'ß', "SS"},
+        {U'Æ', "AE"},
+        {U'æ', "AE"},
+        {U'Œ', "OE"},
+        {U'œ', "OE"},
+        {U'Ø', "O"},
+        {U'ø', "O"},
+        {U'Å', "A"},
+        {U'Ñ', "N"},
+        {U'Ü', "U"},
+        {U'ÿ', "Y"},
+        {U'Þ', "TH"},
+        {U'Ð', "D"},
+        {U'Ł', "L"},
+        {U'Š', "S"},
+        {U'ž', "Z"},
+        {U'Ÿ', "Y"},
+        {U'ı', "I"},
+        {U'Ĳ', "IJ"},
+        {U'ſ', "S"},
+        {U'ș', "S"},
+        {U'Ț', "T"},
+        {U'ẞ', "SS"},
+        {0x00A0, " "},
+        {0x2019, "'"},
+        {0x2013, "-"},
+        {0x0301, ""},
         // No folding: controls, signs among the letters, other scripts.
-        {U'\t', "<none>"}, {0x7F, "<none>"}, {0x85, "<none>"}, {U'×', "<none>"}, {U'÷', "<none>"},
-        {U'€', "<none>"}, {U'©', "<none>"},  {U'Ж', "<none>"}, {U'中', "<none>"}, {0x201C, "<none>"},
+        {U'\t', "<none>"},
+        {0x7F, "<none>"},
+        {0x85, "<none>"},
+        {U'×', "<none>"},
+        {U'÷', "<none>"},
+        {U'€', "<none>"},
+        {U'©', "<none>"},
+        {U'Ж', "<none>"},
+        {U'中', "<none>"},
+        {0x201C, "<none>"},
         {0x1F600, "<none>"},
     };
     for (const Case& c : cases) {
@@ -59,9 +99,13 @@ TEST(LatinFolding, FoldsUtf8Text) {
         {"MONTRÉAL", "MONTREAL", true},
         {"Straße", "STRASSE", true},
         {"Œuvre Ørsted Æsir", "OEUVRE ORSTED AESIR", true},
-        {"Montre\xCC\x81" "al", "MONTREAL", true},  // e and a combining acute accent
+        {"Montre\xCC\x81"
+         "al",
+         "MONTREAL", true},  // e and a combining acute accent
         {"", "", false},
-        {"O\xE2\x80\x99" "BRIEN", "O'BRIEN", true},
+        {"O\xE2\x80\x99"
+         "BRIEN",
+         "O'BRIEN", true},
     };
     for (const Case& c : cases) {
         const FoldedText folded = foldLatinUtf8(c.input);
@@ -86,14 +130,16 @@ TEST(LatinFolding, RefusesBytesThatAreNotUtf8) {
         std::string input;
         std::size_t offset;
     } cases[] = {
-        {"MONTR\xE9" "AL", 5},          // Latin-1 é
-        {"AB\x80", 2},                  // a continuation byte alone
-        {"\xC3", 0},                    // cut short
-        {"\xC0\xAF", 0},                // overlong '/'
-        {"\xE0\x80\xAF", 0},            // overlong, three bytes
-        {"OK\xED\xA0\x80", 2},          // a surrogate
-        {"\xF4\x90\x80\x80", 0},        // past U+10FFFF
-        {"\xC3\xA9\xC3", 2},            // good, then cut
+        {"MONTR\xE9"
+         "AL",
+         5},                      // Latin-1 é
+        {"AB\x80", 2},            // a continuation byte alone
+        {"\xC3", 0},              // cut short
+        {"\xC0\xAF", 0},          // overlong '/'
+        {"\xE0\x80\xAF", 0},      // overlong, three bytes
+        {"OK\xED\xA0\x80", 2},    // a surrogate
+        {"\xF4\x90\x80\x80", 0},  // past U+10FFFF
+        {"\xC3\xA9\xC3", 2},      // good, then cut
     };
     for (const Case& c : cases) {
         const FoldedText folded = foldLatinUtf8(c.input);
@@ -129,10 +175,9 @@ TEST(LatinFolding, SingleByteCodePages) {
         std::uint8_t byte;
         std::optional<char32_t> codePoint;
     } cases[] = {
-        {0x41, U'A'},    {0xE9, U'é'},    {0xA0, char32_t{0xA0}}, {0x80, U'€'}, {0x8A, U'Š'},
-        {0x8C, U'Œ'},    {0x92, U'’'},    {0x96, U'–'},           {0x9F, U'Ÿ'}, {0xFF, U'ÿ'},
-        {0x81, std::nullopt}, {0x8D, std::nullopt}, {0x8F, std::nullopt}, {0x90, std::nullopt},
-        {0x9D, std::nullopt},
+        {0x41, U'A'},         {0xE9, U'é'},         {0xA0, char32_t{0xA0}}, {0x80, U'€'},         {0x8A, U'Š'},
+        {0x8C, U'Œ'},         {0x92, U'’'},         {0x96, U'–'},           {0x9F, U'Ÿ'},         {0xFF, U'ÿ'},
+        {0x81, std::nullopt}, {0x8D, std::nullopt}, {0x8F, std::nullopt},   {0x90, std::nullopt}, {0x9D, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(cp1252ToUnicode(c.byte), c.codePoint) << int(c.byte);
 }

@@ -24,9 +24,9 @@ TEST(LogicalNames, UseDrivesDefaultsToCThroughZ) {
 
 TEST(LogicalNames, LabelsFromTheDriveMap) {
     TempDir d, e, f;
-    DriveEnvironment env("D=" + d.path() + "|DATADISC1;E=" + e.path() + "|DATADISC.K1;F=" + f.path() +
-                             ";G=" + d.path() + "/missing",
-                         std::string("CDEFG"));
+    DriveEnvironment env(
+        "D=" + d.path() + "|DATADISC1;E=" + e.path() + "|DATADISC.K1;F=" + f.path() + ";G=" + d.path() + "/missing",
+        std::string("CDEFG"));
     EXPECT_EQ(driveLabel('d'), "DATADISC1");
     EXPECT_EQ(driveLabel('E'), "DATADISCK1");  // the dot of an 8.3 label is dropped
     EXPECT_EQ(driveLabel('F'), "_DRIVE_F");    // a drive without a label

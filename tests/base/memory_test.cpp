@@ -109,8 +109,7 @@ TEST(Memory, GrantedBudgetIsTheWholeWish) {
     EXPECT_EXIT(
         {
             initMemory(16000000);
-            std::_Exit(memoryStatistics().total == 16000000 && memoryStatistics().available ==
-                                                                   16000000 ? 0 : 2);
+            std::_Exit(memoryStatistics().total == 16000000 && memoryStatistics().available == 16000000 ? 0 : 2);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -35,7 +35,7 @@ TEST(PhoneNumber, ReadsTheCommonForms) {
         {"---", "", ""},
         {"514-555-123", "", ""},
         {"514-555-12345", "", ""},
-        {"25145551234", "", ""},     // eleven digits, not after a 1
+        {"25145551234", "", ""},       // eleven digits, not after a 1
         {"+44 20 7946 0958", "", ""},  // not North American
         {"+5145551234", "", ""},
         {"514-555-1234 x12", "", ""},

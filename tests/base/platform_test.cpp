@@ -83,8 +83,9 @@ TEST(Drives, WildcardMatch) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.zkt", "NY.ZKT", true}, {"*.zkt", "a.zkt.bak", false}, {"*.*", "noext", false},
-        {"*", "", true},           {"?.zkt", "a.zkt", true},      {"?.zkt", "ab.zkt", false},
+        {"*.zkt", "NY.ZKT", true},  {"*.zkt", "a.zkt.bak", false},
+        {"*.*", "noext", false},    {"*", "", true},
+        {"?.zkt", "a.zkt", true},   {"?.zkt", "ab.zkt", false},
         {"a*b*c", "aXbYbZc", true}, {"a*b*c", "aXbYbZ", false},
     };
     for (const Case& c : cases) EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;

@@ -31,8 +31,12 @@ TEST(Strings, FindNoCase) {
         const char* pattern;
         std::optional<std::size_t> at;
     } cases[] = {
-        {"NEW YORK", "new", 0},   {"NEW YORK", "york", 4}, {"NEW YORK", "yorks", std::nullopt},
-        {"ab", "abc", std::nullopt}, {"", "", 0},          {"abc", "", 0},
+        {"NEW YORK", "new", 0},
+        {"NEW YORK", "york", 4},
+        {"NEW YORK", "yorks", std::nullopt},
+        {"ab", "abc", std::nullopt},
+        {"", "", 0},
+        {"abc", "", 0},
         {"aaab", "AAB", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(findNoCase(c.text, c.pattern), c.at) << c.text << "/" << c.pattern;
@@ -95,7 +99,7 @@ TEST(SortSearch, BinarySearchFindsFirstEqualOrInsertionPlace) {
         int key;
         std::size_t index;
         bool found;
-    } cases[] = {{3, 1, true}, {1, 0, true}, {9, 6, true}, {0, 0, false},
+    } cases[] = {{3, 1, true},  {1, 0, true},  {9, 6, true},  {0, 0, false},
                  {2, 1, false}, {4, 5, false}, {8, 6, false}, {10, 7, false}};
     for (const Case& c : cases) {
         SearchResult r = binarySearch(&c.key, values, 7, sizeof(int), compareInts);

@@ -107,17 +107,16 @@ void expectExactCodes(const std::vector<Entry>& entries, const std::set<std::str
 }
 
 // USPS two-letter codes: the 50 states, DC, and the inhabited territories.
-const std::set<std::string> kStates = {
-    "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID", "IL",
-    "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE",
-    "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA", "RI", "SC", "SD",
-    "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
+const std::set<std::string> kStates = {"AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID",
+                                       "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO",
+                                       "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA",
+                                       "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
 const std::vector<std::string> kTerritories = {"PR", "VI", "GU", "AS", "MP"};
 
 // Canada Post symbols of the 13 provinces and territories.
 // NF as well as NL: databases store Newfoundland under its older code.
-const std::set<std::string> kProvinces = {"AB", "BC", "MB", "NB", "NF", "NL", "NS", "NT",
-                                          "NU", "ON", "PE", "QC", "SK", "YT"};
+const std::set<std::string> kProvinces = {"AB", "BC", "MB", "NB", "NF", "NL", "NS",
+                                          "NT", "NU", "ON", "PE", "QC", "SK", "YT"};
 
 TEST(StateTable, HoldsEveryStateDcAndTerritoryOnceStatesFirst) {
     std::vector<Entry> entries = readTable("state.asc");
@@ -126,8 +125,7 @@ TEST(StateTable, HoldsEveryStateDcAndTerritoryOnceStatesFirst) {
     expectExactCodes(entries, all);
     // The states and DC come first, then the territories in their order.
     ASSERT_EQ(entries.size(), kStates.size() + kTerritories.size());
-    for (std::size_t i = 0; i < kTerritories.size(); ++i)
-        EXPECT_EQ(entries[kStates.size() + i].code, kTerritories[i]);
+    for (std::size_t i = 0; i < kTerritories.size(); ++i) EXPECT_EQ(entries[kStates.size() + i].code, kTerritories[i]);
     std::map<std::string, std::string> names = byCode(entries);
     EXPECT_EQ(names["NY"], "NEW YORK");
     EXPECT_EQ(names["DC"], "DISTRICT OF COLUMBIA");
@@ -149,8 +147,8 @@ const std::vector<std::string> kTollFree = {"800", "833", "844", "855", "866", "
 
 struct AreaCase {
     const char* file;
-    std::set<std::string> regions;       // what may stand before " - "
-    std::vector<std::string> mustHave;   // codes of the plan that must be there
+    std::set<std::string> regions;      // what may stand before " - "
+    std::vector<std::string> mustHave;  // codes of the plan that must be there
     const char* sampleCode;
     const char* sampleText;
 };
@@ -198,22 +196,24 @@ std::set<std::string> usRegions() {
     return regions;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DataFiles, AreaTable,
-    ::testing::Values(
-        AreaCase{"area.asc", usRegions(),
-                 // Original codes, overlays and the territories' codes.
-                 {"201", "212", "213", "312", "646", "718", "917", "907", "808", "202",
-                  "787", "939", "340", "671", "684", "670", "500", "900"},
-                 "212", "NY - NEW YORK CITY (MANHATTAN)"},
-        AreaCase{"carea.asc", kProvinces,
-                 {"204", "403", "416", "418", "506", "514", "604", "613", "709", "867",
-                  "902", "905", "600"},
-                 "416", "ON - TORONTO"}),
-    [](const ::testing::TestParamInfo<AreaCase>& info) {
-        std::string name = info.param.file;
-        return name.substr(0, name.find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(DataFiles, AreaTable,
+                         ::testing::Values(AreaCase{"area.asc",
+                                                    usRegions(),
+                                                    // Original codes, overlays and the territories' codes.
+                                                    {"201", "212", "213", "312", "646", "718", "917", "907", "808",
+                                                     "202", "787", "939", "340", "671", "684", "670", "500", "900"},
+                                                    "212",
+                                                    "NY - NEW YORK CITY (MANHATTAN)"},
+                                           AreaCase{"carea.asc",
+                                                    kProvinces,
+                                                    {"204", "403", "416", "418", "506", "514", "604", "613", "709",
+                                                     "867", "902", "905", "600"},
+                                                    "416",
+                                                    "ON - TORONTO"}),
+                         [](const ::testing::TestParamInfo<AreaCase>& info) {
+    std::string name = info.param.file;
+    return name.substr(0, name.find('.'));
+});
 
 TEST(SicTable, MajorGroupsAndIndustriesInCodeOrder) {
     std::vector<Entry> entries = readTable("sic.asc");
@@ -253,10 +253,10 @@ TEST(SicTable, MajorGroupsAndIndustriesInCodeOrder) {
 
 // The topics the program opens with its keys. The help window shows 18
 // lines of 74 columns, a tab taking four.
-const std::vector<std::string> kHelpTopics = {
-    "ENTER", "SPACE", "TAB", "CTRLENTER", "LINEHISTORY", "FULLHISTORY", "HELP", "ALTF1",
-    "F2", "ALTF2", "F3", "ALTF3", "F4", "ALTF4", "F5", "ALTF5", "CTRLF5", "F6", "F7",
-    "F9", "ALTF9", "F10", "ALTF10"};
+const std::vector<std::string> kHelpTopics = {"ENTER", "SPACE", "TAB",   "CTRLENTER", "LINEHISTORY", "FULLHISTORY",
+                                              "HELP",  "ALTF1", "F2",    "ALTF2",     "F3",          "ALTF3",
+                                              "F4",    "ALTF4", "F5",    "ALTF5",     "CTRLF5",      "F6",
+                                              "F7",    "F9",    "ALTF9", "F10",       "ALTF10"};
 
 TEST(HelpFile, EveryTopicOfTheKeysIsThereOnceAndFitsTheWindow) {
     std::map<std::string, std::vector<std::string>> topics;
@@ -291,9 +291,9 @@ TEST(HelpFile, EveryTopicOfTheKeysIsThereOnceAndFitsTheWindow) {
     // HELP points to every other topic's key.
     std::string help;
     for (const std::string& line : topics["HELP"]) help += line + "\n";
-    for (const char* key : {"Enter", "Space", "Tab", "PgUp", "Ctrl-PgUp", "F1", "Alt-F1", "F2", "Alt-F2",
-                            "F3", "Alt-F3", "F4", "Alt-F4", "F5", "Alt-F5", "Ctrl-F5", "F6", "F7", "F9",
-                            "Alt-F9", "F10", "Alt-F10", "Ctrl-J"})
+    for (const char* key : {"Enter",  "Space", "Tab",    "PgUp",   "Ctrl-PgUp", "F1",      "Alt-F1", "F2",
+                            "Alt-F2", "F3",    "Alt-F3", "F4",     "Alt-F4",    "F5",      "Alt-F5", "Ctrl-F5",
+                            "F6",     "F7",    "F9",     "Alt-F9", "F10",       "Alt-F10", "Ctrl-J"})
         EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 

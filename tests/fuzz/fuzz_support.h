@@ -22,12 +22,12 @@
 namespace vx::fuzz {
 
 // Stops the run with the input that broke a rule, as a crash does.
-#define VX_FUZZ_CHECK(condition)                                                          \
-    do {                                                                                  \
-        if (!(condition)) {                                                               \
+#define VX_FUZZ_CHECK(condition)                                                              \
+    do {                                                                                      \
+        if (!(condition)) {                                                                   \
             std::fprintf(stderr, "%s:%d: rule broken: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                 \
-        }                                                                                 \
+            std::abort();                                                                     \
+        }                                                                                     \
     } while (0)
 
 inline void startUp() {

@@ -36,9 +36,7 @@ DatabaseFiles& database(std::size_t which) {
     return *opened[which];
 }
 
-bool sameText(const char* a, const char* b, std::size_t width) {
-    return std::strncmp(a, b, width) == 0;
-}
+bool sameText(const char* a, const char* b, std::size_t width) { return std::strncmp(a, b, width) == 0; }
 
 bool sameListing(const ListingRecord& a, const ListingRecord& b) {
     return sameText(a.name, b.name, sizeof a.name) && sameText(a.city, b.city, sizeof a.city) &&

@@ -175,9 +175,12 @@ void fileSeeds(const fs::path& fixtures, SeedWriter& seeds) {
     // semicolons, a CRM export in UTF-8, the tab-separated export of a
     // spreadsheet.
     seeds.write("mkdb_csv", std::string("Company;Address;City;State;Zip;Telephone;Fax\r\n"
-                                        "Caf\xE9 Ol\xE9;12 Main St, Apt 4;Montr\xE9" "al;Quebec;h2x 1y4;(514) 555-1234;\r\n"
-                                        "\x8C" "uvres;7 Rue Jarry #2;Laval;NL;H7N-1A1;+1 514 555 2000;x\r\n"));
-    seeds.write("mkdb_csv", std::string("\xEF\xBB\xBF" "First Name,Last Name,Company,Street Address,City,State,"
+                                        "Caf\xE9 Ol\xE9;12 Main St, Apt 4;Montr\xE9"
+                                        "al;Quebec;h2x 1y4;(514) 555-1234;\r\n"
+                                        "\x8C"
+                                        "uvres;7 Rue Jarry #2;Laval;NL;H7N-1A1;+1 514 555 2000;x\r\n"));
+    seeds.write("mkdb_csv", std::string("\xEF\xBB\xBF"
+                                        "First Name,Last Name,Company,Street Address,City,State,"
                                         "Postal Code,Phone,Type,SIC\n"
                                         "John,Smith,,40 Elm Drive Suite 5,Salem,New York,12345-6789,518-555-0100,,\n"
                                         ",,Acme,9 Oak Ave,Salem,NY,12345,5185550199,business,1711\n"));
@@ -198,9 +201,9 @@ void dataSeeds(const fs::path& data, SeedWriter& seeds) {
 
 void keySeeds(SeedWriter& seeds) {
     const char* const sequences[] = {
-        "\x1b[A",  "\x1b[15;5~", "\x1bOP",         "\x1b[[A",      "ab\x1bx",       "\xc3\xa9",
-        "\x1b\x1b[B", "\x1b[27;5;13~", "\x1b[13;5u", "\x1b[1;3D", "\x1bO2Q",     "\x1b[200~",
-        "\x1b",    "\x1b[",      "\x9b\x41",       "\x1b[24;8~", "\r\n\t\x7f\x08", "\xe2\x95\x91",
+        "\x1b[A",     "\x1b[15;5~",    "\x1bOP",     "\x1b[[A",    "ab\x1bx",        "\xc3\xa9",
+        "\x1b\x1b[B", "\x1b[27;5;13~", "\x1b[13;5u", "\x1b[1;3D",  "\x1bO2Q",        "\x1b[200~",
+        "\x1b",       "\x1b[",         "\x9b\x41",   "\x1b[24;8~", "\r\n\t\x7f\x08", "\xe2\x95\x91",
     };
     for (const char* sequence : sequences) seeds.write("key_decoder", std::string(sequence));
 }

@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int format = 1; format <= 3; ++format) {
             std::vector<std::string> copy = fields;
             mkdb::InputListing listing;
-            if (mkdb::parseListing(copy, static_cast<DatabaseFormat>(format), listing).empty()) checkAccepted(listing, format);
+            if (mkdb::parseListing(copy, static_cast<DatabaseFormat>(format), listing).empty())
+                checkAccepted(listing, format);
         }
     }
     std::fclose(file);

@@ -86,8 +86,8 @@ void walk(PostingIndex& index, const ListingRecord& query) {
     }
 }
 
-ListingRecord query(const char* phone, const char* city, const char* street, std::uint32_t house,
-                    const char* sic, std::int32_t recordNumber) {
+ListingRecord query(const char* phone, const char* city, const char* street, std::uint32_t house, const char* sic,
+                    std::int32_t recordNumber) {
     ListingRecord q;
     q.clear();
     setField(q.phone, phone);
@@ -106,27 +106,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     std::span<const std::uint8_t> input(data + 1, size - 1);
     switch (data[0] % 4) {
-        case 0: exerciseTables(input); break;
-        case 1: {
-            PhoneIndex phones(openFile(input));
-            for (const char* phone : {"", "802", "8023110697"}) walk(phones, query(phone, "", "", 0, "", -1));
-            walk(phones, query("802", "", "", 0, "", 5));
-            break;
-        }
-        case 2: {
-            AddressIndex addresses(openFile(input));
-            walk(addresses, query("", "", "", 0, "", -1));
-            walk(addresses, query("", "QUINCY", "ZEPHYR LAKE DR", 40, "", -1));
-            walk(addresses, query("", "QUINCY", "", 0, "", 7));
-            break;
-        }
-        case 3: {
-            SicIndex sics(openFile(input));
-            for (const char* sic : {"", "72", "5812"}) walk(sics, query("", "", "", 0, sic, -1));
-            sics.seekAtLeast(100);
-            VX_FUZZ_CHECK(sics.previous() >= -1);
-            break;
-        }
+    case 0: exerciseTables(input); break;
+    case 1: {
+        PhoneIndex phones(openFile(input));
+        for (const char* phone : {"", "802", "8023110697"}) walk(phones, query(phone, "", "", 0, "", -1));
+        walk(phones, query("802", "", "", 0, "", 5));
+        break;
+    }
+    case 2: {
+        AddressIndex addresses(openFile(input));
+        walk(addresses, query("", "", "", 0, "", -1));
+        walk(addresses, query("", "QUINCY", "ZEPHYR LAKE DR", 40, "", -1));
+        walk(addresses, query("", "QUINCY", "", 0, "", 7));
+        break;
+    }
+    case 3: {
+        SicIndex sics(openFile(input));
+        for (const char* sic : {"", "72", "5812"}) walk(sics, query("", "", "", 0, sic, -1));
+        sics.seekAtLeast(100);
+        VX_FUZZ_CHECK(sics.previous() >= -1);
+        break;
+    }
     }
     return 0;
 }

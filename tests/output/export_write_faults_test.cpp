@@ -37,19 +37,19 @@ TEST(ExportWriteFaults, EveryFailedWriteIsReportedAndTheOldFileKept) {
         test::forEachWriteFault(
             exportTo(c.mode), writes,
             [&](const test::ShellResult& run, const test::WriteFault& fault) {
-                EXPECT_EQ(run.status, 0) << run.out;
-                EXPECT_NE(run.out.find("Output Failed"), std::string::npos) << run.out;
-                EXPECT_EQ(run.out.find("Output Complete"), std::string::npos) << run.out;
-                EXPECT_NE(run.out.find(std::strerror(fault.error)), std::string::npos) << run.out;
-                const std::string after = dir.read("EXPORT.TXT");
-                if (c.replaces) {
-                    EXPECT_EQ(after, old);
-                } else {
-                    EXPECT_EQ(after.substr(0, old.size()), old);
-                }
-                int files = 0;
-                for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
-                EXPECT_EQ(files, 1) << "a temporary file is left beside the export";
+            EXPECT_EQ(run.status, 0) << run.out;
+            EXPECT_NE(run.out.find("Output Failed"), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find("Output Complete"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(std::strerror(fault.error)), std::string::npos) << run.out;
+            const std::string after = dir.read("EXPORT.TXT");
+            if (c.replaces) {
+                EXPECT_EQ(after, old);
+            } else {
+                EXPECT_EQ(after.substr(0, old.size()), old);
+            }
+            int files = 0;
+            for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+            EXPECT_EQ(files, 1) << "a temporary file is left beside the export";
             },
             [&] { dir.write("EXPORT.TXT", old); });
         dir.write("EXPORT.TXT", old);

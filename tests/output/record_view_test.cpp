@@ -53,52 +53,40 @@ struct ViewCase {
     std::vector<std::string> rows;
 };
 
-const ViewCase kViewCases[] = {
-    {"business listing", {},
-     {"SMITH JOHN                           ",
-      "123 MAIN ST APT 4                    ",
-      "SPRINGFIELD, IL 62701                ",
-      "                                     ",
-      "                                     ",
-      "SIC Code(s): 7216,5812               ",
-      "Publication Date: 1994               ",
-      "# of Employees: 100-499  217-555-1234"}},
-    {"residential listing", residential(),
-     {"JONES MARY                           ",
-      "MAIN ST                              ",
-      "SPRINGFIELD, IL 62701                ",
-      "                                     ",
-      "                                     ",
-      "                                     ",
-      "                                     ",
-      "                         217-555-1234"}},
-    // Code '0' is "no size given"; a year code that is not a digit has no year.
-    {"employee code 0, year code X",
-     [] {
-         Listing l;
-         l.employeeCode = "0";
-         l.pubYearCode = "X";
-         return l;
-     }(),
-     {"SMITH JOHN                           ",
-      "123 MAIN ST APT 4                    ",
-      "SPRINGFIELD, IL 62701                ",
-      "                                     ",
-      "                                     ",
-      "SIC Code(s): 7216,5812               ",
-      "                                     ",
-      "                         217-555-1234"}},
-    // The SIC field holds 23 characters; the house number is written
-    // before the street and the line cut where the view ends.
-    {"longest fields", longest(),
-     {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234      ",
-      "987654 NORTH MARTIN LUTHER KING JR BL",
-      "NORTH SPRINGFLD, IL 437041234        ",
-      "                                     ",
-      "                                     ",
-      "SIC Code(s): 7216,5812,5813,5814,581 ",
-      "Publication Date: 1988               ",
-      "# of Employees: Unknown  217-555-1234"}},
+const ViewCase kViewCases[] =
+    {
+        {"business listing",
+         {},
+         {"SMITH JOHN                           ", "123 MAIN ST APT 4                    ",
+          "SPRINGFIELD, IL 62701                ", "                                     ",
+          "                                     ", "SIC Code(s): 7216,5812               ",
+          "Publication Date: 1994               ", "# of Employees: 100-499  217-555-1234"}},
+        {"residential listing",
+         residential(),
+         {"JONES MARY                           ", "MAIN ST                              ",
+          "SPRINGFIELD, IL 62701                ", "                                     ",
+          "                                     ", "                                     ",
+          "                                     ", "                         217-555-1234"}},
+        // Code '0' is "no size given"; a year code that is not a digit has no year.
+        {"employee code 0, year code X",
+         [] {
+    Listing l;
+    l.employeeCode = "0";
+    l.pubYearCode = "X";
+    return l;
+         }(),
+         {"SMITH JOHN                           ", "123 MAIN ST APT 4                    ",
+          "SPRINGFIELD, IL 62701                ", "                                     ",
+          "                                     ", "SIC Code(s): 7216,5812               ",
+          "                                     ", "                         217-555-1234"}},
+        // The SIC field holds 23 characters; the house number is written
+        // before the street and the line cut where the view ends.
+        {"longest fields",
+         longest(),
+         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234      ", "987654 NORTH MARTIN LUTHER KING JR BL",
+          "NORTH SPRINGFLD, IL 437041234        ", "                                     ",
+          "                                     ", "SIC Code(s): 7216,5812,5813,5814,581 ",
+          "Publication Date: 1988               ", "# of Employees: Unknown  217-555-1234"}},
 };
 
 // The search screen's panel: 40 columns by 10 rows at column 40, row 1.
@@ -151,8 +139,7 @@ TEST_F(RecordViewTest, DrawsOverWhatThePanelShowedBefore) {
         for (int y = 1; y <= 8; ++y) alone.push_back(row(y));
 
         panel->drawBox(attr::kFrame, 0, 0, kFullSize, kFullSize);
-        for (int y = 2; y <= 7; ++y)
-            panel->drawText("An updated version of this database!", 2, y, attr::kNotice);
+        for (int y = 2; y <= 7; ++y) panel->drawText("An updated version of this database!", 2, y, attr::kNotice);
         drawRecordView(*panel, longest().record());
         drawRecordView(*panel, c.listing.record());
         for (int y = 1; y <= 8; ++y) EXPECT_EQ(row(y), alone[static_cast<std::size_t>(y - 1)]) << y;

@@ -20,14 +20,9 @@ namespace fs = std::filesystem;
 // A fresh directory for one test, removed afterwards.
 class SettingsTest : public ::testing::Test {
 protected:
-
     std::string programDirectory() const { return platform::dosPathOfHost(directory.string()) + "\\"; }
-    std::string settingsName() const {
-        return makeLogicalName(programDirectory() + kSettingsFileName).value();
-    }
-    std::unique_ptr<ProgramSettings> load() const {
-        return ProgramSettings::forProgramDirectory(programDirectory());
-    }
+    std::string settingsName() const { return makeLogicalName(programDirectory() + kSettingsFileName).value(); }
+    std::unique_ptr<ProgramSettings> load() const { return ProgramSettings::forProgramDirectory(programDirectory()); }
     InfoFile savedFile() const { return InfoFile(settingsName()); }
 
     test::TempDir temp;
@@ -102,9 +97,9 @@ TEST_F(SettingsTest, ExitOnAFreshFileWritesOnlyTheDisplayMode) {
 TEST_F(SettingsTest, StoredValuesAreReadBackAsTheyAre) {
     {
         InfoFile file(settingsName());
-        file.setNumber(0, 12, 7);            // a mode the list does not know: kept
-        file.setNumber(0, 9, 0x1FF);         // a byte keeps the low 8 bits
-        file.setNumber(0, 10, 0xFFFFFFFFu);  // -1
+        file.setNumber(0, 12, 7);               // a mode the list does not know: kept
+        file.setNumber(0, 9, 0x1FF);            // a byte keeps the low 8 bits
+        file.setNumber(0, 10, 0xFFFFFFFFu);     // -1
         file.setString(0, 4, "1234567890123");  // longer than its buffer
         file.save();
     }
@@ -157,8 +152,7 @@ TEST(SettingsPathTest, BesideTheProgramUnlessItsDirectoryCannotBeWritten) {
         // user's own copy takes over once it exists.
         {true, false, false, "/cfg", besidePath, userPath},
         {true, false, true, "/cfg", userPath, userPath},
-        {false, false, false, "", "/home/ann/.config/vorlaxen/vorlaxen.bif",
-         "/home/ann/.config/vorlaxen/vorlaxen.bif"},
+        {false, false, false, "", "/home/ann/.config/vorlaxen/vorlaxen.bif", "/home/ann/.config/vorlaxen/vorlaxen.bif"},
         {false, false, false, "relative", "/home/ann/.config/vorlaxen/vorlaxen.bif",
          "/home/ann/.config/vorlaxen/vorlaxen.bif"},
     };

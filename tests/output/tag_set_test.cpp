@@ -159,11 +159,9 @@ TEST(TagSet, SeekPlacesTheCursorOnTheListingOrTheNextOneAfterIt) {
         const char* previous;  // null: previous delivers nothing
     };
     const Case cases[] = {
-        {"ADAMS", 0, "BAKER", nullptr},
-        {"CARTER", 2, "DAVIS", "BAKER"},
+        {"ADAMS", 0, "BAKER", nullptr}, {"CARTER", 2, "DAVIS", "BAKER"},
         {"BROWN", 2, "DAVIS", "BAKER"},  // not tagged: on CARTER, the next after it
-        {"AAAA", 0, "BAKER", nullptr},
-        {"DAVIS", 3, nullptr, "CARTER"},
+        {"AAAA", 0, "BAKER", nullptr},  {"DAVIS", 3, nullptr, "CARTER"},
         {"ZULU", 4, nullptr, "DAVIS"},  // after every entry
     };
     for (const Case& c : cases) {

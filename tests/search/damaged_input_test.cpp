@@ -18,8 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -114,8 +114,8 @@ class DatabaseCopy {
 public:
     explicit DatabaseCopy(const Fixture& db) : db_(db) {
         static int copies = 0;
-        folder_ = fs::temp_directory_path() /
-                  ("vx-damaged-" + std::to_string(getpid()) + "-" + std::to_string(++copies));
+        folder_ =
+            fs::temp_directory_path() / ("vx-damaged-" + std::to_string(getpid()) + "-" + std::to_string(++copies));
         fs::create_directories(folder_);
         const fs::path source = fs::path(VX_FIXTURES_DIR) / db.folder;
         for (const DataFile& file : filesOf(db)) {
@@ -152,8 +152,7 @@ ListingRecord query() {
 }
 
 // Keys that reach the start, the middle and the end of any file.
-const std::string kKeys[] = {std::string(), std::string("\x80", 1), "M", "802", "7216",
-                             std::string("\xff\xff\xff", 3)};
+const std::string kKeys[] = {std::string(), std::string("\x80", 1), "M", "802", "7216", std::string("\xff\xff\xff", 3)};
 
 void exerciseKeyedFile(KeyedRecordFile& file) {
     const std::int32_t count = file.count();
@@ -242,9 +241,8 @@ void exerciseDatabase(const DatabaseCopy& copy, const DataFile& damaged) {
         files->decode(count, record);
         for (std::int32_t n = 0; n < count; ++n) files->decode(n, record);
         if (damaged.role == FileRole::Main) return;
-        for (StringTable* table : {files->addresses(), files->areaCodes(), files->towns(),
-                                   files->streets(), files->streetTypes(), files->publications(),
-                                   files->employees()}) {
+        for (StringTable* table : {files->addresses(), files->areaCodes(), files->towns(), files->streets(),
+                                   files->streetTypes(), files->publications(), files->employees()}) {
             if (table) exerciseTable(*table);
         }
     }
@@ -256,24 +254,23 @@ void exerciseDatabase(const DatabaseCopy& copy, const DataFile& damaged) {
 void exerciseIndexFile(const DatabaseCopy& copy, const DataFile& damaged) {
     InfoFile info(logicalName(copy.pathOf(kInfoFile)));
     auto file = std::make_unique<KeyedRecordFile>();
-    file->open(openStream(logicalName(copy.pathOf(damaged)), 0, OpenMode::Read), info,
-               fileNumberOf(damaged));
+    file->open(openStream(logicalName(copy.pathOf(damaged)), 0, OpenMode::Read), info, fileNumberOf(damaged));
     switch (damaged.number) {
-        case DatabaseFile::PhoneIndex: {
-            PhoneIndex index(std::move(file));
-            exercisePhoneIndex(index);
-            break;
-        }
-        case DatabaseFile::AddressIndex: {
-            AddressIndex index(std::move(file));
-            exerciseAddressIndex(index);
-            break;
-        }
-        default: {
-            SicIndex index(std::move(file));
-            exerciseSicIndex(index);
-            break;
-        }
+    case DatabaseFile::PhoneIndex: {
+        PhoneIndex index(std::move(file));
+        exercisePhoneIndex(index);
+        break;
+    }
+    case DatabaseFile::AddressIndex: {
+        AddressIndex index(std::move(file));
+        exerciseAddressIndex(index);
+        break;
+    }
+    default: {
+        SicIndex index(std::move(file));
+        exerciseSicIndex(index);
+        break;
+    }
     }
 }
 
@@ -293,10 +290,8 @@ void exercise(const DatabaseCopy& copy, const DataFile& damaged) {
     exerciseKeyedFile(file);
     if (damaged.role == FileRole::Table) {
         // The holders the database did not choose.
-        exerciseTable(*DiskStringTable::open(name, info, fileNumberOf(damaged),
-                                             DiskStringTable::Backing::File));
-        auto inMemory = DiskStringTable::open(name, info, fileNumberOf(damaged),
-                                              DiskStringTable::Backing::Memory);
+        exerciseTable(*DiskStringTable::open(name, info, fileNumberOf(damaged), DiskStringTable::Backing::File));
+        auto inMemory = DiskStringTable::open(name, info, fileNumberOf(damaged), DiskStringTable::Backing::Memory);
         exerciseTable(*inMemory);
         exerciseTable(*MemoryStringTable::keyColumn(*inMemory, 3, 2));
     }
@@ -357,8 +352,7 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
         };
         // Cut short: empty, a byte, a few places inside, a byte short.
         for (int t = 0; t < budget.truncations; ++t) {
-            std::size_t length = t == 0 ? 0 : t == 1 ? 1 : t == 2 ? pristine.size() - 1
-                                                               : dice.below(pristine.size());
+            std::size_t length = t == 0 ? 0 : t == 1 ? 1 : t == 2 ? pristine.size() - 1 : dice.below(pristine.size());
             run(Bytes(pristine.begin(), pristine.begin() + static_cast<std::ptrdiff_t>(length)),
                 "cut to " + std::to_string(length));
         }
@@ -378,8 +372,8 @@ void runVariants(const Fixture& db, const Budget& budget, std::uint32_t seed) {
         // Layout numbers that do not fit the files.
         if (file.role == FileRole::Info) {
             const std::vector<std::size_t> numbers = infoNumbers(pristine);
-            const std::uint32_t awkward[] = {0, 1, 2, 3, 254, 255, 256, 0x7FFFFFFF, 0x80000000,
-                                             0xFFFFFFFF, 0xFFFE, 65536, 100000};
+            const std::uint32_t awkward[] = {0,          1,          2,          3,      254,   255,   256,
+                                             0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFE, 65536, 100000};
             for (int p = 0; p < budget.parameters && !numbers.empty(); ++p) {
                 Bytes damaged = pristine;
                 std::size_t at = numbers[dice.below(numbers.size())];
@@ -401,9 +395,7 @@ TEST(DamagedInput, ResidentialDatabase) {
     runVariants({"fmt1", "FMT1", DatabaseFormat::Residential}, {4, 100, 200}, 101);
 }
 
-TEST(DamagedInput, ZipCodedDatabase) {
-    runVariants({"fmt2", "FMT2", DatabaseFormat::ZipCoded}, {4, 40, 160}, 202);
-}
+TEST(DamagedInput, ZipCodedDatabase) { runVariants({"fmt2", "FMT2", DatabaseFormat::ZipCoded}, {4, 40, 160}, 202); }
 
 TEST(DamagedInput, PostalCodedDatabase) {
     runVariants({"fmt3", "FMT3", DatabaseFormat::PostalCoded}, {4, 40, 160}, 303);

@@ -171,9 +171,8 @@ public:
                               std::uint32_t recordsPerBlock = 8, std::uint32_t blocksPerChunk = 2)
         : records_(std::move(records)) {
         std::sort(records_.begin(), records_.end(), [](const std::string& a, const std::string& b) {
-            return std::lexicographical_compare(
-                a.begin(), a.end(), b.begin(), b.end(),
-                [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
         });
         std::vector<Bytes> sorted;
         for (const std::string& record : records_) sorted.push_back(bytesOf(record));
@@ -184,10 +183,9 @@ public:
         shape.recordsPerBlock = recordsPerBlock;
         built_ = buildKeyedFile(sorted, shape);
         const KeyedRecordFile::Parameters& p = built_.parameters;
-        const std::int32_t items[9] = {p.directoryOffset,    p.blocksPerChunk, p.unused,
-                                       p.directoryEntries,   p.directoryEntrySize,
-                                       p.recordCount,        p.blockCount,     p.blockSize,
-                                       p.nibbleCoding ? 1 : 0};
+        const std::int32_t items[9] = {p.directoryOffset,  p.blocksPerChunk,     p.unused,
+                                       p.directoryEntries, p.directoryEntrySize, p.recordCount,
+                                       p.blockCount,       p.blockSize,          p.nibbleCoding ? 1 : 0};
         for (std::uint16_t i = 0; i < 9; ++i) {
             info_.setNumber(kFileNumber, i, static_cast<std::uint32_t>(items[i]));
         }
@@ -199,8 +197,7 @@ public:
 
     std::unique_ptr<KeyedRecordFile> open() const {
         auto file = std::make_unique<KeyedRecordFile>();
-        file->open(std::make_unique<MemoryStream>(std::span<const unsigned char>(built_.bytes)), info_,
-                   kFileNumber);
+        file->open(std::make_unique<MemoryStream>(std::span<const unsigned char>(built_.bytes)), info_, kFileNumber);
         return file;
     }
 

@@ -112,8 +112,9 @@ protected:
     }
 
     std::string build(const std::string& name, const Member& member) const {
-        std::string csv = "name,house_number,street,street_type,suffix,city,state,zip,area_code,phone,kind,"
-                          "employee_code,pub_year_code,sic_codes\n";
+        std::string csv =
+            "name,house_number,street,street_type,suffix,city,state,zip,area_code,phone,kind,"
+            "employee_code,pub_year_code,sic_codes\n";
         for (const Listing& l : member) {
             csv += l.name + "," + (l.house == 0 ? "" : std::to_string(l.house)) + "," + l.street +
                    ",ST,,MAPLETON,IL,60601," + l.area + "," + std::to_string(l.number) + ",R,0,5,\n";
@@ -150,14 +151,14 @@ TEST_F(SharedAddresses, CountsWhatTheMergedSearchDelivers) {
     // record number too.
     const Member someEqual = townOf(
         [](int i) {
-            Listing l = adams(i % 40);
-            if (i >= 40) l.name = "AARON " + std::to_string(i);
-            if (i % 3 != 0) l.number += 2000;
-            return l;
+        Listing l = adams(i % 40);
+        if (i >= 40) l.name = "AARON " + std::to_string(i);
+        if (i % 3 != 0) l.number += 2000;
+        return l;
         },
         50);
-    const std::map<std::string, Member> members = {{"A", a},          {"NAMES", otherNames}, {"NUMBERS", otherNumbers},
-                                                   {"AREA", otherArea}, {"EQUAL", someEqual}};
+    const std::map<std::string, Member> members = {
+        {"A", a}, {"NAMES", otherNames}, {"NUMBERS", otherNumbers}, {"AREA", otherArea}, {"EQUAL", someEqual}};
     std::map<std::string, std::string> bases;
     for (const auto& [name, member] : members) bases[name] = build(name, member);
 
@@ -166,13 +167,13 @@ TEST_F(SharedAddresses, CountsWhatTheMergedSearchDelivers) {
         bool shares;  // whether the town's search meets an equal listing
     };
     const Case cases[] = {
-        {{"A", "NAMES"}, false},          {{"A", "NUMBERS"}, false},
-        {{"A", "AREA"}, false},           {{"A", "NAMES", "NUMBERS", "AREA"}, false},
-        {{"A", "EQUAL"}, true},           {{"NUMBERS", "A", "AREA", "EQUAL"}, true},
+        {{"A", "NAMES"}, false}, {{"A", "NUMBERS"}, false},
+        {{"A", "AREA"}, false},  {{"A", "NAMES", "NUMBERS", "AREA"}, false},
+        {{"A", "EQUAL"}, true},  {{"NUMBERS", "A", "AREA", "EQUAL"}, true},
     };
     const SearchFormTexts forms[] = {
-        Form().city("MAPLETON"), Form().city("MAPLE"), Form().name("ADAMS"), Form().name(" 1"),
-        Form().phone("312555"),  Form().city("MAPLETON").address("MAIN"),
+        Form().city("MAPLETON"), Form().city("MAPLE"),   Form().name("ADAMS"),
+        Form().name(" 1"),       Form().phone("312555"), Form().city("MAPLETON").address("MAIN"),
     };
     const std::atomic<bool> never{false};
     for (const Case& c : cases) {

@@ -7,8 +7,8 @@
 namespace vx {
 namespace {
 
-ListingRecord listing(const char* name, const char* phone, const char* city, const char* street,
-                      std::uint32_t house, const char* suffix) {
+ListingRecord listing(const char* name, const char* phone, const char* city, const char* street, std::uint32_t house,
+                      const char* suffix) {
     ListingRecord r;
     r.clear();
     setField(r.name, name);

@@ -69,7 +69,8 @@ TEST(BackgroundCount, ANewCountStopsTheOneUnderWay) {
         query.clear();
         return walkCount(source, query, stop, soFar);
     });
-    count.start([](const std::atomic<bool>&, std::atomic<std::uint64_t>&) -> std::optional<std::uint64_t> { return 7; });
+    count.start(
+        [](const std::atomic<bool>&, std::atomic<std::uint64_t>&) -> std::optional<std::uint64_t> { return 7; });
     waitUntilSettled(count);
     EXPECT_EQ(count.state(), CountState::Done);
     EXPECT_EQ(count.known(), 7u);

@@ -112,8 +112,8 @@ TEST_F(BottomLine, EachBrowseShowsItsKindAndThePositionOnly) {
         KeyCode key;
         const char* kind;
     };
-    for (const Case& c : {Case{key::kF5, "Street browse"}, Case{key::kCtrlF5, "Name browse"},
-                          Case{key::kAltF5, "Telephone browse"}}) {
+    for (const Case& c :
+         {Case{key::kF5, "Street browse"}, Case{key::kCtrlF5, "Name browse"}, Case{key::kAltF5, "Telephone browse"}}) {
         SCOPED_TRACE(c.kind);
         TearDown();
         SetUp();

@@ -157,8 +157,8 @@ TEST_F(SelectionTest, ADatabaseThatCannotBeOpenedIsReportedAndTheChoiceGoesOn) {
     int step = 0;
     console->whenWaiting([&](platform::HeadlessConsole& c) {
         messages.push_back(c.rowText(13).substr(7, 66));
-        const KeyCode keys[] = {key::kDown, key::kEnter, ' ', key::kDown, key::kEnter, ' ', key::kUp, key::kUp,
-                                key::kEnter};
+        const KeyCode keys[] = {key::kDown, key::kEnter, ' ',      key::kDown, key::kEnter,
+                                ' ',        key::kUp,    key::kUp, key::kEnter};
         c.pushKey(keys[step++]);
     });
     DatabaseChoice choice = select({});
@@ -171,8 +171,7 @@ TEST_F(SelectionTest, ADatabaseThatCannotBeOpenedIsReportedAndTheChoiceGoesOn) {
 }
 
 TEST_F(SelectionTest, ALongTitleIsShortenedSoTheReasonStaysInView) {
-    databases->add("LOST", "Business and residential listings of the western states (1995)", FakeDatabase{2}, 2,
-                   false);
+    databases->add("LOST", "Business and residential listings of the western states (1995)", FakeDatabase{2}, 2, false);
     std::vector<std::string> messages;
     console->whenWaiting([&](platform::HeadlessConsole& c) {
         messages.push_back(c.rowText(13).substr(7, 66));
@@ -229,7 +228,8 @@ TEST_F(SelectionTest, ADamagedDatabaseIsReportedWithItsFile) {
             if (name.rfind(base + ".", 0) != 0 || name == base + ".zkt" || name == base + copy.left) continue;
             fs::copy_file(entry.path(), disc / (copy.to + name.substr(base.size())));
         }
-        std::ofstream(disc / (std::string(copy.to) + ".zkt")) << copy.title << "\r\n" << (copy.to[0] == 'G' ? 1 : 2) << "\r\n";
+        std::ofstream(disc / (std::string(copy.to) + ".zkt")) << copy.title << "\r\n"
+                                                              << (copy.to[0] == 'G' ? 1 : 2) << "\r\n";
     }
     test::DriveEnvironment drives("E=" + disc.string(), std::string("E"));
     DatabaseCatalog catalog;

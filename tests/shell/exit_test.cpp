@@ -4,14 +4,14 @@
 
 #include "base/info_file.h"
 #include "base/logical_names.h"
+#include "base/platform/console_keys.h"
 #include "shell/exit_confirmation.h"
-#include "shell/opening_screen.h"
-#include "ui/context_help.h"
 #include "shell/main_screen.h"
+#include "shell/opening_screen.h"
 #include "shell/screen_startup.h"
 #include "shell/shell_fixture.h"
 #include "shell/shutdown.h"
-#include "base/platform/console_keys.h"
+#include "ui/context_help.h"
 
 namespace vx::test {
 namespace {
@@ -32,7 +32,7 @@ TEST_F(ExitTest, YesNoQuestionLeavesOnlyOnY) {
         KeyCode key;
         bool leaves;
     };
-    const Case cases[] = {{'Y', true}, {'y', true}, {'N', false}, {'n', false},
+    const Case cases[] = {{'Y', true},           {'y', true},          {'N', false},      {'n', false},
                           {key::kEscape, false}, {key::kEnter, false}, {key::kF10, false}};
     for (const Case& c : cases) {
         console->whenWaiting([&](platform::HeadlessConsole& seen) {
@@ -53,11 +53,9 @@ TEST_F(ExitTest, PasswordIsTypedMaskedAndComparedIgnoringCase) {
         bool leaves;
     };
     const Case cases[] = {
-        {"secret", key::kEnter, true},    // lower case, as typed by a user
-        {"SECRET", key::kEnter, true},
-        {"secret", key::kEscape, false},
-        {"secrets", key::kEnter, false},
-        {"", key::kEnter, false},
+        {"secret", key::kEnter, true},  // lower case, as typed by a user
+        {"SECRET", key::kEnter, true},   {"secret", key::kEscape, false},
+        {"secrets", key::kEnter, false}, {"", key::kEnter, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

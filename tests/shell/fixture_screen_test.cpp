@@ -99,7 +99,7 @@ TEST_F(FixtureScreenTest, EachFormatShowsWhatItsDatabaseDelivers) {
 TEST_F(FixtureScreenTest, TwoTaggedDatabasesAreSearchedMerged) {
     databases.reset();
     test::DriveEnvironment drives("D=" + fixtureFolder("merge/mrga") + ";E=" + fixtureFolder("merge/mrgb"),
-                                            std::string("DE"));
+                                  std::string("DE"));
     startOnCatalog({key::kSpace, key::kSpace, key::kEnter});
     ASSERT_TRUE(session.currentSource);
     EXPECT_EQ(session.currentSource->type(), SourceType::Merged);

@@ -42,8 +42,8 @@ std::string section(const std::string& file, const std::string& from, const std:
 
 // A word that names a key: F1, Alt-F5, Ctrl-PgUp, Enter, Up, ...
 bool looksLikeKey(const std::string& word) {
-    static const std::set<std::string> plain = {"Enter", "Tab", "Space", "Esc", "PgUp", "PgDn", "Up",
-                                                "Down", "Left", "Right", "Home", "End", "Backspace"};
+    static const std::set<std::string> plain = {"Enter", "Tab",  "Space", "Esc",  "PgUp", "PgDn",     "Up",
+                                                "Down",  "Left", "Right", "Home", "End",  "Backspace"};
     if (plain.count(word) != 0) return true;
     if (word.size() >= 2 && word[0] == 'F' && std::isdigit(static_cast<unsigned char>(word[1]))) return true;
     for (const char* modifier : {"Alt-", "Ctrl-", "Shift-"}) {

@@ -17,8 +17,8 @@ TEST(ListFooter, PositionTexts) {
         {{37, 48, CountState::Running, 500}, 23, "37-48 of 500+"},
         {{37, 48, CountState::Running, 0}, 23, "37-48"},  // nothing known yet
         {{37, 48, CountState::Unfinished, 1200}, 23, "37-48 of 1,200+"},
-        {{37, 48, CountState::None, 0}, 23, "37-48"},     // a browse
-        {{0, 0, CountState::Done, 0}, 23, ""},            // an empty page
+        {{37, 48, CountState::None, 0}, 23, "37-48"},  // a browse
+        {{0, 0, CountState::Done, 0}, 23, ""},         // an empty page
         // Too long for the room: the total is shortened first, then all.
         {{10001, 10012, CountState::Done, 1380000}, 23, "10,001-10,012 of 1.3M"},
         {{149999989, 150000000, CountState::Done, 150000000}, 23, "149.9M-150.0M of 150.0M"},

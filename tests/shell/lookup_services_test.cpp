@@ -20,8 +20,9 @@ public:
         writeFile("province.asc", "\"ON\",\"ONTARIO\"\n\"QC\",\"QUEBEC\"\n");
         writeFile("area.asc", "\"212\",\"NY - NEW YORK CITY (MANHATTAN)\"\n\"518\",\"NY - ALBANY\"\n");
         writeFile("carea.asc", "\"416\",\"ON - TORONTO\"\n");
-        writeFile("sic.asc", "\"58\",\"EATING AND DRINKING PLACES\"\n\"5812\",\"EATING PLACES\"\n"
-                             "\"5813\",\"DRINKING PLACES\"\n");
+        writeFile("sic.asc",
+                  "\"58\",\"EATING AND DRINKING PLACES\"\n\"5812\",\"EATING PLACES\"\n"
+                  "\"5813\",\"DRINKING PLACES\"\n");
         writeFile("vorlaxen.hlp", "//HELP\nThe keys.\n//ALTF1\nSearching.\n//ALTF10\nTerminals.\n//F6\nPick lists.\n");
         session.lookupTables = loadLookupTables(session.programDirectory);
         services = ScreenServices{};
@@ -126,8 +127,8 @@ TEST_F(LookupServicesTest, HelpKeysShowTheirTopicsAndEscPutsTheScreenBack) {
         KeyCode key;
         const char* firstLine;
     };
-    for (const Case& c : {Case{key::kF1, "The keys."}, Case{key::kAltF1, "Searching."},
-                          Case{key::kAltF10, "Terminals."}}) {
+    for (const Case& c :
+         {Case{key::kF1, "The keys."}, Case{key::kAltF1, "Searching."}, Case{key::kAltF10, "Terminals."}}) {
         SCOPED_TRACE(c.firstLine);
         std::string shown, afterF6;
         console->pushKey(c.key);
@@ -191,8 +192,8 @@ TEST_F(LookupServicesTest, WithoutTheFilesThePickListsAndHelpAreEmpty) {
     EXPECT_EQ(fieldText(FormRow::State), "");
     pressInto(key::kF1, {}, [&] { firstLine = text(3, 5, 74); });
     EXPECT_EQ(firstLine, std::string(74, ' '));
-    EXPECT_EQ(missingDataFiles(), (std::vector<std::string>{(directory / "state.asc").string(),
-                                                            (directory / "vorlaxen.hlp").string()}));
+    EXPECT_EQ(missingDataFiles(),
+              (std::vector<std::string>{(directory / "state.asc").string(), (directory / "vorlaxen.hlp").string()}));
 }
 
 }  // namespace

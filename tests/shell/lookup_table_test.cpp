@@ -83,14 +83,14 @@ TEST(LookupLine, FieldsAreCutAt127Characters) {
 }
 
 TEST(LookupTableFile, LinesEndWithLfAndCrBytesAreDroppedAnywhere) {
-    auto table = tableOf("\"NY\",\"NEW YORK\"\r\n"
-                         "\r\n"
-                         "\"N\rJ\",\"NEW \r\rJERSEY\"\n"
-                         "no quotes here\n"
-                         "\"PA\",\"PENNSYLVANIA\"");  // no line end at the end of the file
+    auto table = tableOf(
+        "\"NY\",\"NEW YORK\"\r\n"
+        "\r\n"
+        "\"N\rJ\",\"NEW \r\rJERSEY\"\n"
+        "no quotes here\n"
+        "\"PA\",\"PENNSYLVANIA\"");  // no line end at the end of the file
     EXPECT_EQ(table->entryCount(), 3u);
-    EXPECT_EQ(entriesOf(*table),
-              (std::vector<std::string>{"NY|NEW YORK", "NJ|NEW JERSEY", "PA|PENNSYLVANIA"}));
+    EXPECT_EQ(entriesOf(*table), (std::vector<std::string>{"NY|NEW YORK", "NJ|NEW JERSEY", "PA|PENNSYLVANIA"}));
 }
 
 TEST(LookupTableFile, ALineIsReadUpTo255BytesAndTheRestIsAFurtherLine) {
@@ -98,8 +98,7 @@ TEST(LookupTableFile, ALineIsReadUpTo255BytesAndTheRestIsAFurtherLine) {
     // empty line of its own, which has no quote and is skipped.
     std::string exact = "\"1\",\"ONE\"";
     exact.resize(255, ' ');
-    EXPECT_EQ(entriesOf(*tableOf(exact + "\n\"2\",\"TWO\"\n")),
-              (std::vector<std::string>{"1|ONE", "2|TWO"}));
+    EXPECT_EQ(entriesOf(*tableOf(exact + "\n\"2\",\"TWO\"\n")), (std::vector<std::string>{"1|ONE", "2|TWO"}));
 
     // A 256th byte starts a further line, which here holds an entry of its own.
     std::string longer = "\"1\",\"ONE\"";
@@ -158,9 +157,9 @@ TEST_F(LookupFilter, CodesBeginningWithThePatternComeFirstThenEntriesHoldingItEa
     };
     const Case cases[] = {
         {"", {"NY", "NJ", "CA", "ON", "TX"}},
-        {"york", {"NY"}},           // through the text, case ignored
+        {"york", {"NY"}},  // through the text, case ignored
         {"YORK", {"NY"}},
-        {"ny", {"NY"}},             // through the code
+        {"ny", {"NY"}},  // through the code
         // NY and NJ begin with N; CALIFORNIA and ON hold it; NY and ON
         // match by code and by text but are listed once.
         {"N", {"NY", "NJ", "CA", "ON"}},
@@ -170,7 +169,7 @@ TEST_F(LookupFilter, CodesBeginningWithThePatternComeFirstThenEntriesHoldingItEa
         {"T", {"TX", "ON"}},        // the last entry first
         {"NEW ", {"NY", "NJ"}},
         {"ZZ", {}},
-        {"NEW YORK CITY", {}},      // longer than the text
+        {"NEW YORK CITY", {}},  // longer than the text
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -216,8 +215,8 @@ TEST_F(LookupTablesBesideTheProgram, AMissingTableIsEmptyAndNamedOnceAsMissing) 
     EXPECT_EQ(tables.carea->entryCount(), 0u);
     EXPECT_EQ(tables.area->filter(""), 0u);
     EXPECT_EQ(tables.area->codeAt(0), "");
-    EXPECT_EQ(missingDataFiles(), (std::vector<std::string>{temp.file("area.asc"), temp.file("province.asc"),
-                                                            temp.file("carea.asc")}));
+    EXPECT_EQ(missingDataFiles(),
+              (std::vector<std::string>{temp.file("area.asc"), temp.file("province.asc"), temp.file("carea.asc")}));
 
     // Loading again names no file twice.
     loadLookupTables(directory);

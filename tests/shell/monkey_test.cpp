@@ -95,18 +95,18 @@ std::string escapeSequence(std::mt19937& dice) {
     const int number = static_cast<int>(dice() % 35);
     const char final = kFinals[dice() % std::strlen(kFinals)];
     switch (dice() % 8) {
-        case 0: return std::string("\x1b[") + final;
-        case 1: return std::string("\x1bO") + final;
-        case 2: return "\x1b[1;" + std::to_string(modifier) + final;
-        case 3: return "\x1b[" + std::to_string(number) + ";" + std::to_string(modifier) + "~";
-        case 4: return "\x1b[27;" + std::to_string(modifier) + ";" + std::to_string(32 + dice() % 95) + "~";
-        case 5: return std::string("\x1b[[") + static_cast<char>('A' + dice() % 5);
-        case 6: return std::string("\x1b") + static_cast<char>(32 + dice() % 95);  // Alt and a character
-        default: {  // any bytes after ESC, cut anywhere
-            std::string bytes = "\x1b";
-            for (std::uint32_t n = dice() % 6; n > 0; --n) bytes += static_cast<char>(dice() % 256);
-            return bytes;
-        }
+    case 0: return std::string("\x1b[") + final;
+    case 1: return std::string("\x1bO") + final;
+    case 2: return "\x1b[1;" + std::to_string(modifier) + final;
+    case 3: return "\x1b[" + std::to_string(number) + ";" + std::to_string(modifier) + "~";
+    case 4: return "\x1b[27;" + std::to_string(modifier) + ";" + std::to_string(32 + dice() % 95) + "~";
+    case 5: return std::string("\x1b[[") + static_cast<char>('A' + dice() % 5);
+    case 6: return std::string("\x1b") + static_cast<char>(32 + dice() % 95);  // Alt and a character
+    default: {                                                                 // any bytes after ESC, cut anywhere
+        std::string bytes = "\x1b";
+        for (std::uint32_t n = dice() % 6; n > 0; --n) bytes += static_cast<char>(dice() % 256);
+        return bytes;
+    }
     }
 }
 
@@ -122,12 +122,12 @@ public:
     std::vector<KeyCode> next() {
         const std::uint32_t kind = dice_() % 100;
         if (kind < 45) return {tableKeys_[dice_() % tableKeys_.size()]};
-        if (kind < 75) return {static_cast<KeyCode>(32 + dice_() % 95)};  // a typed character
+        if (kind < 75) return {static_cast<KeyCode>(32 + dice_() % 95)};    // a typed character
         if (kind < 80) return {static_cast<KeyCode>(128 + dice_() % 128)};  // code page 437
         if (kind < 90) return decoded(escapeSequence(dice_));
         if (kind < 95) {
-            static const KeyCode kPlain[] = {key::kEnter, key::kTab, key::kEscape, key::kUp, key::kDown,
-                                             key::kPageUp, key::kPageDown, key::kBackspace};
+            static const KeyCode kPlain[] = {key::kEnter, key::kTab,    key::kEscape,   key::kUp,
+                                             key::kDown,  key::kPageUp, key::kPageDown, key::kBackspace};
             return {kPlain[dice_() % std::size(kPlain)]};
         }
         return {static_cast<KeyCode>(dice_() % 0x10000)};  // any code at all
@@ -256,15 +256,16 @@ private:
         if (!failure_.empty()) return;
         char code[16];
         std::snprintf(code, sizeof code, "0x%04X", lastKey_);
-        failure_ = "seed " + std::to_string(seed_) + ", key " + std::to_string(keysUsed_) + " (" + code +
-                   "): " + what + " (VX_MONKEY_SEED=" + std::to_string(seed_) +
-                   " VX_MONKEY_KEYS=" + std::to_string(keysUsed_) + " reproduces it)";
+        failure_ = "seed " + std::to_string(seed_) + ", key " + std::to_string(keysUsed_) + " (" + code + "): " + what +
+                   " (VX_MONKEY_SEED=" + std::to_string(seed_) + " VX_MONKEY_KEYS=" + std::to_string(keysUsed_) +
+                   " reproduces it)";
     }
 
     void checkScreen() {
         const int rows = console_->rows();
         if (rows != 25 && rows != 50) fail("the screen has " + std::to_string(rows) + " rows");
-        if (console_->cells().size() != static_cast<std::size_t>(rows * 80)) fail("the cell buffer is not the screen's size");
+        if (console_->cells().size() != static_cast<std::size_t>(rows * 80))
+            fail("the cell buffer is not the screen's size");
         if (console_->cursorX() < 0 || console_->cursorX() >= 80 || console_->cursorY() < 0 ||
             console_->cursorY() >= rows) {
             fail("the cursor is off the screen at " + std::to_string(console_->cursorX()) + "," +
@@ -298,8 +299,8 @@ private:
         for (std::uint32_t line = 0; line < ring.shownLines(); ++line) {
             const bool highlighted = screen_->focus().current() == Focus::List && line == ring.highlightLine();
             const ListingRecord& listing = ring.line(line);
-            drawListLine(*session_.listWindow, static_cast<std::int32_t>(line + 1), listing,
-                         session_.listDisplayMode, session_.tags->contains(listing), highlighted);
+            drawListLine(*session_.listWindow, static_cast<std::int32_t>(line + 1), listing, session_.listDisplayMode,
+                         session_.tags->contains(listing), highlighted);
         }
         const std::span<platform::Cell> after = console_->cells();
         // In form focus the list may stand empty (after Alt-F9 it is drawn
@@ -311,7 +312,8 @@ private:
             return true;
         };
         for (std::size_t row = 0; row < before.size() / 80; ++row) {
-            if (std::equal(before.begin() + row * 80, before.begin() + row * 80 + 80, after.begin() + row * 80)) continue;
+            if (std::equal(before.begin() + row * 80, before.begin() + row * 80 + 80, after.begin() + row * 80))
+                continue;
             if (screen_->focus().current() == Focus::Form && blankRow(row)) {
                 std::copy(before.begin() + row * 80, before.begin() + row * 80 + 80, after.begin() + row * 80);
                 continue;
@@ -326,8 +328,8 @@ private:
                 }
                 return text;
             };
-            fail("list line on row " + std::to_string(row) + " is not its listing's layout: shown \"" +
-                 rowOf(before) + "\", the listing's \"" + rowOf(after) + "\", focus " +
+            fail("list line on row " + std::to_string(row) + " is not its listing's layout: shown \"" + rowOf(before) +
+                 "\", the listing's \"" + rowOf(after) + "\", focus " +
                  std::to_string(static_cast<int>(screen_->focus().current())) + ", highlight line " +
                  std::to_string(ring.highlightLine()));
             std::copy(before.begin(), before.end(), after.begin());
@@ -375,8 +377,8 @@ private:
 class FixtureDrives {
 public:
     FixtureDrives()
-        : drives_("E=" + folder("fmt1") + ";F=" + folder("fmt2") + ";G=" + folder("fmt3") + ";H=" +
-                      folder("merge/mrga") + ";I=" + folder("merge/mrgb"),
+        : drives_("E=" + folder("fmt1") + ";F=" + folder("fmt2") + ";G=" + folder("fmt3") +
+                      ";H=" + folder("merge/mrga") + ";I=" + folder("merge/mrgb"),
                   std::string("EFGHI")) {}
 
 private:
@@ -391,8 +393,8 @@ TEST(Monkey, RandomKeysKeepTheProgramWhole) {
     Monkey monkey(seed, keys);
     const std::string failure = monkey.run();
     EXPECT_EQ(failure, "");
-    std::printf("monkey: %llu keys from seed %u, %llu confirmed exits\n", static_cast<unsigned long long>(keys),
-                seed, static_cast<unsigned long long>(monkey.exits()));
+    std::printf("monkey: %llu keys from seed %u, %llu confirmed exits\n", static_cast<unsigned long long>(keys), seed,
+                static_cast<unsigned long long>(monkey.exits()));
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 #include "base/data_files.h"
 #include "base/info_file.h"
 #include "base/logical_names.h"
+#include "base/platform/console_keys.h"
+#include "shell/fake_databases.h"
 #include "shell/main_screen.h"
 #include "shell/opening_screen.h"
 #include "shell/screen_startup.h"
-#include "shell/shell_fixture.h"
 #include "shell/search_screen.h"
+#include "shell/shell_fixture.h"
 #include "shell/shutdown.h"
-#include "shell/fake_databases.h"
-#include "base/platform/console_keys.h"
 
 namespace vx::test {
 namespace {

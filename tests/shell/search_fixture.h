@@ -19,8 +19,8 @@ namespace vx::test {
 
 struct ServiceLog {
     std::vector<std::string> calls;  // "help HELP", "pick 5 ''", "dial NAME0003", ...
-    std::string pickAnswer;           // what a pick list gives back
-    bool outputChosen = false;        // what the output dialog answers
+    std::string pickAnswer;          // what a pick list gives back
+    bool outputChosen = false;       // what the output dialog answers
 };
 
 class SearchScreenTest : public ShellTest {
@@ -79,9 +79,15 @@ public:  // the case tables of the tests reach in from outside
             log.calls.push_back("pick " + std::to_string(static_cast<int>(table)) + " '" + std::string(filter) + "'");
             return log.pickAnswer;
         };
-        services.addQuery = [this](const ListingRecord& query) { log.calls.push_back("history " + std::string(query.name)); };
-        services.recallLine = [this](SearchForm&, bool older) { log.calls.push_back(older ? "line older" : "line newer"); };
-        services.recallQuery = [this](SearchForm&, bool older) { log.calls.push_back(older ? "query older" : "query newer"); };
+        services.addQuery = [this](const ListingRecord& query) {
+            log.calls.push_back("history " + std::string(query.name));
+        };
+        services.recallLine = [this](SearchForm&, bool older) {
+            log.calls.push_back(older ? "line older" : "line newer");
+        };
+        services.recallQuery = [this](SearchForm&, bool older) {
+            log.calls.push_back(older ? "query older" : "query newer");
+        };
         services.showHelp = [this](Surface&, const char* topic) { log.calls.push_back(std::string("help ") + topic); };
         services.runOutputDialog = [this](ProgramSettings&, Surface&) {
             log.calls.push_back("output dialog");

@@ -115,8 +115,7 @@ TEST_F(RecallTest, LineRecallPassesOverEntriesEqualToTheField) {
 }
 
 TEST_F(RecallTest, LineRecallGivesUpAfter50Steps) {
-    for (const char* city : {"X", "Y", "Z"})
-        history.addQuery(buildQuery({.name = "SAME", .city = city}));
+    for (const char* city : {"X", "Y", "Z"}) history.addQuery(buildQuery({.name = "SAME", .city = city}));
     field(FormRow::Name).setText("SAME");
     recallLine(history, FormRow::Name, field(FormRow::Name), RecallDirection::Older);
     EXPECT_EQ(field(FormRow::Name).getText(), "SAME");
@@ -148,15 +147,21 @@ TEST_F(RecallTest, LineRecallOnAnEmptyHistoryDoesNothing) {
 }
 
 TEST_F(RecallTest, EachRowRecallsItsOwnValue) {
-    history.addQuery(buildQuery({.name = "SMITH J", .city = "ALBANY", .state = "NY", .address = "123 MAIN ST,APT 4",
-                                 .zip = "12207", .phone = "518555", .sic = "5812"}));
+    history.addQuery(buildQuery({.name = "SMITH J",
+                                 .city = "ALBANY",
+                                 .state = "NY",
+                                 .address = "123 MAIN ST,APT 4",
+                                 .zip = "12207",
+                                 .phone = "518555",
+                                 .sic = "5812"}));
     struct Case {
         FormRow row;
         const char* value;
     };
-    const Case cases[] = {{FormRow::Name, "SMITH J"}, {FormRow::City, "ALBANY"},   {FormRow::State, "NY"},
-                          {FormRow::Address, "123 MAIN ST,APT 4"}, {FormRow::Zip, "12207"},
-                          {FormRow::Phone, "518555"}, {FormRow::Sic, "5812"}};
+    const Case cases[] = {{FormRow::Name, "SMITH J"}, {FormRow::City, "ALBANY"},
+                          {FormRow::State, "NY"},     {FormRow::Address, "123 MAIN ST,APT 4"},
+                          {FormRow::Zip, "12207"},    {FormRow::Phone, "518555"},
+                          {FormRow::Sic, "5812"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         recallLine(history, c.row, field(c.row), RecallDirection::Older);
@@ -166,8 +171,14 @@ TEST_F(RecallTest, EachRowRecallsItsOwnValue) {
 
 TEST_F(RecallTest, WholeQueryRecallSetsEveryRowAndTheLimitChoice) {
     history.addQuery(buildQuery({.name = "FIRST", .limit = LimitChoice::Residential}));
-    history.addQuery(buildQuery({.name = "ACME", .city = "TROY", .state = "NY", .address = "9 ELM",
-                                 .zip = "12180", .phone = "518", .limit = LimitChoice::Business, .sic = "58"}));
+    history.addQuery(buildQuery({.name = "ACME",
+                                 .city = "TROY",
+                                 .state = "NY",
+                                 .address = "9 ELM",
+                                 .zip = "12180",
+                                 .phone = "518",
+                                 .limit = LimitChoice::Business,
+                                 .sic = "58"}));
     field(FormRow::Zip).setText("99999");
 
     recallQuery(history, fields, RecallDirection::Older);

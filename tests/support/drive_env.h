@@ -31,7 +31,10 @@ public:
         return value ? std::optional<std::string>(value) : std::nullopt;
     }
     static void set(const char* name, const std::optional<std::string>& value) {
-        if (value) setenv(name, value->c_str(), 1); else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
 
 private:

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::snprintf(settings.outputFileName, sizeof settings.outputFileName, "%s",
                   platform::dosPathOfHost(argv[2]).c_str());
     settings.outputTo = static_cast<std::uint8_t>(std::string(argv[3]) == "append" ? OutputTarget::FileAppend
-                                                                                     : OutputTarget::FileCreate);
+                                                                                   : OutputTarget::FileCreate);
     settings.inputFrom = static_cast<std::uint8_t>(OutputInput::AllMatching);
     settings.format = static_cast<std::uint8_t>(OutputLayout::DelimitedAscii);
     ListingRecord highlighted;

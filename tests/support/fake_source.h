@@ -18,8 +18,7 @@ struct FakeSourceLog {
 
 class FakeSource : public RecordSource {
 public:
-    FakeSource(std::vector<ListingRecord> listings, FakeSourceLog* log = nullptr,
-               std::int32_t stamp = 0)
+    FakeSource(std::vector<ListingRecord> listings, FakeSourceLog* log = nullptr, std::int32_t stamp = 0)
         : listings_(std::move(listings)), log_(log), stamp_(stamp) {
         query_.clear();
         for (std::size_t i = 0; i < listings_.size(); ++i) {

@@ -24,18 +24,14 @@ struct FixtureDatabase {
 
 inline const std::vector<FixtureDatabase>& fixtureDatabases() {
     static const std::vector<FixtureDatabase> all = {
-        {"fmt1", "FMT1", DatabaseFormat::Residential},
-        {"fmt2", "FMT2", DatabaseFormat::ZipCoded},
-        {"fmt3", "FMT3", DatabaseFormat::PostalCoded},
-        {"merge/mrga", "MRGA", DatabaseFormat::ZipCoded},
+        {"fmt1", "FMT1", DatabaseFormat::Residential},    {"fmt2", "FMT2", DatabaseFormat::ZipCoded},
+        {"fmt3", "FMT3", DatabaseFormat::PostalCoded},    {"merge/mrga", "MRGA", DatabaseFormat::ZipCoded},
         {"merge/mrgb", "MRGB", DatabaseFormat::ZipCoded},
     };
     return all;
 }
 
-inline std::string fixtureFolder(const FixtureDatabase& db) {
-    return std::string(VX_FIXTURES_DIR) + "/" + db.folder;
-}
+inline std::string fixtureFolder(const FixtureDatabase& db) { return std::string(VX_FIXTURES_DIR) + "/" + db.folder; }
 
 // The host path of the database's files, without an extension.
 inline std::string fixtureBase(const FixtureDatabase& db) { return fixtureFolder(db) + "/" + db.base; }

@@ -107,8 +107,8 @@ inline std::vector<SearchFormTexts> fixtureForms(const std::string& folder) {
 
 // A form as a short text for failure messages.
 inline std::string describe(const SearchFormTexts& form) {
-    return "name '" + form.name + "' city '" + form.city + "' state '" + form.state + "' address '" +
-           form.address + "' zip '" + form.zip + "' phone '" + form.phone + "' sic '" + form.sic + "'";
+    return "name '" + form.name + "' city '" + form.city + "' state '" + form.state + "' address '" + form.address +
+           "' zip '" + form.zip + "' phone '" + form.phone + "' sic '" + form.sic + "'";
 }
 
 }  // namespace vx::test

@@ -22,14 +22,16 @@ inline ShellResult runWithWriteFault(const std::string& command, long n, int err
     // go before it.
     std::string environment = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" LD_PRELOAD='" +
                               std::string(VX_WRITE_FAULTS_LIBRARY) + "'";
-    if (n > 0) environment += " VX_WRITE_FAULT_AT=" + std::to_string(n) + " VX_WRITE_FAULT_ERRNO=" + std::to_string(error);
+    if (n > 0)
+        environment += " VX_WRITE_FAULT_AT=" + std::to_string(n) + " VX_WRITE_FAULT_ERRNO=" + std::to_string(error);
     return runShell(environment + " " + command + " 2>&1");
 }
 
 // How many writes to files the command makes when none fails.
 inline long writesMadeBy(const std::string& command, const TempDir& scratch) {
     const std::string countFile = scratch.file("writes-made");
-    runShell("VX_WRITE_COUNT_FILE='" + countFile + "' ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" LD_PRELOAD='" +
+    runShell("VX_WRITE_COUNT_FILE='" + countFile +
+             "' ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" LD_PRELOAD='" +
              std::string(VX_WRITE_FAULTS_LIBRARY) + "' " + command + " >/dev/null 2>&1");
     long count = -1;
     std::ifstream(countFile) >> count;
@@ -79,7 +81,8 @@ inline ShellResult runWithStepFault(const std::string& command, long n, const st
 // How many such steps the command makes when none fails.
 inline long stepsMadeBy(const std::string& command, const TempDir& scratch) {
     const std::string countFile = scratch.file("steps-made");
-    runShell("VX_STEP_COUNT_FILE='" + countFile + "' ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" LD_PRELOAD='" +
+    runShell("VX_STEP_COUNT_FILE='" + countFile +
+             "' ASAN_OPTIONS=\"${ASAN_OPTIONS}:verify_asan_link_order=0\" LD_PRELOAD='" +
              std::string(VX_WRITE_FAULTS_LIBRARY) + "' " + command + " >/dev/null 2>&1");
     long count = -1;
     std::ifstream(countFile) >> count;

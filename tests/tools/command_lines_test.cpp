@@ -112,8 +112,7 @@ TEST(CommandLines, DumpTakesTheFormat) {
 }
 
 TEST(CommandLines, GenTellsAFailedWrite) {
-    const test::ShellResult run =
-        test::runShell(binDir() + "/vorlaxen-gen --count 10 --seed 1 2>&1 >/dev/full");
+    const test::ShellResult run = test::runShell(binDir() + "/vorlaxen-gen --count 10 --seed 1 2>&1 >/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "vorlaxen-gen: cannot write the listings: No space left on device\n");
 }

@@ -1,5 +1,5 @@
-#include "support/screen_fixture.h"
 #include "ui/choice_field.h"
+#include "support/screen_fixture.h"
 
 namespace vx::test {
 namespace {
@@ -9,8 +9,8 @@ const char* const kLimits[] = {"All", "Business", "Residential"};
 class ChoiceFieldTest : public ScreenTest {
 protected:
     std::unique_ptr<ChoiceField> makeField(std::uint32_t initial = 0) {
-        return std::make_unique<ChoiceField>(std::make_unique<WindowSurface>(*screen, 20, 7, 12, 1),
-                                             0x03, 0x70, kLimits, initial);
+        return std::make_unique<ChoiceField>(std::make_unique<WindowSurface>(*screen, 20, 7, 12, 1), 0x03, 0x70,
+                                             kLimits, initial);
     }
     KeyCode press(ChoiceField& field, KeyCode key) {
         console->pushKeys({key, key::kEnter});
@@ -25,11 +25,8 @@ TEST_F(ChoiceFieldTest, LeftRightAndSpaceCycleThroughTheChoices) {
         const char* shown;
     };
     const Case cases[] = {
-        {key::kLeft, "2", "Residential "},
-        {key::kRight, "0", "All         "},
-        {key::kSpace, "1", "Business    "},
-        {key::kRight, "2", "Residential "},
-        {key::kSpace, "0", "All         "},  // no leftover of the longer text
+        {key::kLeft, "2", "Residential "},  {key::kRight, "0", "All         "}, {key::kSpace, "1", "Business    "},
+        {key::kRight, "2", "Residential "}, {key::kSpace, "0", "All         "},  // no leftover of the longer text
     };
     auto field = makeField();
     for (const Case& c : cases) {

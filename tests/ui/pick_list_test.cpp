@@ -99,8 +99,7 @@ protected:
     }
     // Runs the pick list; each time it waits for a key with none left, the
     // next step looks at the screen and pushes keys.
-    std::string run(PickEntries& table, std::string_view startFilter,
-                    std::vector<std::function<void()>> steps) {
+    std::string run(PickEntries& table, std::string_view startFilter, std::vector<std::function<void()>> steps) {
         std::size_t next = 0;
         console->whenWaiting([&](platform::HeadlessConsole&) {
             ASSERT_LT(next, steps.size()) << "the pick list waited once more than expected";
@@ -121,31 +120,31 @@ TEST_F(PickListTest, DrawsTheWindowTheFilterAndTheListAndPutsTheScreenBack) {
     }();
     FakeTable table = states();
     std::string chosen = run(table, "", {[&] {
-        // Frame of 74 x 15 at (3, 5) with the title on its top line and
-        // the count on its bottom one, separator on its third row.
-        EXPECT_EQ(text(3, 5, 74), "\xBA\xDF States " + std::string(63, '\xDF') + "\xBA");
-        EXPECT_EQ(attributeAt(3, 5), 0x09u);
-        EXPECT_EQ(text(3, 19, 74), "\xBA" + std::string(63, '\xDC') + " 4 of 4 \xDC\xBA");
-        EXPECT_EQ(text(4, 7, 72), std::string(72, '\xC4'));
-        EXPECT_EQ(attributeAt(4, 7), 0x0Bu);
-        // The empty filter field is being edited: 40 cells of 0x70.
-        EXPECT_EQ(text(5, 6, 40), std::string(40, ' '));
-        EXPECT_EQ(attributeAt(5, 6), 0x70u);
-        EXPECT_EQ(attributeAt(44, 6), 0x70u);
-        EXPECT_EQ(attributeAt(45, 6), 0x09u);
-        // Every entry, the first highlighted.
-        EXPECT_EQ(listLine(0), line("NY", "NEW YORK"));
-        EXPECT_EQ(listLine(3), line("TX", "TEXAS"));
-        for (int x = kLineX; x < kLineX + 70; ++x) {
-            EXPECT_EQ(attributeAt(x, kFirstLineY), 0x70u);
-            EXPECT_EQ(attributeAt(x, kFirstLineY + 1), 0x03u);
-        }
-        // The rows below the list are blank in 0x0B over the whole inside.
-        EXPECT_EQ(text(4, kFirstLineY + 4, 72), std::string(72, ' '));
-        EXPECT_EQ(attributeAt(4, kFirstLineY + 4), 0x0Bu);
-        EXPECT_EQ(attributeAt(75, kFirstLineY + 10), 0x0Bu);
-        console->pushKey(key::kEscape);
-    }});
+                                 // Frame of 74 x 15 at (3, 5) with the title on its top line and
+                                 // the count on its bottom one, separator on its third row.
+                                 EXPECT_EQ(text(3, 5, 74), "\xBA\xDF States " + std::string(63, '\xDF') + "\xBA");
+                                 EXPECT_EQ(attributeAt(3, 5), 0x09u);
+                                 EXPECT_EQ(text(3, 19, 74), "\xBA" + std::string(63, '\xDC') + " 4 of 4 \xDC\xBA");
+                                 EXPECT_EQ(text(4, 7, 72), std::string(72, '\xC4'));
+                                 EXPECT_EQ(attributeAt(4, 7), 0x0Bu);
+                                 // The empty filter field is being edited: 40 cells of 0x70.
+                                 EXPECT_EQ(text(5, 6, 40), std::string(40, ' '));
+                                 EXPECT_EQ(attributeAt(5, 6), 0x70u);
+                                 EXPECT_EQ(attributeAt(44, 6), 0x70u);
+                                 EXPECT_EQ(attributeAt(45, 6), 0x09u);
+                                 // Every entry, the first highlighted.
+                                 EXPECT_EQ(listLine(0), line("NY", "NEW YORK"));
+                                 EXPECT_EQ(listLine(3), line("TX", "TEXAS"));
+                                 for (int x = kLineX; x < kLineX + 70; ++x) {
+                                     EXPECT_EQ(attributeAt(x, kFirstLineY), 0x70u);
+                                     EXPECT_EQ(attributeAt(x, kFirstLineY + 1), 0x03u);
+                                 }
+                                 // The rows below the list are blank in 0x0B over the whole inside.
+                                 EXPECT_EQ(text(4, kFirstLineY + 4, 72), std::string(72, ' '));
+                                 EXPECT_EQ(attributeAt(4, kFirstLineY + 4), 0x0Bu);
+                                 EXPECT_EQ(attributeAt(75, kFirstLineY + 10), 0x0Bu);
+                                 console->pushKey(key::kEscape);
+                             }});
     EXPECT_EQ(chosen, "");
     std::string after;
     for (int y = 0; y < 25; ++y) after += console->rowText(y);
@@ -155,35 +154,38 @@ TEST_F(PickListTest, DrawsTheWindowTheFilterAndTheListAndPutsTheScreenBack) {
 
 TEST_F(PickListTest, NarrowsWithEveryKeyWidensWithBackspaceAndEnterChoosesAtOnce) {
     FakeTable table = states();
-    std::string chosen = run(table, "", {
-        [&] {
-            EXPECT_EQ(shownCodes().size(), 4u);
-            console->pushKeys({key::kDown, key::kDown});
-            console->typeText("n");
+    std::string chosen =
+        run(
+            table, "",
+            {
+                [&] {
+        EXPECT_EQ(shownCodes().size(), 4u);
+        console->pushKeys({key::kDown, key::kDown});
+        console->typeText("n");
+                },
+                [&] {
+        // Letters are upper-cased; the list is narrowed before Enter
+        // and the highlight goes back to its first line.
+        EXPECT_EQ(text(5, 6, 1), "N");
+        EXPECT_EQ(table.lastPattern, "N");
+        EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NY", "NJ", "CA"}));
+        EXPECT_EQ(highlightedRow(), 0);
+        console->typeText("ew j");
+            },
+            [&] {
+        EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NJ"}));
+        console->typeText("x");
+            },
+            [&] {
+        EXPECT_TRUE(shownCodes().empty()) << "NEW JX matches nothing";
+        console->pushKeys({key::kBackspace, key::kBackspace, key::kBackspace});
         },
-        [&] {
-            // Letters are upper-cased; the list is narrowed before Enter
-            // and the highlight goes back to its first line.
-            EXPECT_EQ(text(5, 6, 1), "N");
-            EXPECT_EQ(table.lastPattern, "N");
-            EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NY", "NJ", "CA"}));
-            EXPECT_EQ(highlightedRow(), 0);
-            console->typeText("ew j");
-        },
-        [&] {
-            EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NJ"}));
-            console->typeText("x");
-        },
-        [&] {
-            EXPECT_TRUE(shownCodes().empty()) << "NEW JX matches nothing";
-            console->pushKeys({key::kBackspace, key::kBackspace, key::kBackspace});
-        },
-        [&] {
-            EXPECT_EQ(text(5, 6, 4), "NEW ");
-            EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NY", "NJ"})) << "widened again";
-            console->pushKeys({key::kDown, key::kEnter});
-        },
-    });
+                [&] {
+        EXPECT_EQ(text(5, 6, 4), "NEW ");
+        EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NY", "NJ"})) << "widened again";
+        console->pushKeys({key::kDown, key::kEnter});
+    },
+        });
     EXPECT_EQ(chosen, "NJ");
     // Once at the start, then for each key that changed the text: not for
     // the typed blank nor the last Backspace, which only took trailing
@@ -193,22 +195,23 @@ TEST_F(PickListTest, NarrowsWithEveryKeyWidensWithBackspaceAndEnterChoosesAtOnce
 
 TEST_F(PickListTest, FrameShowsTheTitleAndHowManyEntriesAreListed) {
     FakeTable table = numbered(1234);
-    std::string chosen = run(table, "", {
-        [&] {
-            EXPECT_EQ(text(5, 5, 8), " States ");
-            EXPECT_EQ(attributeAt(6, 5), 0x0Bu);
-            const std::string all = " 1,234 of 1,234 ";
-            EXPECT_EQ(text(75 - static_cast<int>(all.size()), 19, static_cast<int>(all.size())), all);
-            EXPECT_EQ(text(75, 19, 2), "\xDC\xBA") << "the corner stays clear";
-            console->typeText("ENTRY 123");
-        },
-        [&] {
-            // ENTRY 123 and ENTRY 1230 to 1234; the longer count's cells
-            // are frame again.
-            EXPECT_EQ(text(55, 19, 20), std::string(8, '\xDC') + " 6 of 1,234 ");
-            EXPECT_EQ(text(5, 5, 8), " States ");
-            console->pushKey(key::kEscape);
-        },
+    std::string chosen = run(table, "",
+                             {
+                                 [&] {
+        EXPECT_EQ(text(5, 5, 8), " States ");
+        EXPECT_EQ(attributeAt(6, 5), 0x0Bu);
+        const std::string all = " 1,234 of 1,234 ";
+        EXPECT_EQ(text(75 - static_cast<int>(all.size()), 19, static_cast<int>(all.size())), all);
+        EXPECT_EQ(text(75, 19, 2), "\xDC\xBA") << "the corner stays clear";
+        console->typeText("ENTRY 123");
+                                 },
+                                 [&] {
+        // ENTRY 123 and ENTRY 1230 to 1234; the longer count's cells
+        // are frame again.
+        EXPECT_EQ(text(55, 19, 20), std::string(8, '\xDC') + " 6 of 1,234 ");
+        EXPECT_EQ(text(5, 5, 8), " States ");
+        console->pushKey(key::kEscape);
+                             },
     });
     EXPECT_EQ(chosen, "");
 }
@@ -216,12 +219,12 @@ TEST_F(PickListTest, FrameShowsTheTitleAndHowManyEntriesAreListed) {
 TEST_F(PickListTest, AStartingFilterIsAppliedBeforeTheFirstKey) {
     FakeTable table = states();
     std::string chosen = run(table, "N", {[&] {
-        EXPECT_EQ(table.filterCalls, 1);
-        EXPECT_EQ(text(5, 6, 2), "N ");
-        // N is in the codes NY and NJ and in the text CALIFORNIA.
-        EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NY", "NJ", "CA"}));
-        console->pushKeys({key::kDown, key::kEnter});
-    }});
+                                 EXPECT_EQ(table.filterCalls, 1);
+                                 EXPECT_EQ(text(5, 6, 2), "N ");
+                                 // N is in the codes NY and NJ and in the text CALIFORNIA.
+                                 EXPECT_EQ(shownCodes(), (std::vector<std::string>{"NY", "NJ", "CA"}));
+                                 console->pushKeys({key::kDown, key::kEnter});
+                             }});
     EXPECT_EQ(chosen, "NJ");
     EXPECT_EQ(table.filterCalls, 1);
 }
@@ -231,10 +234,10 @@ TEST_F(PickListTest, NothingMatchingShowsAnEmptyListAndChoosesNothing) {
         SCOPED_TRACE(closing);
         FakeTable table = states();
         std::string chosen = run(table, "ZZZ", {[&] {
-            EXPECT_TRUE(shownCodes().empty());
-            EXPECT_EQ(highlightedRow(), -1);
-            console->pushKeys({key::kDown, key::kUp, key::kPageDown, closing});
-        }});
+                                     EXPECT_TRUE(shownCodes().empty());
+                                     EXPECT_EQ(highlightedRow(), -1);
+                                     console->pushKeys({key::kDown, key::kUp, key::kPageDown, closing});
+                                 }});
         EXPECT_EQ(chosen, "");
     }
 }
@@ -251,77 +254,83 @@ TEST_F(PickListTest, PgDnShowsTheNextPageHighlightedAtItsTopAndPgUpReturns) {
     for (int i = 12; i <= 22; ++i) secondPage.push_back("C" + std::to_string(i));
     for (int i = 23; i <= 30; ++i) lastPage.push_back("C" + std::to_string(i));
 
-    std::string chosen = run(table, "", {
-        [&] {
-            EXPECT_EQ(shownCodes(), firstPage);
-            console->pushKey(key::kPageDown);
+    std::string chosen =
+        run(
+            table, "",
+            {
+                [&] {
+        EXPECT_EQ(shownCodes(), firstPage);
+        console->pushKey(key::kPageDown);
+                },
+                [&] {
+        EXPECT_EQ(shownCodes(), secondPage);
+        EXPECT_EQ(highlightedRow(), 0);
+        console->pushKey(key::kPageDown);
+            },
+            [&] {
+        EXPECT_EQ(shownCodes(), lastPage);
+        EXPECT_EQ(highlightedRow(), 0);
+        console->pushKeys({key::kDown, key::kPageDown});  // no page after the last
+            },
+            [&] {
+        EXPECT_EQ(shownCodes(), lastPage);
+        EXPECT_EQ(highlightedRow(), 1);
+        console->pushKeys({key::kPageUp, key::kPageUp});
         },
-        [&] {
-            EXPECT_EQ(shownCodes(), secondPage);
-            EXPECT_EQ(highlightedRow(), 0);
-            console->pushKey(key::kPageDown);
-        },
-        [&] {
-            EXPECT_EQ(shownCodes(), lastPage);
-            EXPECT_EQ(highlightedRow(), 0);
-            console->pushKeys({key::kDown, key::kPageDown});  // no page after the last
-        },
-        [&] {
-            EXPECT_EQ(shownCodes(), lastPage);
-            EXPECT_EQ(highlightedRow(), 1);
-            console->pushKeys({key::kPageUp, key::kPageUp});
-        },
-        [&] {
-            EXPECT_EQ(shownCodes(), firstPage);
-            EXPECT_EQ(highlightedRow(), 0);
-            console->pushKeys({key::kPageDown, key::kEnter});
-        },
-    });
+                [&] {
+        EXPECT_EQ(shownCodes(), firstPage);
+        EXPECT_EQ(highlightedRow(), 0);
+        console->pushKeys({key::kPageDown, key::kEnter});
+    },
+        });
     EXPECT_EQ(chosen, "C12");
 }
 
 TEST_F(PickListTest, PgUpFromPartWayDownStopsAtTheTop) {
     FakeTable table = numbered(30);
     std::string chosen = run(table, "", {[&] {
-        // Down 12 times scrolls the list by two entries.
-        for (int i = 0; i < 12; ++i) console->pushKey(key::kDown);
-        console->pushKey(key::kPageUp);
-        console->pushKey(key::kEnter);
-    }});
+                                 // Down 12 times scrolls the list by two entries.
+                                 for (int i = 0; i < 12; ++i) console->pushKey(key::kDown);
+                                 console->pushKey(key::kPageUp);
+                                 console->pushKey(key::kEnter);
+                             }});
     EXPECT_EQ(chosen, "C1");
 }
 
 TEST_F(PickListTest, DownScrollsOnTheLastRowAndStopsAtTheLastEntry) {
     FakeTable table = numbered(13);
-    std::string chosen = run(table, "", {
-        [&] {
-            for (int i = 0; i < 10; ++i) console->pushKey(key::kDown);
+    std::string chosen =
+        run(
+            table, "",
+            {
+                [&] {
+        for (int i = 0; i < 10; ++i) console->pushKey(key::kDown);
+                },
+                [&] {
+        EXPECT_EQ(highlightedRow(), 10);
+        EXPECT_EQ(shownCodes().front(), "C1");
+        console->pushKey(key::kDown);
+            },
+            [&] {
+        // One entry further: the list scrolled by one.
+        EXPECT_EQ(shownCodes().front(), "C2");
+        EXPECT_EQ(shownCodes().back(), "C12");
+        EXPECT_EQ(highlightedRow(), 10);
+        console->pushKeys({key::kDown, key::kDown, key::kDown});
+            },
+            [&] {
+        EXPECT_EQ(shownCodes().front(), "C3");
+        EXPECT_EQ(shownCodes().back(), "C13");
+        EXPECT_EQ(highlightedRow(), 10);
+        // Up moves within the page until the top row, then scrolls.
+        for (int i = 0; i < 11; ++i) console->pushKey(key::kUp);
         },
-        [&] {
-            EXPECT_EQ(highlightedRow(), 10);
-            EXPECT_EQ(shownCodes().front(), "C1");
-            console->pushKey(key::kDown);
-        },
-        [&] {
-            // One entry further: the list scrolled by one.
-            EXPECT_EQ(shownCodes().front(), "C2");
-            EXPECT_EQ(shownCodes().back(), "C12");
-            EXPECT_EQ(highlightedRow(), 10);
-            console->pushKeys({key::kDown, key::kDown, key::kDown});
-        },
-        [&] {
-            EXPECT_EQ(shownCodes().front(), "C3");
-            EXPECT_EQ(shownCodes().back(), "C13");
-            EXPECT_EQ(highlightedRow(), 10);
-            // Up moves within the page until the top row, then scrolls.
-            for (int i = 0; i < 11; ++i) console->pushKey(key::kUp);
-        },
-        [&] {
-            EXPECT_EQ(shownCodes().front(), "C2");
-            EXPECT_EQ(highlightedRow(), 0);
-            console->pushKey(key::kEnter);
-        },
-    });
+                [&] {
+        EXPECT_EQ(shownCodes().front(), "C2");
+        EXPECT_EQ(highlightedRow(), 0);
+        console->pushKey(key::kEnter);
+    },
+        });
     EXPECT_EQ(chosen, "C2");
 }
 
@@ -334,30 +343,31 @@ TEST_F(PickListTest, LongDescriptionsAreCutAt63AndLongCodesWrittenOver) {
     const std::string longText(80, 'D');
     FakeTable table({{"1234567", "SEVEN"}, {"1234567890", "AB"}, {"X", longText}, {std::string(75, 'K'), ""}});
     std::string chosen = run(table, "", {[&] {
-        EXPECT_EQ(listLine(0), "1234567SEVEN" + std::string(58, ' '));
-        // The description starts at the eighth column, over the code's end.
-        EXPECT_EQ(listLine(1), "1234567AB0" + std::string(60, ' '));
-        EXPECT_EQ(listLine(2), "X      " + std::string(63, 'D'));
-        // The frame after the line is untouched.
-        EXPECT_EQ(text(75, kFirstLineY + 2, 2), " \xBA");
-        EXPECT_EQ(listLine(3), std::string(70, 'K'));
-        EXPECT_EQ(text(75, kFirstLineY + 3, 2), " \xBA");
-        console->pushKeys({key::kDown, key::kEnter});
-    }});
+                                 EXPECT_EQ(listLine(0), "1234567SEVEN" + std::string(58, ' '));
+                                 // The description starts at the eighth column, over the code's end.
+                                 EXPECT_EQ(listLine(1), "1234567AB0" + std::string(60, ' '));
+                                 EXPECT_EQ(listLine(2), "X      " + std::string(63, 'D'));
+                                 // The frame after the line is untouched.
+                                 EXPECT_EQ(text(75, kFirstLineY + 2, 2), " \xBA");
+                                 EXPECT_EQ(listLine(3), std::string(70, 'K'));
+                                 EXPECT_EQ(text(75, kFirstLineY + 3, 2), " \xBA");
+                                 console->pushKeys({key::kDown, key::kEnter});
+                             }});
     EXPECT_EQ(chosen, "1234567890");
 }
 
 TEST_F(PickListTest, EditingKeysStayInTheFilter) {
     FakeTable table = states();
-    std::string chosen = run(table, "TEXAS", {[&] {
+    std::string chosen = run(table, "TEXAS",
+                             {[&] {
         // Backspace four times, then home and delete: "T" then "".
-        console->pushKeys({key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace, key::kHome,
-                           key::kDelete});
-    },
-    [&] {
+        console->pushKeys(
+            {key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace, key::kHome, key::kDelete});
+                              },
+                              [&] {
         EXPECT_EQ(shownCodes().size(), 4u);
         console->pushKeys({key::kDown, key::kDown, key::kEnter});
-    }});
+                             }});
     EXPECT_EQ(chosen, "CA");
 }
 

@@ -96,10 +96,10 @@ TEST_F(SurfaceTest, BlocksAreGivenBackWhenRestored) {
 }
 
 TEST_F(SurfaceTest, DrawingOutsideTheScreenIsClipped) {
-    screen->drawText("abcdef", 77, 3, 0x07);    // runs past the right edge
-    screen->drawText("left", -2, 6, 0x07);      // starts before the left edge
-    screen->drawText("gone", 0, -1, 0x07);      // above the screen
-    screen->drawText("gone", 0, 25, 0x07);      // below it
+    screen->drawText("abcdef", 77, 3, 0x07);  // runs past the right edge
+    screen->drawText("left", -2, 6, 0x07);    // starts before the left edge
+    screen->drawText("gone", 0, -1, 0x07);    // above the screen
+    screen->drawText("gone", 0, 25, 0x07);    // below it
     WindowSurface beyond(*screen, 70, 20, 20, 10);
     beyond.drawBox(0x09, 0, 0, kFullSize, kFullSize);
 

@@ -20,8 +20,7 @@ protected:
 
     // A field at column 10, row 5 of the screen.
     std::unique_ptr<TextField> makeField(std::uint32_t windowWidth, TextField::Options options) {
-        return std::make_unique<TextField>(
-            std::make_unique<WindowSurface>(*screen, 10, 5, windowWidth, 1), options);
+        return std::make_unique<TextField>(std::make_unique<WindowSurface>(*screen, 10, 5, windowWidth, 1), options);
     }
     static TextField::Options sized(std::uint32_t maxLength, std::string_view initial = {}) {
         TextField::Options options;
@@ -113,10 +112,8 @@ TEST_F(TextFieldTest, AllowedCharactersAreTestedAfterUpperCasing) {
         const char* text;
     };
     const Case cases[] = {
-        {"0123456789", false, 'A', 'A', ""},
-        {"0123456789", false, '7', key::kEnter, "7"},
-        {"", true, 'q', key::kEnter, "Q"},
-        {"ABC", true, 'b', key::kEnter, "B"},
+        {"0123456789", false, 'A', 'A', ""}, {"0123456789", false, '7', key::kEnter, "7"},
+        {"", true, 'q', key::kEnter, "Q"},   {"ABC", true, 'b', key::kEnter, "B"},
         {"abc", true, 'b', 'B', ""},  // the capital is not in the set
         {"", false, 'q', key::kEnter, "q"},
     };
@@ -135,8 +132,8 @@ TEST_F(TextFieldTest, AllowedCharactersAreTestedAfterUpperCasing) {
 
 TEST_F(TextFieldTest, NonEditingKeysGoBackToTheCaller) {
     auto field = makeField(10, sized(10, "abc"));
-    for (KeyCode key : {key::kEscape, key::kTab, key::kF1, key::kUp, key::kPageDown, key::kAltX,
-                        static_cast<KeyCode>(0x00E9)}) {
+    for (KeyCode key :
+         {key::kEscape, key::kTab, key::kF1, key::kUp, key::kPageDown, key::kAltX, static_cast<KeyCode>(0x00E9)}) {
         console->pushKey(key);
         EXPECT_EQ(field->edit(true), key);
     }

@@ -14,7 +14,8 @@ TEST(WrapWords, KeepsWordsWholeAndCutsOnlyWhatCannotFit) {
     const Case cases[] = {
         {"", 10, {}},
         {"short", 10, {"short"}},
-        {"ls: cannot access '/nonexistent': No such file", 20,
+        {"ls: cannot access '/nonexistent': No such file",
+         20,
          {"ls: cannot access", "'/nonexistent': No", "such file"}},
         {"/a/very/long/path/name", 8, {"/a/very/", "long/pat", "h/name"}},
         {"  spaced   words  ", 6, {"spaced", "words"}},

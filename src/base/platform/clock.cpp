@@ -14,8 +14,7 @@ const std::chrono::steady_clock::time_point processStart = std::chrono::steady_c
 
 std::uint32_t hundredthsSinceStart() {
     auto elapsed = std::chrono::steady_clock::now() - processStart;
-    return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10);
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10);
 }
 
 CalendarDate today() {

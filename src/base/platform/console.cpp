@@ -32,8 +32,6 @@ void installConsole(std::unique_ptr<Console> replacement) {
     installed() = std::move(replacement);
 }
 
-bool escapeWaiting() {
-    return console().escapeWaiting();
-}
+bool escapeWaiting() { return console().escapeWaiting(); }
 
 }  // namespace vx::platform

@@ -24,8 +24,28 @@ constexpr bool isPrintable(KeyCode code) { return code >= 0x20 && code <= 0x7F; 
 
 // Keys whose every modified form has a scan code of its own.
 enum class Special : std::uint8_t {
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Home,
+    Up,
+    PageUp,
+    Left,
+    Right,
+    End,
+    Down,
+    PageDown,
+    Insert,
+    Delete,
 };
 inline constexpr std::size_t kSpecialCount = 22;
 static_assert(static_cast<std::size_t>(Special::Delete) + 1 == kSpecialCount);
@@ -42,16 +62,16 @@ inline constexpr std::array<SpecialScanCodes, kSpecialCount> kSpecialScanCodes =
     {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},  // F4-F6
     {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},  // F7-F9
     {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},  // F10-F12
-    {0x47, 0x47, 0x77, 0x97},  // Home
-    {0x48, 0x48, 0x8D, 0x98},  // Up
-    {0x49, 0x49, 0x84, 0x99},  // PgUp
-    {0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {0x4F, 0x4F, 0x75, 0x9F},  // End
-    {0x50, 0x50, 0x91, 0xA0},  // Down
-    {0x51, 0x51, 0x76, 0xA1},  // PgDn
-    {0x52, 0x52, 0x92, 0xA2},  // Ins
-    {0x53, 0x53, 0x93, 0xA3},  // Del
+    {0x47, 0x47, 0x77, 0x97},                                                      // Home
+    {0x48, 0x48, 0x8D, 0x98},                                                      // Up
+    {0x49, 0x49, 0x84, 0x99},                                                      // PgUp
+    {0x4B, 0x4B, 0x73, 0x9B},                                                      // Left
+    {0x4D, 0x4D, 0x74, 0x9D},                                                      // Right
+    {0x4F, 0x4F, 0x75, 0x9F},                                                      // End
+    {0x50, 0x50, 0x91, 0xA0},                                                      // Down
+    {0x51, 0x51, 0x76, 0xA1},                                                      // PgDn
+    {0x52, 0x52, 0x92, 0xA2},                                                      // Ins
+    {0x53, 0x53, 0x93, 0xA3},                                                      // Del
 }};
 
 constexpr KeyCode special(Special which, Modifier modifier = Modifier::None) {
@@ -155,7 +175,8 @@ constexpr KeyCode withAlt(KeyCode key) {
     case kEnter: return extended(0x1C);
     case kTab: return extended(0xA5);
     case kEscape: return extended(0x01);
-    case kBackspace: case kDeleteCharacter: return extended(0x0E);
+    case kBackspace:
+    case kDeleteCharacter: return extended(0x0E);
     default: return kNone;
     }
 }
@@ -170,7 +191,8 @@ constexpr KeyCode withCtrl(KeyCode key) {
     case kEnter: return kCtrlEnter;
     case kTab: return extended(0x94);
     case kBackspace: return kDeleteCharacter;
-    case '2': case '@': return extended(0x03);  // NUL on the terminal
+    case '2':
+    case '@': return extended(0x03);  // NUL on the terminal
     default: return kNone;
     }
 }
@@ -206,8 +228,7 @@ inline constexpr KeyCode kCtrlPageDown = withCtrl(kPageDown);
 static_assert(kF1 == 0x3B00 && kF10 == 0x4400 && kF11 == 0x8500 && kF12 == 0x8600);
 static_assert(kShiftTab == 0x0F00 && kAltY == 0x1500 && kAltZ == 0x2C00 && kAltX == 0x2D00);
 static_assert(kCtrlF5 == 0x6200 && kAltF1 == 0x6800 && kAltF5 == 0x6C00 && kAltF10 == 0x7100);
-static_assert(kCtrlRight == 0x7400 && kCtrlPageDown == 0x7600 && kCtrlHome == 0x7700 &&
-              kCtrlPageUp == 0x8400);
+static_assert(kCtrlRight == 0x7400 && kCtrlPageDown == 0x7600 && kCtrlHome == 0x7700 && kCtrlPageUp == 0x8400);
 
 }  // namespace key
 

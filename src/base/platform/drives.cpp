@@ -52,17 +52,17 @@ void ensureLoaded() {
 }
 
 bool isDirectory(const std::string& path) {
-    struct stat status{};
+    struct stat status {};
     return stat(path.empty() ? "/" : path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool isRegularFile(const std::string& path) {
-    struct stat status{};
+    struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool exists(const std::string& path) {
-    struct stat status{};
+    struct stat status {};
     return lstat(path.c_str(), &status) == 0;
 }
 
@@ -136,8 +136,7 @@ std::string dosPathOf(int drive, const std::vector<std::string>& parts) {
 // The current directory of a drive, as components below its root.
 std::vector<std::string> currentDirectory(int index) {
     std::vector<std::string> parts;
-    if (index == kDriveC && !drives[index].mapped)
-        appendNormalised(parts, components(workingDirectory()));
+    if (index == kDriveC && !drives[index].mapped) appendNormalised(parts, components(workingDirectory()));
     return parts;
 }
 
@@ -170,8 +169,8 @@ int hexDigit(char c) {
 std::string decodeLabelLink(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && text.size() >= i + 4 && text[i + 1] == 'x' &&
-            hexDigit(text[i + 2]) >= 0 && hexDigit(text[i + 3]) >= 0) {
+        if (text[i] == '\\' && text.size() >= i + 4 && text[i + 1] == 'x' && hexDigit(text[i + 2]) >= 0 &&
+            hexDigit(text[i + 3]) >= 0) {
             out.push_back(static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3])));
             i += 3;
         } else {
@@ -230,7 +229,7 @@ std::optional<std::string> labelOfDevice(dev_t device) {
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        struct stat status{};
+        struct stat status {};
         if (stat(("/dev/disk/by-label/" + name).c_str(), &status) != 0) continue;
         if (S_ISBLK(status.st_mode) && status.st_rdev == device) {
             label = decodeLabelLink(name);
@@ -247,7 +246,7 @@ std::optional<std::string> labelOfDevice(dev_t device) {
 // where the filesystem is mounted and not merely somewhere inside it. Most
 // drives have no label, and every logical name reads its drive's label.
 std::optional<std::string> filesystemLabel(const std::string& directory) {
-    struct stat status{};
+    struct stat status {};
     if (stat(directory.empty() ? "/" : directory.c_str(), &status) != 0) return std::nullopt;
     std::optional<std::string> label = labelOfDevice(status.st_dev);
     if (!label) return std::nullopt;
@@ -327,8 +326,7 @@ VolumeLabel readVolumeLabel(char letter) {
     if (!driveReady(letter)) return VolumeLabel{LabelStatus::NotReady, {}};
     const DriveMapping& drive = drives[driveIndex(letter)];
     if (drive.label) return VolumeLabel{LabelStatus::Found, *drive.label};
-    if (std::optional<std::string> label = filesystemLabel(drive.root))
-        return VolumeLabel{LabelStatus::Found, *label};
+    if (std::optional<std::string> label = filesystemLabel(drive.root)) return VolumeLabel{LabelStatus::Found, *label};
     return VolumeLabel{LabelStatus::NoLabel, {}};
 }
 
@@ -394,8 +392,7 @@ std::vector<std::string> listFiles(char drive, std::string_view pattern) {
     while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (wildcardMatch(namePattern, name) && isRegularFile(directory + "/" + name))
-            names.push_back(name);
+        if (wildcardMatch(namePattern, name) && isRegularFile(directory + "/" + name)) names.push_back(name);
     }
     closedir(dir);
     std::sort(names.begin(), names.end());

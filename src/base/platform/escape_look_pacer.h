@@ -33,7 +33,7 @@ private:
         return std::int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
     }
 
-    std::int64_t interval_;  // microseconds
+    std::int64_t interval_;               // microseconds
     std::int64_t lastLook_ = -interval_;  // the first call looks
 };
 

@@ -15,9 +15,9 @@ namespace vx::platform {
 int openFile(const std::string& hostPath, FileAccess access) {
     int flags = O_CLOEXEC;
     switch (access) {
-        case FileAccess::Read: flags |= O_RDONLY; break;
-        case FileAccess::ReadWrite: flags |= O_RDWR | O_CREAT; break;
-        case FileAccess::CreateEmpty: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case FileAccess::Read: flags |= O_RDONLY; break;
+    case FileAccess::ReadWrite: flags |= O_RDWR | O_CREAT; break;
+    case FileAccess::CreateEmpty: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     }
     int descriptor;
     do {
@@ -63,7 +63,7 @@ std::uint32_t writeFileAt(int descriptor, const void* source, std::uint32_t at, 
 }
 
 std::uint32_t fileLength(int descriptor) {
-    struct stat status{};
+    struct stat status {};
     if (::fstat(descriptor, &status) != 0 || status.st_size < 0) return 0;
     // Stream positions are 32-bit; a larger file is seen up to that limit.
     if (status.st_size > 0xFFFFFFFF) return 0xFFFFFFFFu;
@@ -71,7 +71,7 @@ std::uint32_t fileLength(int descriptor) {
 }
 
 std::optional<CalendarDate> modificationDate(const std::string& hostPath) {
-    struct stat status{};
+    struct stat status {};
     if (::stat(hostPath.c_str(), &status) != 0) return std::nullopt;
     std::tm local{};
     std::time_t when = status.st_mtime;
@@ -95,7 +95,7 @@ int createTemporaryBeside(const std::string& target, std::string& temporaryPath)
     if (descriptor < 0) return -1;
     // Keep the permissions of the file being replaced; a new file gets the
     // usual ones for a file the user creates.
-    struct stat existing{};
+    struct stat existing {};
     mode_t permissions;
     if (::stat(target.c_str(), &existing) == 0) {
         permissions = existing.st_mode & 07777;

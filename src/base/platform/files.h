@@ -12,9 +12,9 @@
 namespace vx::platform {
 
 enum class FileAccess : std::uint8_t {
-    Read,          // read only
-    ReadWrite,     // read and write, created when missing
-    CreateEmpty,   // read and write, created or emptied
+    Read,         // read only
+    ReadWrite,    // read and write, created when missing
+    CreateEmpty,  // read and write, created or emptied
 };
 
 // The host file descriptor, or -1.

@@ -16,9 +16,7 @@ HeadlessConsole::HeadlessConsole(int rows, bool toggleable, int columns)
     blank();
 }
 
-void HeadlessConsole::blank() {
-    cells_.assign(static_cast<std::size_t>(rows_ * columns_), Cell{});
-}
+void HeadlessConsole::blank() { cells_.assign(static_cast<std::size_t>(rows_ * columns_), Cell{}); }
 
 void HeadlessConsole::resizeWindow(int columns, int rows) {
     windowColumns_ = columns;
@@ -69,9 +67,7 @@ KeyCode HeadlessConsole::readKey(bool wait) {
     return key;
 }
 
-bool HeadlessConsole::escapeWaiting() {
-    return readKey(false) == key::kEscape;
-}
+bool HeadlessConsole::escapeWaiting() { return readKey(false) == key::kEscape; }
 
 std::uint32_t HeadlessConsole::hundredths() {
     present();

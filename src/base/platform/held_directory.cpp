@@ -42,8 +42,7 @@ HeldDirectory::~HeldDirectory() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-HeldDirectory::HeldDirectory(HeldDirectory&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+HeldDirectory::HeldDirectory(HeldDirectory&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
 HeldDirectory& HeldDirectory::operator=(HeldDirectory&& other) noexcept {
     if (this != &other) {

@@ -47,13 +47,15 @@ KeyCode specialCode(MaybeSpecial special, int modifierParameter) {
 // The number in `ESC [ n ~`.
 MaybeSpecial tildeSpecial(int number) {
     switch (number) {
-    case 1: case 7: return Special::Home;     // 7: rxvt
+    case 1:
+    case 7: return Special::Home;  // 7: rxvt
     case 2: return Special::Insert;
     case 3: return Special::Delete;
-    case 4: case 8: return Special::End;      // 8: rxvt
+    case 4:
+    case 8: return Special::End;  // 8: rxvt
     case 5: return Special::PageUp;
     case 6: return Special::PageDown;
-    case 11: return Special::F1;              // 11-14: rxvt, older xterm
+    case 11: return Special::F1;  // 11-14: rxvt, older xterm
     case 12: return Special::F2;
     case 13: return Special::F3;
     case 14: return Special::F4;
@@ -114,7 +116,8 @@ KeyCode characterWithModifiers(long character, int modifierParameter) {
     case key::kTab:
         return alt ? key::withAlt(key::kTab) : ctrl ? key::withCtrl(key::kTab) : shift ? key::kShiftTab : key::kTab;
     case key::kEscape: return alt ? key::withAlt(key::kEscape) : key::kEscape;
-    case key::kBackspace: case key::kDeleteCharacter:
+    case key::kBackspace:
+    case key::kDeleteCharacter:
         return alt ? key::withAlt(key::kBackspace) : ctrl ? key::withCtrl(key::kBackspace) : key::kBackspace;
     default: break;
     }
@@ -182,9 +185,8 @@ void addBuiltInSequences(KeyDecoder& decoder) {
     // The Linux console sends Shift-F3 to Shift-F10 as its F13 to F20
     // (Shift-F1 and Shift-F2 come out as F11 and F12).
     const std::pair<const char*, Special> shiftedF[] = {
-        {"\x1b[25~", Special::F3}, {"\x1b[26~", Special::F4}, {"\x1b[28~", Special::F5},
-        {"\x1b[29~", Special::F6}, {"\x1b[31~", Special::F7}, {"\x1b[32~", Special::F8},
-        {"\x1b[33~", Special::F9}, {"\x1b[34~", Special::F10},
+        {"\x1b[25~", Special::F3}, {"\x1b[26~", Special::F4}, {"\x1b[28~", Special::F5}, {"\x1b[29~", Special::F6},
+        {"\x1b[31~", Special::F7}, {"\x1b[32~", Special::F8}, {"\x1b[33~", Special::F9}, {"\x1b[34~", Special::F10},
     };
     for (const auto& [bytes, special] : shiftedF) {
         decoder.addSequence(bytes, specialCode(special, 1 + kShift));
@@ -194,8 +196,7 @@ void addBuiltInSequences(KeyDecoder& decoder) {
     decoder.addSequence("\x1bOX", '=');
     const char keypad[] = "*+,-./0123456789";
     for (int i = 0; keypad[i] != 0; ++i) {
-        decoder.addSequence(std::string{kEsc, 'O', static_cast<char>('j' + i)},
-                            static_cast<std::uint8_t>(keypad[i]));
+        decoder.addSequence(std::string{kEsc, 'O', static_cast<char>('j' + i)}, static_cast<std::uint8_t>(keypad[i]));
     }
     // rxvt's Ctrl and Shift arrows.
     const std::pair<char, Special> arrows[] = {
@@ -208,9 +209,7 @@ void addBuiltInSequences(KeyDecoder& decoder) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) {
-    addBuiltInSequences(*this);
-}
+KeyDecoder::KeyDecoder(bool utf8) : utf8_(utf8) { addBuiltInSequences(*this); }
 
 void KeyDecoder::addSequence(std::string_view bytes, KeyCode code) {
     if (!bytes.empty()) {
@@ -337,16 +336,15 @@ DecodedKey KeyDecoder::decodeControlSequence(std::string_view bytes, bool moreMa
         }
         return {true, specialCode(tildeSpecial(static_cast<int>(p[0])), modifier(1)), length};
     }
-    case '^': case '$': case '@': {
+    case '^':
+    case '$':
+    case '@': {
         int bits = final == '^' ? kCtrl : final == '$' ? kShift : kCtrl | kShift;
         return {true, specialCode(tildeSpecial(static_cast<int>(p[0])), 1 + bits), length};
     }
-    case 'u':
-        return {true, characterWithModifiers(p[0], modifier(1)), length};
-    case 'Z':
-        return {true, key::kShiftTab, length};
-    default:
-        return {true, specialCode(letterSpecial(final), modifier(1)), length};
+    case 'u': return {true, characterWithModifiers(p[0], modifier(1)), length};
+    case 'Z': return {true, key::kShiftTab, length};
+    default: return {true, specialCode(letterSpecial(final), modifier(1)), length};
     }
 }
 

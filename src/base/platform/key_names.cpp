@@ -11,15 +11,17 @@ using key::Modifier;
 
 // In the order of key::Special.
 constexpr std::array<const char*, key::kSpecialCount> kSpecialNames = {
-    "F1",   "F2", "F3",   "F4",   "F5",    "F6",  "F7",   "F8",   "F9",  "F10", "F11",
-    "F12",  "Home", "Up", "PgUp", "Left", "Right", "End", "Down", "PgDn", "Ins", "Del",
+    "F1",  "F2",   "F3", "F4",   "F5",   "F6",    "F7",  "F8",   "F9",   "F10", "F11",
+    "F12", "Home", "Up", "PgUp", "Left", "Right", "End", "Down", "PgDn", "Ins", "Del",
 };
 
 // Ctrl before Alt before Shift, as the PC gives at most one of them. The
 // cursor block's Shift codes are its plain ones, so plain is tried first.
 std::string specialName(KeyCode code) {
     constexpr std::pair<Modifier, const char*> kPrefixes[] = {
-        {Modifier::None, ""}, {Modifier::Ctrl, "Ctrl-"}, {Modifier::Alt, "Alt-"},
+        {Modifier::None, ""},
+        {Modifier::Ctrl, "Ctrl-"},
+        {Modifier::Alt, "Alt-"},
         {Modifier::Shift, "Shift-"},
     };
     for (auto [modifier, prefix] : kPrefixes)
@@ -33,8 +35,7 @@ std::string specialName(KeyCode code) {
 std::string altCharacterName(KeyCode code) {
     for (int c = 0x21; c < 0x7F; ++c) {
         if (c >= 'a' && c <= 'z') continue;  // named by the upper-case letter
-        if (key::withAlt(static_cast<KeyCode>(c)) == code)
-            return std::string("Alt-") + static_cast<char>(c);
+        if (key::withAlt(static_cast<KeyCode>(c)) == code) return std::string("Alt-") + static_cast<char>(c);
     }
     return {};
 }

@@ -82,7 +82,7 @@ bool OutputFile::openInPlace(const std::string& hostPath, int flags, std::string
 bool OutputFile::openFile(const std::string& hostPath, OutputMode mode, std::string& reason) {
     if (mode == OutputMode::Append) return openInPlace(hostPath, O_APPEND | O_CREAT, reason);
     std::string target = replacementTarget(hostPath);
-    struct stat existing{};
+    struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) {
         reason = errnoText(EISDIR);

@@ -67,7 +67,7 @@ private:
     std::string targetPath_;     // what the replacement is renamed to
     pid_t command_ = -1;         // the command of a pipe
     std::string commandName_;
-    int commandOutput_ = -1;     // where the command's own messages are kept
+    int commandOutput_ = -1;  // where the command's own messages are kept
     std::string reason_;
 };
 

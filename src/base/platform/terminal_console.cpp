@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,9 +25,9 @@
 
 #include "base/fatal.h"
 #include "base/platform/clock.h"
+#include "base/platform/escape_look_pacer.h"
 #include "base/platform/key_decoder.h"
 #include "base/platform/terminal_charset.h"
-#include "base/platform/escape_look_pacer.h"
 #include "base/platform/terminal_colours.h"
 #include "base/platform/terminal_guard.h"
 #include "base/platform/terminal_input.h"
@@ -416,7 +416,8 @@ private:
                                  : static_cast<wchar_t>(asciiStandIn(cell.character)),
                            0};
         // Without colours bold alone tells the focused frame from the others.
-        CellLook look = cellLook(depth_ == ColourDepth::none ? cell.attribute : legibleAttribute(cell.attribute), depth_);
+        CellLook look =
+            cellLook(depth_ == ColourDepth::none ? cell.attribute : legibleAttribute(cell.attribute), depth_);
         attr_t attributes = A_NORMAL;
         attributes |= look.bold ? A_BOLD : 0;
         attributes |= look.reverse ? A_REVERSE : 0;
@@ -520,8 +521,8 @@ private:
             writeBytes(std::string(kMouseOff) + kKeyModesOff);
         }
         ::tcsetattr(fd_, TCSADRAIN, &original_);
-        struct sigaction previous{};
-        struct sigaction stop{};
+        struct sigaction previous {};
+        struct sigaction stop {};
         stop.sa_handler = SIG_DFL;
         sigemptyset(&stop.sa_mask);
         ::sigaction(SIGTSTP, &stop, &previous);
@@ -617,7 +618,8 @@ std::unique_ptr<Console> openTerminalConsole(std::string* whyNot) {
     FILE* file = ::fdopen(fd, "r+");
     SCREEN* screen = file ? newterm(nullptr, file, file) : nullptr;
     if (screen == nullptr) {
-        if (whyNot) *whyNot = "vorlaxen: the terminal could not be taken over (TERM=" + std::string(std::getenv("TERM")) + ")";
+        if (whyNot)
+            *whyNot = "vorlaxen: the terminal could not be taken over (TERM=" + std::string(std::getenv("TERM")) + ")";
         if (file) {
             std::fclose(file);
         } else {

@@ -59,9 +59,7 @@ void onFatalSignal(int signal, siginfo_t* info, void*) {
     }
 }
 
-void onResize(int) {
-    resized = 1;
-}
+void onResize(int) { resized = 1; }
 
 }  // namespace
 
@@ -99,9 +97,7 @@ void armTerminalGuard(int fd, const termios& original, const std::string& restor
     armed = 1;
 }
 
-void disarmTerminalGuard() {
-    armed = 0;
-}
+void disarmTerminalGuard() { armed = 0; }
 
 bool takeResizeNotice() {
     if (!resized) {

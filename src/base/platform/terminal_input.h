@@ -71,7 +71,7 @@ private:
     int decodeMouse();
 
     std::deque<KeyCode> keys_;
-    std::deque<bool> pasted_;  // beside keys_: which came from a paste
+    std::deque<bool> pasted_;                // beside keys_: which came from a paste
     std::deque<std::pair<int, int>> cells_;  // beside keys_: a click's cell
     bool mouse_ = false;
     int lastClickX_ = -1;

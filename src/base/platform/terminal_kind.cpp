@@ -19,8 +19,9 @@ bool hasCapability(const char* name) {
 }  // namespace
 
 std::string terminalKindProblem(const char* term) {
-    const std::string suggestion = ": run it in a terminal that can (xterm, tmux, the Linux console) or set TERM to "
-                                   "the terminal's kind, such as xterm-256color";
+    const std::string suggestion =
+        ": run it in a terminal that can (xterm, tmux, the Linux console) or set TERM to "
+        "the terminal's kind, such as xterm-256color";
     if (term == nullptr || *term == '\0') {
         return "vorlaxen: this terminal (TERM not set) cannot show the full screen" + suggestion;
     }

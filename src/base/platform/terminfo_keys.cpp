@@ -12,8 +12,8 @@ using key::Special;
 
 // The description's name of each special key, in the order of Special.
 constexpr std::array<const char*, key::kSpecialCount> kPlainNames = {
-    "kf1", "kf2", "kf3", "kf4", "kf5", "kf6", "kf7", "kf8", "kf9", "kf10", "kf11", "kf12",
-    "khome", "kcuu1", "kpp", "kcub1", "kcuf1", "kend", "kcud1", "knp", "kich1", "kdch1",
+    "kf1",  "kf2",   "kf3",   "kf4", "kf5",   "kf6",   "kf7",  "kf8",   "kf9", "kf10",  "kf11",
+    "kf12", "khome", "kcuu1", "kpp", "kcub1", "kcuf1", "kend", "kcud1", "knp", "kich1", "kdch1",
 };
 
 // The cursor block's modified keys are ncurses' extended names: a stem and
@@ -25,9 +25,15 @@ struct CursorStem {
     const char* stem;
 };
 constexpr std::array<CursorStem, 10> kCursorStems = {{
-    {Special::Home, "kHOM"}, {Special::Up, "kUP"},     {Special::PageUp, "kPRV"},
-    {Special::Left, "kLFT"}, {Special::Right, "kRIT"}, {Special::End, "kEND"},
-    {Special::Down, "kDN"},  {Special::PageDown, "kNXT"}, {Special::Insert, "kIC"},
+    {Special::Home, "kHOM"},
+    {Special::Up, "kUP"},
+    {Special::PageUp, "kPRV"},
+    {Special::Left, "kLFT"},
+    {Special::Right, "kRIT"},
+    {Special::End, "kEND"},
+    {Special::Down, "kDN"},
+    {Special::PageDown, "kNXT"},
+    {Special::Insert, "kIC"},
     {Special::Delete, "kDC"},
 }};
 
@@ -52,8 +58,7 @@ std::vector<NamedKey> buildList() {
     list.push_back({"kcbt", key::kShiftTab});
     for (const CursorStem& cursor : kCursorStems)
         for (const ModifierSuffix& modifier : kModifierSuffixes)
-            list.push_back({std::string(cursor.stem) + modifier.suffix,
-                            key::special(cursor.key, modifier.modifier)});
+            list.push_back({std::string(cursor.stem) + modifier.suffix, key::special(cursor.key, modifier.modifier)});
     return list;
 }
 

@@ -28,10 +28,10 @@ void wrapInto(std::vector<std::string>& lines, const std::string& text, std::siz
 std::vector<std::string> enlargeRequestLines(int width, bool passwordNeeded) {
     const std::size_t room = width > 0 ? static_cast<std::size_t>(width) : 1;
     std::vector<std::string> lines;
-    wrapInto(lines,
-             "Please enlarge the window to " + std::to_string(kScreenColumns) + " x " + std::to_string(kLeastRows) +
-                 ".",
-             room);
+    wrapInto(
+        lines,
+        "Please enlarge the window to " + std::to_string(kScreenColumns) + " x " + std::to_string(kLeastRows) + ".",
+        room);
     wrapInto(lines, "F10 or Alt-Q leaves the program.", room);
     if (passwordNeeded) wrapInto(lines, "Leaving asks for the exit password: enlarge the window first.", room);
     return lines;

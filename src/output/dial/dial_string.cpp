@@ -55,8 +55,8 @@ std::string dialString(std::string_view pattern, const char* phone) {
 std::string modemCommand(std::string_view dialString) { return "\rATTD" + std::string(dialString) + "\r"; }
 
 std::string phoneText(const char* phone) {
-    return std::string(areaCode(phone)) + "-" + std::string(digitsPart(phone, kAreaDigits, kExchangeDigits)) +
-           "-" + std::string(digitsPart(phone, kAreaDigits + kExchangeDigits));
+    return std::string(areaCode(phone)) + "-" + std::string(digitsPart(phone, kAreaDigits, kExchangeDigits)) + "-" +
+           std::string(digitsPart(phone, kAreaDigits + kExchangeDigits));
 }
 
 }  // namespace vx

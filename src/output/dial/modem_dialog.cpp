@@ -20,8 +20,8 @@ constexpr const char* kExchangeCharacters = "0123456789, ";
 
 enum Row : std::size_t { kPortRow, kLocalRow, kOwnAreaRow, kOtherAreaRow, kAreaCodeRow, kExchangesRow };
 
-std::unique_ptr<Field> textField(DialogWindow& dialog, std::int32_t y, std::uint32_t width,
-                                 std::uint32_t maxLength, const char* allowed, const char* text) {
+std::unique_ptr<Field> textField(DialogWindow& dialog, std::int32_t y, std::uint32_t width, std::uint32_t maxLength,
+                                 const char* allowed, const char* text) {
     TextField::Options options;
     options.maxLength = maxLength;
     options.allowed = allowed;
@@ -71,7 +71,8 @@ void runModemDialog(ProgramSettings& settings, Surface& screen) {
         rows.add("Same Area Calls:", kLabelX, 7, patternField(dialog, 7, dial.ownAreaPrefix));
         rows.add("Out-of-area Calls:", kLabelX, 8, patternField(dialog, 8, dial.otherAreaPrefix));
         rows.add("Your Area Code:", kLabelX, 9, textField(dialog, 9, 3, 3, kDigits, dial.ownAreaCode));
-        rows.add("Local Prefixes:", kLabelX, 10, textField(dialog, 10, 30, 1000, kExchangeCharacters, dial.localExchanges));
+        rows.add("Local Prefixes:", kLabelX, 10,
+                 textField(dialog, 10, 30, 1000, kExchangeCharacters, dial.localExchanges));
         rows.run({key::kEscape}, "ALTF2");
         storeDialling(rows, dial);
     }  // the fields go, then the screen under the dialog comes back

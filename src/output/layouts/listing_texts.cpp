@@ -32,8 +32,7 @@ std::string streetText(const ListingRecord& record) {
     return text;
 }
 
-std::string placeText(const ListingRecord& record, std::string_view afterCity,
-                      std::string_view afterState) {
+std::string placeText(const ListingRecord& record, std::string_view afterCity, std::string_view afterState) {
     std::string text(fieldText(record.city));
     text.append(afterCity);
     text.append(fieldText(record.state));
@@ -44,8 +43,7 @@ std::string placeText(const ListingRecord& record, std::string_view afterCity,
 
 std::string_view employeeSizeText(const ListingRecord& record) {
     static constexpr std::string_view kSizes[10] = {
-        "",        "1000+  ", "500-999", "100-499", "50-99  ",
-        "20-49  ", "10-19  ", "6-9    ", "1-5    ", "Unknown",
+        "", "1000+  ", "500-999", "100-499", "50-99  ", "20-49  ", "10-19  ", "6-9    ", "1-5    ", "Unknown",
     };
     char code = record.employeeCode[0];
     return isDigit(code) ? kSizes[code - '0'] : std::string_view{};

@@ -27,8 +27,7 @@ std::string streetText(const ListingRecord& record);
 
 // City, state and zip joined by the given separators: ", " and " " give
 // "SPRINGFIELD, IL 62701".
-std::string placeText(const ListingRecord& record, std::string_view afterCity,
-                      std::string_view afterState);
+std::string placeText(const ListingRecord& record, std::string_view afterCity, std::string_view afterState);
 
 // 1988 to 1997 for the publication codes '8', '9', '0' ... '7'; nullopt
 // when the code does not begin with a digit. Inline: an optional handed back

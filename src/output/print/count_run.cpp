@@ -1,11 +1,10 @@
 #include "output/print/count_run.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <algorithm>
 #include <cstdio>
 #include <future>
-
 
 #include "output/print/outcome_notice.h"
 #include "ui/dialog.h"
@@ -33,8 +32,7 @@ std::uint32_t countListings(RecordSource& source, const ListingRecord& query, Ru
 
 CountResult countWithEscape(ListingCount& count, const ListingRecord& query) {
     std::atomic<bool> stop{false};
-    std::future<CountResult> counted =
-        std::async(std::launch::async, [&] { return count.run(query, stop); });
+    std::future<CountResult> counted = std::async(std::launch::async, [&] { return count.run(query, stop); });
     // The count runs on a thread of its own; this one looks for Escape.
     while (counted.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
         if (!stop.load() && escapePressed()) stop.store(true);

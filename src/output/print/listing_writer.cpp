@@ -7,16 +7,15 @@
 
 namespace vx {
 
-void appendListingText(OutputLayout layout, std::uint32_t spacing, const ListingRecord& listing,
-                       BudgetString& out) {
+void appendListingText(OutputLayout layout, std::uint32_t spacing, const ListingRecord& listing, BudgetString& out) {
     switch (layout) {
-        case OutputLayout::Galley: out += formatGalley(listing); break;
-        case OutputLayout::MailingLabel: out += formatMailingLabel(listing); break;
-        case OutputLayout::DelimitedAscii: appendDelimitedAscii(listing, out); break;
-        case OutputLayout::BusinessCard: out += formatBusinessCard(listing); break;
-        case OutputLayout::FixedLength:
-            out += formatFixedLength(listing);
-            return;  // records follow each other without any separator
+    case OutputLayout::Galley: out += formatGalley(listing); break;
+    case OutputLayout::MailingLabel: out += formatMailingLabel(listing); break;
+    case OutputLayout::DelimitedAscii: appendDelimitedAscii(listing, out); break;
+    case OutputLayout::BusinessCard: out += formatBusinessCard(listing); break;
+    case OutputLayout::FixedLength:
+        out += formatFixedLength(listing);
+        return;  // records follow each other without any separator
     }
     out.append(spacing, '\n');
 }

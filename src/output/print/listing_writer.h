@@ -17,8 +17,7 @@ namespace vx {
 
 // The text of a listing in the layout, spacing line feeds included (none
 // after Fixed Length, whose records follow each other directly).
-void appendListingText(OutputLayout layout, std::uint32_t spacing, const ListingRecord& listing,
-                       BudgetString& out);
+void appendListingText(OutputLayout layout, std::uint32_t spacing, const ListingRecord& listing, BudgetString& out);
 
 class ListingWriter {
 public:

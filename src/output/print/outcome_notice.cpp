@@ -15,9 +15,8 @@ namespace {
 constexpr std::int32_t kReasonX = 2;
 
 void drawLine(Surface& window, std::string_view text, std::int32_t x, std::int32_t y, Attribute attribute) {
-    const std::uint32_t room = window.width() > static_cast<std::uint32_t>(x) + 1
-                                   ? window.width() - static_cast<std::uint32_t>(x) - 1
-                                   : 0;
+    const std::uint32_t room =
+        window.width() > static_cast<std::uint32_t>(x) + 1 ? window.width() - static_cast<std::uint32_t>(x) - 1 : 0;
     std::string line(text.substr(0, room));
     window.drawText(line.c_str(), x, y, attribute);
 }

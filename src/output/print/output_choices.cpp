@@ -18,9 +18,7 @@ std::uint32_t lastAtMost(Index index, std::size_t count) {
 
 }  // namespace
 
-const char* printerDevice(std::int32_t port) {
-    return kPrinterDevices[lastAtMost(port, std::size(kPrinterDevices))];
-}
+const char* printerDevice(std::int32_t port) { return kPrinterDevices[lastAtMost(port, std::size(kPrinterDevices))]; }
 
 OutputInput outputInput(std::uint8_t index) {
     return static_cast<OutputInput>(lastAtMost(index, std::size(kInputChoices)));

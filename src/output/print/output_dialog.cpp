@@ -23,8 +23,8 @@ enum Row : std::size_t { kInputRow, kTargetRow, kFileRow, kPortRow, kLayoutRow, 
 
 std::unique_ptr<Field> choice(DialogWindow& dialog, std::int32_t y, std::span<const char* const> texts,
                               std::uint32_t initial) {
-    return std::make_unique<ChoiceField>(dialog.fieldWindow(kFieldX, y, kFieldWidth), attr::kLabel,
-                                         attr::kEditing, texts, initial);
+    return std::make_unique<ChoiceField>(dialog.fieldWindow(kFieldX, y, kFieldWidth), attr::kLabel, attr::kEditing,
+                                         texts, initial);
 }
 
 std::unique_ptr<Field> fileNameField(DialogWindow& dialog, std::int32_t y, const char* fileName) {

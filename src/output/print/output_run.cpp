@@ -114,8 +114,7 @@ void runOutput(Surface& screen, const OutputSettings& settings, const ListingRec
     if (ok) {
         showOutcome(window, counted("Output Complete: %u", writer->listingsWritten()), 5);
     } else {
-        showOutcome(window, counted("Output Failed: %u", writer->listingsWritten()), 5,
-                    destination.file->reason());
+        showOutcome(window, counted("Output Failed: %u", writer->listingsWritten()), 5, destination.file->reason());
     }
 }
 

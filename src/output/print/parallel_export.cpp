@@ -37,9 +37,7 @@ struct RunText {
         bytes = std::move(grown);
         capacity = newCapacity;
     }
-    std::string_view text(std::size_t listings) const {
-        return {bytes.get(), listings == 0 ? 0 : ends[listings - 1]};
-    }
+    std::string_view text(std::size_t listings) const { return {bytes.get(), listings == 0 ? 0 : ends[listings - 1]}; }
     void release() {
         bytes.reset();
         capacity = used = 0;
@@ -70,9 +68,7 @@ bool writeRun(RunText& run, ListingWriter& writer, RunningCount& counter, PassOu
 
 }  // namespace
 
-unsigned ExportThreads::defaultCount() {
-    return std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
-}
+unsigned ExportThreads::defaultCount() { return std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1; }
 
 std::optional<PassOutcome> exportInParallel(ListingDatabase& database, ListingWriter& writer, RunningCount& counter,
                                             const ExportThreads& threads) {

@@ -38,9 +38,22 @@ class ProgramSettings : public Budgeted {
 public:
     // Items of section 0 in the settings file, numbered from 0 in this order.
     enum Item : std::uint16_t {
-        ModemPort, LocalPrefix, OwnAreaPrefix, OtherAreaPrefix, OwnAreaCode, LocalExchanges, OutputTo,
-        OutputFileName, InputFrom, Format, Spacing, PrinterPort, DisplayMode, DistributorPhone,
-        ShowOpening, UseMouse,
+        ModemPort,
+        LocalPrefix,
+        OwnAreaPrefix,
+        OtherAreaPrefix,
+        OwnAreaCode,
+        LocalExchanges,
+        OutputTo,
+        OutputFileName,
+        InputFrom,
+        Format,
+        Spacing,
+        PrinterPort,
+        DisplayMode,
+        DistributorPhone,
+        ShowOpening,
+        UseMouse,
     };
     static_assert(DistributorPhone == 13 && UseMouse == 15, "the settings file numbers its items");
 

@@ -16,10 +16,10 @@ struct SettingsPlace {
     std::string programDirectory;  // host path, ends with '/'
     bool fileBesideProgram;        // <programDirectory>vorlaxen.bif exists
     bool programDirectoryWritable;
-    std::string configHome;        // $XDG_CONFIG_HOME, may be empty
-    std::string home;              // $HOME, may be empty
-    bool userFileExists = false;   // the file in the configuration directory exists
-    bool installed = false;        // programDirectory is an install's data directory
+    std::string configHome;       // $XDG_CONFIG_HOME, may be empty
+    std::string home;             // $HOME, may be empty
+    bool userFileExists = false;  // the file in the configuration directory exists
+    bool installed = false;       // programDirectory is an install's data directory
 };
 
 // Host paths of the file the settings are read from and of the one they are

@@ -10,8 +10,8 @@
 namespace vx {
 
 struct CatalogFile {
-    std::string title;   // trailing blanks and control characters removed
-    std::uint8_t format; // leading decimal digits of line 2 (0 when none)
+    std::string title;     // trailing blanks and control characters removed
+    std::uint8_t format;   // leading decimal digits of line 2 (0 when none)
     std::string basePath;  // the catalog file's path without ".zkt"
 };
 

@@ -20,8 +20,8 @@ public:
     // reading as much of it as check asks; null, with the reason in
     // *problem when that is not null, for a format it does not know or
     // files it cannot read (see openDatabase).
-    using Opener = std::unique_ptr<RecordSource> (*)(std::uint8_t format, std::string basePath,
-                                                     std::string* problem, OpenCheck check);
+    using Opener = std::unique_ptr<RecordSource> (*)(std::uint8_t format, std::string basePath, std::string* problem,
+                                                     OpenCheck check);
 
     // A new catalog has no entries until the first scan.
     explicit DatabaseCatalog(Opener opener = nullptr);

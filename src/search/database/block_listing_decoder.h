@@ -10,9 +10,9 @@
 #include <functional>
 #include <span>
 
+#include "search/database/listing_codec.h"
 #include "search/listing_record.h"
 #include "search/records/block_cursor.h"
-#include "search/database/listing_codec.h"
 #include "search/records/parallel_scan.h"
 
 namespace vx {

@@ -17,8 +17,8 @@ namespace {
 // information file gives for it.
 const char* misfit(const KeyedRecordFile::Parameters& p, std::uint64_t length) {
     if (length == 0) return "is empty";
-    if (p.recordCount < 0 || p.blockCount < 0 || p.blockSize < 0 || p.directoryOffset < 0 ||
-        p.directoryEntries < 0 || p.directoryEntrySize < 0) {
+    if (p.recordCount < 0 || p.blockCount < 0 || p.blockSize < 0 || p.directoryOffset < 0 || p.directoryEntries < 0 ||
+        p.directoryEntrySize < 0) {
         return "is not described by the information file";
     }
     const std::uint64_t dataEnd = std::uint64_t(std::uint32_t(p.blockCount)) * std::uint32_t(p.blockSize);
@@ -115,8 +115,7 @@ KeyedRecordFile::Parameters DatabaseFileOpener::parametersOf(const DatabaseFileS
 }
 
 std::unique_ptr<KeyedRecordFile> DatabaseFileOpener::keyedFile(const DatabaseFileSpec& spec,
-                                                               std::unique_ptr<ByteStream> stream,
-                                                               bool inMemoryCopy) {
+                                                               std::unique_ptr<ByteStream> stream, bool inMemoryCopy) {
     auto file = std::make_unique<KeyedRecordFile>();
     if (!stream) return file;
     if (inMemoryCopy) {

@@ -50,9 +50,7 @@ public:
     // not fit its numbers opens empty and is noted as the set's problem.
     std::unique_ptr<KeyedRecordFile> keyedFile(const DatabaseFileSpec& file, std::unique_ptr<ByteStream> stream,
                                                bool inMemoryCopy = false);
-    std::unique_ptr<KeyedRecordFile> openKeyed(const DatabaseFileSpec& file) {
-        return keyedFile(file, openFile(file));
-    }
+    std::unique_ptr<KeyedRecordFile> openKeyed(const DatabaseFileSpec& file) { return keyedFile(file, openFile(file)); }
 
 private:
     // A generation carries its own catalog: a database rebuilt in another

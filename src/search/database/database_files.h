@@ -46,9 +46,7 @@ public:
     const std::string& readBase() const { return files_.readBase(); }
     // The logical name of one file of the set (".MF", ".TWN", ...), or none
     // when the path's drive is not there.
-    std::optional<std::string> logicalName(std::string_view extension) const {
-        return files_.logicalName(extension);
-    }
+    std::optional<std::string> logicalName(std::string_view extension) const { return files_.logicalName(extension); }
 
     // Why the set cannot be read as a whole database: the first file opened
     // so far that is missing, empty, or does not fit the numbers the

@@ -18,9 +18,7 @@ DatabaseTables::DatabaseTables(DatabaseFileOpener& opener, DatabaseFormat format
     }
 }
 
-void DatabaseTables::makeResidentialTables() {
-    addresses_ = onFirstUse(kAddressTable, &DatabaseTables::openDiskTable);
-}
+void DatabaseTables::makeResidentialTables() { addresses_ = onFirstUse(kAddressTable, &DatabaseTables::openDiskTable); }
 
 void DatabaseTables::makeTownTables() {
     areaCodes_ = onFirstUse(kAreaCodeTable, &DatabaseTables::openMemoryTable);
@@ -65,9 +63,9 @@ std::unique_ptr<StringTable> DatabaseTables::openLargeTable(const DatabaseFileSp
             return std::make_unique<DeferredStringTable>(
                 std::make_unique<DiskStringTable>(files_.keyedFile(spec, std::move(stream))),
                 [this, spec, fileLength, entries] {
-                    bool fits = chooseTableHolding(memoryStatistics().available, fileLength, entries) ==
-                                TableHolding::Whole;
-                    return fits ? openMemoryTable(spec) : nullptr;
+                bool fits =
+                    chooseTableHolding(memoryStatistics().available, fileLength, entries) == TableHolding::Whole;
+                return fits ? openMemoryTable(spec) : nullptr;
                 });
         }
     }
@@ -90,8 +88,8 @@ ListingTables DatabaseTables::listingTables() const {
 }
 
 void DatabaseTables::openListingTables() {
-    for (LazyStringTable* table : {addresses_.get(), towns_.get(), streets_.get(), streetTypes_.get(),
-                                   publications_.get(), employees_.get()}) {
+    for (LazyStringTable* table :
+         {addresses_.get(), towns_.get(), streets_.get(), streetTypes_.get(), publications_.get(), employees_.get()}) {
         if (table) table->open();
     }
 }

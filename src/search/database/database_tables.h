@@ -41,9 +41,8 @@ private:
     void makeResidentialTables();
     void makeTownTables();
     // A table that opens its file, as opener does, when first asked.
-    std::unique_ptr<LazyStringTable> onFirstUse(const DatabaseFileSpec& file,
-                                                std::unique_ptr<StringTable> (DatabaseTables::*opener)(
-                                                    const DatabaseFileSpec&));
+    std::unique_ptr<LazyStringTable> onFirstUse(
+        const DatabaseFileSpec& file, std::unique_ptr<StringTable> (DatabaseTables::*opener)(const DatabaseFileSpec&));
     std::unique_ptr<StringTable> openMemoryTable(const DatabaseFileSpec& file);
     std::unique_ptr<StringTable> openDiskTable(const DatabaseFileSpec& file);
     // The town or street table, held whole, as an in-memory file or on disk.

@@ -65,10 +65,9 @@ inline constexpr DatabaseFileSpec kEmployeeTable{".EMP", DatabaseFile::Employees
 inline constexpr DatabaseFileSpec kPhoneIndexFile{".PIX", DatabaseFile::PhoneIndex, FileRole::Index};
 inline constexpr DatabaseFileSpec kAddressIndexFile{".NIX", DatabaseFile::AddressIndex, FileRole::Index};
 inline constexpr DatabaseFileSpec kSicIndexFile{".SIX", DatabaseFile::SicIndex, FileRole::Index};
-inline constexpr std::array kTownFiles{kInfoFile,         kMainFile,        kAreaCodeTable,
-                                       kTownTable,        kStreetTable,     kStreetTypeTable,
-                                       kPublicationTable, kEmployeeTable,   kPhoneIndexFile,
-                                       kAddressIndexFile, kSicIndexFile};
+inline constexpr std::array kTownFiles{kInfoFile,       kMainFile,         kAreaCodeTable,    kTownTable,
+                                       kStreetTable,    kStreetTypeTable,  kPublicationTable, kEmployeeTable,
+                                       kPhoneIndexFile, kAddressIndexFile, kSicIndexFile};
 
 // The sound index of the searches by sound and spelling, which the builder
 // writes beside every format's files. It is no part of the format: the

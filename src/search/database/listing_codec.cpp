@@ -64,8 +64,7 @@ std::size_t leadingMarkedBytes(std::uint64_t word) {
 
 // A text stored with the top bit set on its last character, cleared into
 // buffer; false when no character ends it before the end of the bytes.
-bool takeInline(std::span<const unsigned char>& bytes, char* buffer, std::size_t capacity,
-                std::string_view& text) {
+bool takeInline(std::span<const unsigned char>& bytes, char* buffer, std::size_t capacity, std::string_view& text) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         unsigned char c = bytes[i];
@@ -126,7 +125,6 @@ std::size_t nameLengthOf(std::span<const unsigned char> record) {
     return n;
 }
 
-
 std::uint32_t indexWidth(std::int32_t lastIndex) {
     std::uint32_t width = 0;
     for (std::uint32_t n = lastIndex > 0 ? static_cast<std::uint32_t>(lastIndex) : 0; n != 0; n >>= 1) ++width;
@@ -150,9 +148,8 @@ ListingLayout ListingLayout::withTowns(std::int32_t townLastIndex, std::int32_t 
     layout.width_[index(ListingField::StreetType)] = indexWidth(typeLastIndex);
     layout.width_[index(ListingField::Publication)] = indexWidth(publicationLastIndex);
     layout.width_[index(ListingField::Employee)] = indexWidth(employeeLastIndex);
-    static constexpr std::array order{ListingField::Town,        ListingField::Street,
-                                      ListingField::StreetType,  ListingField::Publication,
-                                      ListingField::Employee,    ListingField::HouseBytes,
+    static constexpr std::array order{ListingField::Town,        ListingField::Street,   ListingField::StreetType,
+                                      ListingField::Publication, ListingField::Employee, ListingField::HouseBytes,
                                       ListingField::Phone};
     layout.place(order);
     return layout;
@@ -205,8 +202,8 @@ std::uint32_t StoredListing::fieldFromBytes(std::uint32_t width, std::uint32_t o
     return static_cast<std::uint32_t>(value & ((std::uint64_t{1} << width) - 1));
 }
 
-bool ListingRest::split(std::span<const unsigned char> rest, DatabaseFormat format, bool streetInline,
-                        bool typeInline, bool business) {
+bool ListingRest::split(std::span<const unsigned char> rest, DatabaseFormat format, bool streetInline, bool typeInline,
+                        bool business) {
     postalCode = inlineStreet = inlineType = suffix = sicCodes = {};
     if (format == DatabaseFormat::PostalCoded) {
         if (rest.size() < kPostalCodeLength) return false;
@@ -225,8 +222,7 @@ bool ListingRest::split(std::span<const unsigned char> rest, DatabaseFormat form
     return true;
 }
 
-ListingCodec::ListingCodec(DatabaseFormat format, const ListingTables& tables)
-    : format_(format), tables_(tables) {
+ListingCodec::ListingCodec(DatabaseFormat format, const ListingTables& tables) : format_(format), tables_(tables) {
     auto last = [](StringTable* table) { return table != nullptr ? table->lastIndex() : 0; };
     if (format == DatabaseFormat::Residential) {
         layout_ = ListingLayout::residential(last(tables.addresses));
@@ -368,8 +364,7 @@ bool ListingCodec::decode(std::span<const unsigned char> record, ListingRecord& 
     StoredListing stored;
     if (!parse(record, stored)) return false;
     decodeName(stored, out);
-    return format_ == DatabaseFormat::Residential ? decodeResidential(stored, out)
-                                                  : decodeWithTowns(stored, out);
+    return format_ == DatabaseFormat::Residential ? decodeResidential(stored, out) : decodeWithTowns(stored, out);
 }
 
 bool ListingCodec::decodeResidential(const StoredListing& stored, ListingRecord& out) {

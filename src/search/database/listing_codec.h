@@ -20,21 +20,21 @@
 #include <span>
 #include <string_view>
 
-#include "search/listing_record.h"
 #include "search/database/file_format.h"
+#include "search/listing_record.h"
 #include "search/tables/string_table.h"
 
 namespace vx {
 
 enum class ListingField : std::uint8_t {
-    Address,      // format 1: index into the address table
-    Town,         // formats 2 and 3 from here ...
-    Street,       // 0 = the street name is stored inline
-    StreetType,   // 0 = the street-type word is stored inline
+    Address,     // format 1: index into the address table
+    Town,        // formats 2 and 3 from here ...
+    Street,      // 0 = the street name is stored inline
+    StreetType,  // 0 = the street-type word is stored inline
     Publication,
-    Employee,     // ... to here
-    HouseBytes,   // number of house-number bytes, 0 to 3
-    Phone,        // the 7-digit number minus kPhoneBase
+    Employee,    // ... to here
+    HouseBytes,  // number of house-number bytes, 0 to 3
+    Phone,       // the 7-digit number minus kPhoneBase
     Count
 };
 
@@ -50,9 +50,8 @@ class ListingLayout {
 public:
     ListingLayout() = default;
     static ListingLayout residential(std::int32_t addressLastIndex);
-    static ListingLayout withTowns(std::int32_t townLastIndex, std::int32_t streetLastIndex,
-                                   std::int32_t typeLastIndex, std::int32_t publicationLastIndex,
-                                   std::int32_t employeeLastIndex);
+    static ListingLayout withTowns(std::int32_t townLastIndex, std::int32_t streetLastIndex, std::int32_t typeLastIndex,
+                                   std::int32_t publicationLastIndex, std::int32_t employeeLastIndex);
 
     // Bytes of the bit field (B).
     std::uint32_t bytes() const { return bytes_; }
@@ -116,8 +115,8 @@ struct ListingRest {
     std::string_view sicCodes;  // business listings only
 
     // False when a text runs past the end of the record.
-    bool split(std::span<const unsigned char> rest, DatabaseFormat format, bool streetInline,
-               bool typeInline, bool business);
+    bool split(std::span<const unsigned char> rest, DatabaseFormat format, bool streetInline, bool typeInline,
+               bool business);
 
 private:
     char streetBuffer_[256];
@@ -168,9 +167,7 @@ public:
     bool parse(std::span<const unsigned char> record, StoredListing& stored) const {
         return stored.parse(record, layout_);
     }
-    std::uint32_t field(const StoredListing& stored, ListingField which) const {
-        return stored.field(layout_, which);
-    }
+    std::uint32_t field(const StoredListing& stored, ListingField which) const { return stored.field(layout_, which); }
 
     // The steps of decode.
     static void decodeName(const StoredListing& stored, ListingRecord& out);
@@ -185,8 +182,7 @@ public:
     bool townName(std::uint32_t townIndex, std::string_view& name);
     // The street name, then one blank and the street-type word when both are
     // there; a 0 index takes the inline text.
-    bool decodeStreet(std::uint32_t streetIndex, std::uint32_t typeIndex, const ListingRest& rest,
-                      ListingRecord& out);
+    bool decodeStreet(std::uint32_t streetIndex, std::uint32_t typeIndex, const ListingRest& rest, ListingRecord& out);
     // Formats 2 and 3: the codes of the listing's employee-size and
     // publication entries; false when an index is not in its table.
     bool decodeCodes(const StoredListing& stored, ListingCodes& codes);

@@ -59,8 +59,7 @@ std::size_t unpackText(std::span<const unsigned char> packed, char* out, std::si
     for (std::size_t i = 0; i < packed.size(); i += 2) {
         std::uint32_t value = std::uint32_t{packed[i]} << 8;
         if (i + 1 < packed.size()) value |= packed[i + 1];
-        const std::uint32_t symbols[3] = {value / (kSymbols * kSymbols), value / kSymbols % kSymbols,
-                                          value % kSymbols};
+        const std::uint32_t symbols[3] = {value / (kSymbols * kSymbols), value / kSymbols % kSymbols, value % kSymbols};
         for (std::uint32_t symbol : symbols) {
             char c = characterOf(symbol);
             if (c == '\0' || n + 1 >= capacity) {

@@ -7,8 +7,7 @@ std::uint64_t wholeTableEstimate(std::uint32_t fileLength, std::int32_t entries)
     return 3ull * fileLength + slots;
 }
 
-TableHolding chooseTableHolding(std::uint32_t available, std::uint32_t fileLength,
-                                std::int32_t entries) {
+TableHolding chooseTableHolding(std::uint32_t available, std::uint32_t fileLength, std::int32_t entries) {
     std::uint64_t room = available / 2;
     if (available >= kTablesInMemory && wholeTableEstimate(fileLength, entries) <= room) {
         return TableHolding::Whole;

@@ -20,8 +20,7 @@ inline constexpr std::uint32_t kTablesAsMemoryFiles = 614400;
 // and entries entries when available bytes of the budget are free. Besides the free-memory
 // thresholds above, a table is taken into memory only when the memory it needs
 // fits twice into what is free, so a large table cannot exhaust the budget.
-TableHolding chooseTableHolding(std::uint32_t available, std::uint32_t fileLength,
-                                std::int32_t entries);
+TableHolding chooseTableHolding(std::uint32_t available, std::uint32_t fileLength, std::int32_t entries);
 
 // Memory a table held whole is reckoned to take: its entries decompressed
 // (front coding rarely saves more than two thirds) and one slot per entry.

@@ -14,8 +14,7 @@ void Format1Database::start(const ListingRecord* query, SearchKind kind) {
     kind_ = kind;
     beginSearch();
     if (query == nullptr) return;
-    if (kind == SearchKind::Search || kind == SearchKind::SearchNamesOnly ||
-        kind == SearchKind::BrowseFromName) {
+    if (kind == SearchKind::Search || kind == SearchKind::SearchNamesOnly || kind == SearchKind::BrowseFromName) {
         query_ = *query;
     } else {
         // Street and telephone browses need an index this format lacks: they
@@ -30,12 +29,11 @@ void Format1Database::start(const ListingRecord* query, SearchKind kind) {
     takeSoundsLike();
     deriveCriteria(query_, kind_, plan_);
     limitZipToStoredLength(plan_);
-    plan_.onlyName = plan_.nameGiven && !plan_.hasSubstring() && !plan_.cityGiven &&
-                     !plan_.stateGiven && !plan_.zipGiven && !plan_.areaGiven &&
-                     !plan_.streetGiven && !plan_.suffixGiven && !plan_.houseNumberGiven;
+    plan_.onlyName = plan_.nameGiven && !plan_.hasSubstring() && !plan_.cityGiven && !plan_.stateGiven &&
+                     !plan_.zipGiven && !plan_.areaGiven && !plan_.streetGiven && !plan_.suffixGiven &&
+                     !plan_.houseNumberGiven;
     if (plan_.stateGiven) {
-        files_->addresses()->find(std::string_view(query_.state, plan_.stateLength),
-                                  plan_.rangeFirst, plan_.rangeLast);
+        files_->addresses()->find(std::string_view(query_.state, plan_.stateLength), plan_.rangeFirst, plan_.rangeLast);
     }
     refuseWhenDamaged();
 }
@@ -49,8 +47,7 @@ void Format1Database::inferState() {
     // Only a zip that begins with two digits has a prefix to look up: "1A"
     // must not read as the prefix 01.
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (query_.state[0] == 0 && fieldLength(query_.zip) > 1 && digit(query_.zip[0]) &&
-        digit(query_.zip[1])) {
+    if (query_.state[0] == 0 && fieldLength(query_.zip) > 1 && digit(query_.zip[0]) && digit(query_.zip[1])) {
         char digits[3] = {query_.zip[0], query_.zip[1], 0};
         if (const char* state = stateOfZipPrefix(std::atoi(digits))) setField(query_.state, state);
     }
@@ -87,8 +84,7 @@ Outcome Format1Database::match(std::span<const unsigned char> record, ListingRec
     if (plan_.houseNumberGiven && stored.houseNumber != query_.houseNumber()) return Outcome::NoMatch;
     std::span<const unsigned char> suffix = stored.rest;
     if (plan_.suffixGiven &&
-        (suffix.size() < plan_.suffixLength ||
-         std::memcmp(suffix.data(), query_.suffix, plan_.suffixLength) != 0)) {
+        (suffix.size() < plan_.suffixLength || std::memcmp(suffix.data(), query_.suffix, plan_.suffixLength) != 0)) {
         return Outcome::NoMatch;
     }
     if (!codec_.decodeAddress(address, out)) return passOverDamage();

@@ -134,12 +134,12 @@ void Format2Database::planSearch() {
 
 PostingIndex* Format2Database::activeIndex() {
     switch (plan_.activeIndex) {
-        case ActiveIndex::Phone: return files_->phoneIndex();
-        case ActiveIndex::Address:
-            if (plan_.townByTown) return &townByTown();
-            return files_->addressIndex();
-        case ActiveIndex::Sic: return &sicCodes();
-        case ActiveIndex::None: break;
+    case ActiveIndex::Phone: return files_->phoneIndex();
+    case ActiveIndex::Address:
+        if (plan_.townByTown) return &townByTown();
+        return files_->addressIndex();
+    case ActiveIndex::Sic: return &sicCodes();
+    case ActiveIndex::None: break;
     }
     return nullptr;
 }
@@ -259,22 +259,22 @@ ActiveIndex Format2Database::indexAnsweringAlone() const {
                        sicFilterInUse_;
     if (othersGiven) return ActiveIndex::None;
     switch (p.activeIndex) {
-        case ActiveIndex::Address:
-            if (p.cityGiven && !p.areaGiven && !p.numberGiven && !p.sicGiven) return ActiveIndex::Address;
-            break;
-        case ActiveIndex::Phone:
-            if (p.areaGiven && p.numberGiven && !p.cityGiven && !p.sicGiven) return ActiveIndex::Phone;
-            break;
-        case ActiveIndex::Sic: {
-            // The index finds the first code only; a text of several codes
-            // is tested against each listing's codes.
-            std::string_view codes(query_.sicCodes, fieldLength(query_.sicCodes));
-            if (p.sicGiven && !p.cityGiven && !p.areaGiven && codes.find_first_of(" ,") == std::string_view::npos) {
-                return ActiveIndex::Sic;
-            }
-            break;
+    case ActiveIndex::Address:
+        if (p.cityGiven && !p.areaGiven && !p.numberGiven && !p.sicGiven) return ActiveIndex::Address;
+        break;
+    case ActiveIndex::Phone:
+        if (p.areaGiven && p.numberGiven && !p.cityGiven && !p.sicGiven) return ActiveIndex::Phone;
+        break;
+    case ActiveIndex::Sic: {
+        // The index finds the first code only; a text of several codes
+        // is tested against each listing's codes.
+        std::string_view codes(query_.sicCodes, fieldLength(query_.sicCodes));
+        if (p.sicGiven && !p.cityGiven && !p.areaGiven && codes.find_first_of(" ,") == std::string_view::npos) {
+            return ActiveIndex::Sic;
         }
-        case ActiveIndex::None: break;
+        break;
+    }
+    case ActiveIndex::None: break;
     }
     return ActiveIndex::None;
 }
@@ -354,8 +354,8 @@ Outcome Format2Database::match(std::span<const unsigned char> record, ListingRec
     if (!codec_.decodeCodes(stored, codes)) return passOverDamage();
     if (plan_.listingKindGiven && query_.listingCode[0] != codes.listingKind()) return Outcome::NoMatch;
     std::uint32_t town = codec_.field(stored, ListingField::Town);
-    if (plan_.cityGiven && (town < static_cast<std::uint32_t>(plan_.rangeFirst) ||
-                            town > static_cast<std::uint32_t>(plan_.rangeLast))) {
+    if (plan_.cityGiven &&
+        (town < static_cast<std::uint32_t>(plan_.rangeFirst) || town > static_cast<std::uint32_t>(plan_.rangeLast))) {
         return Outcome::NoMatch;
     }
     if (!codec_.decodeTown(town, out)) return passOverDamage();

@@ -20,8 +20,7 @@ class PhoneIndex;
 
 class Format2Database : public ListingDatabase {
 public:
-    explicit Format2Database(std::string basePath)
-        : Format2Database(std::move(basePath), DatabaseFormat::ZipCoded) {}
+    explicit Format2Database(std::string basePath) : Format2Database(std::move(basePath), DatabaseFormat::ZipCoded) {}
     ~Format2Database() override;
 
     SourceType type() const override { return SourceType::Format2; }
@@ -41,8 +40,7 @@ protected:
     Format2Database(std::string basePath, DatabaseFormat format);
     Outcome match(std::span<const unsigned char> record, ListingRecord& out) override;
     bool substringDecidesFirst() const override {
-        return plan_.hasSubstring() && !plan_.nameGiven && !plan_.impossible &&
-               plan_.activeIndex == ActiveIndex::None;
+        return plan_.hasSubstring() && !plan_.nameGiven && !plan_.impossible && plan_.activeIndex == ActiveIndex::None;
     }
 
 private:

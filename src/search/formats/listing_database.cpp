@@ -8,10 +8,10 @@
 
 #include "base/logical_names.h"
 #include "search/database/block_listing_decoder.h"
+#include "search/formats/open_database.h"
 #include "search/records/block_name_filter.h"
 #include "search/records/parallel_scan.h"
 #include "search/records/wanted_records.h"
-#include "search/formats/open_database.h"
 
 namespace vx {
 
@@ -122,7 +122,8 @@ bool ListingDatabase::firstByName(ListingRecord& out) {
 
 bool ListingDatabase::stepPosition(int direction) {
     if (candidates_) {
-        const std::optional<std::int32_t> n = direction > 0 ? candidates_->after(position_) : candidates_->before(position_);
+        const std::optional<std::int32_t> n =
+            direction > 0 ? candidates_->after(position_) : candidates_->before(position_);
         if (!n || *n >= count_) {
             position_ = direction > 0 ? count_ : -1;
             return false;
@@ -355,9 +356,9 @@ std::optional<std::uint64_t> ListingDatabase::countByNameScan(unsigned threads, 
 
 bool ListingDatabase::deliversEveryListing() const {
     const ScanPlan& p = plan_;
-    const bool criterion = p.nameGiven || p.soundsLikeGiven || p.cityGiven || p.stateGiven || p.zipGiven || p.areaGiven || p.numberGiven ||
-                           p.streetGiven || p.suffixGiven || p.houseNumberGiven || p.publicationGiven ||
-                           p.listingKindGiven || p.sicGiven || p.hasSubstring() || p.impossible;
+    const bool criterion = p.nameGiven || p.soundsLikeGiven || p.cityGiven || p.stateGiven || p.zipGiven ||
+                           p.areaGiven || p.numberGiven || p.streetGiven || p.suffixGiven || p.houseNumberGiven ||
+                           p.publicationGiven || p.listingKindGiven || p.sicGiven || p.hasSubstring() || p.impossible;
     return kind_ == SearchKind::Search && !criterion && p.activeIndex == ActiveIndex::None && query_.name[0] == 0;
 }
 
@@ -379,9 +380,8 @@ bool ListingDatabase::decodeEveryListingInParallel(unsigned threads, std::int32_
     ParallelScan scan(
         main, *host, threads,
         [&] {
-            return std::make_unique<BlockListingDecoder>(layout.nibbleCoding,
-                                                         static_cast<std::uint32_t>(layout.blockSize), *codec,
-                                                         work.decoded, std::span<bool>(metDamage.get(), runs));
+        return std::make_unique<BlockListingDecoder>(layout.nibbleCoding, static_cast<std::uint32_t>(layout.blockSize),
+                                                     *codec, work.decoded, std::span<bool>(metDamage.get(), runs));
         },
         chunksPerRun);
     if (!scan.started()) return false;

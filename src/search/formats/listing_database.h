@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "search/database/database_files.h"
 #include "search/formats/scan_plan.h"
 #include "search/record_source.h"
-#include "search/database/database_files.h"
 #include "search/sounds/record_runs.h"
 #include "search/sounds/sound_index.h"
 #include "search/sounds/sounds_like_name.h"

@@ -7,10 +7,10 @@ namespace vx {
 
 std::unique_ptr<ListingDatabase> makeListingDatabase(std::uint8_t format, std::string basePath) {
     switch (format) {
-        case 1: return std::make_unique<Format1Database>(std::move(basePath));
-        case 2: return std::make_unique<Format2Database>(std::move(basePath));
-        case 3: return std::make_unique<Format3Database>(std::move(basePath));
-        default: return nullptr;
+    case 1: return std::make_unique<Format1Database>(std::move(basePath));
+    case 2: return std::make_unique<Format2Database>(std::move(basePath));
+    case 3: return std::make_unique<Format3Database>(std::move(basePath));
+    default: return nullptr;
     }
 }
 

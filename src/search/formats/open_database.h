@@ -30,8 +30,7 @@ std::unique_ptr<ListingDatabase> makeListingDatabase(std::uint8_t format, std::s
 // that will serve many searches).
 enum class OpenCheck : std::uint8_t { NeededFiles, EveryFile };
 
-std::unique_ptr<RecordSource> openDatabase(std::uint8_t format, std::string basePath,
-                                           std::string* problem = nullptr,
+std::unique_ptr<RecordSource> openDatabase(std::uint8_t format, std::string basePath, std::string* problem = nullptr,
                                            OpenCheck check = OpenCheck::NeededFiles);
 
 }  // namespace vx

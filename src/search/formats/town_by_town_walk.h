@@ -18,8 +18,7 @@ class ListingCodec;
 
 class TownByTownWalk : public PostingIndex {
 public:
-    TownByTownWalk(AddressIndex& addresses, ListingCodec& codec)
-        : addresses_(addresses), codec_(codec) {}
+    TownByTownWalk(AddressIndex& addresses, ListingCodec& codec) : addresses_(addresses), codec_(codec) {}
 
     // The town-table entries the City text begins; set before start.
     void setTowns(std::int32_t first, std::int32_t last);

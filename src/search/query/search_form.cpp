@@ -65,8 +65,8 @@ std::optional<std::string> typedFormText(FormRow row, std::string_view text) {
 FormRowText foldedFormText(FormRow row, std::string_view utf8) {
     const std::string quoted = "'" + std::string(utf8) + "'";
     auto refused = [&](char32_t character) {
-        return FormRowText{std::nullopt, quoted + " holds " + describeCharacter(character) +
-                                             ", which the form does not take"};
+        return FormRowText{std::nullopt,
+                           quoted + " holds " + describeCharacter(character) + ", which the form does not take"};
     };
     // Character by character, so that the one refused can be named whether
     // it has no folding or folds to letters the row does not take.

@@ -90,7 +90,8 @@ void BlockCache::forget(std::int32_t block) {
 }
 
 std::span<const std::int32_t> BlockCache::blockFirsts(std::int32_t chunk) const {
-    if (!prepared_ || chunk < 0 || std::size_t(chunk) >= known_.size() || !known_[static_cast<std::size_t>(chunk)]) return {};
+    if (!prepared_ || chunk < 0 || std::size_t(chunk) >= known_.size() || !known_[static_cast<std::size_t>(chunk)])
+        return {};
     const std::int32_t* at = firsts_.data() + std::size_t(chunk) * stride_;
     return {at, std::size_t(chunkBlocks_[static_cast<std::size_t>(chunk)]) + 1};
 }

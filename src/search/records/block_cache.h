@@ -17,8 +17,7 @@ class BlockCache {
 public:
     // Room for capacity blocks (at least one chunk) of blockSize bytes, of
     // a file of blockCount blocks grouped blocksPerChunk to a chunk.
-    BlockCache(std::uint32_t blockSize, std::uint32_t capacity, std::int32_t blockCount,
-               std::int32_t blocksPerChunk);
+    BlockCache(std::uint32_t blockSize, std::uint32_t capacity, std::int32_t blockCount, std::int32_t blocksPerChunk);
 
     // The cached bytes of a block, or none.
     std::span<const unsigned char> find(std::int32_t block);
@@ -60,8 +59,8 @@ private:
     // taken, so that they never move while a cursor reads them.
     BudgetVector<ZeroedTable<unsigned char>> runs_;
     BudgetVector<unsigned char*> slots_;
-    BudgetVector<std::int32_t> slotBlock_;     // the block each slot holds, or -1
-    BudgetVector<std::uint64_t> slotUsed_;     // when each slot was last used
+    BudgetVector<std::int32_t> slotBlock_;  // the block each slot holds, or -1
+    BudgetVector<std::uint64_t> slotUsed_;  // when each slot was last used
     std::uint64_t clock_ = 0;
     // The tables per block and per chunk are sized by the file; they start
     // as zeros that touch no memory, so a look-up that reads a chunk or two

@@ -4,8 +4,7 @@
 
 namespace vx {
 
-BlockCursor::BlockCursor(bool nibbleCoding, std::uint32_t capacity)
-    : nibbleCoding_(nibbleCoding), buffer_(capacity) {}
+BlockCursor::BlockCursor(bool nibbleCoding, std::uint32_t capacity) : nibbleCoding_(nibbleCoding), buffer_(capacity) {}
 
 void BlockCursor::start(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord) {
     reader_ = ByteReader(block, 2);

@@ -56,7 +56,8 @@ std::uint32_t markedRun(const unsigned char* at, std::uint32_t limit) {
 // The two lengths in front of a record; false when they run past the block.
 // Inline, as a hint that keeps it inside the walk's loop over the records.
 template <bool NibbleCoding>
-inline bool readLengths(const unsigned char*& at, const unsigned char* end, std::uint32_t& prefix, std::uint32_t& suffix) {
+inline bool readLengths(const unsigned char*& at, const unsigned char* end, std::uint32_t& prefix,
+                        std::uint32_t& suffix) {
     if constexpr (NibbleCoding) {
         if (at == end) return false;
         const std::uint32_t head = *at++;
@@ -121,7 +122,8 @@ BlockNameFilter::BlockNameFilter(bool nibbleCoding, std::uint32_t blockSize, std
 
 bool BlockNameFilter::test(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
                            PassedRecords& passed) {
-    return walk<true>(block, firstRecord, endRecord, [&](std::int32_t n, bool holds, std::span<const unsigned char> record) {
+    return walk<true>(block, firstRecord, endRecord,
+                      [&](std::int32_t n, bool holds, std::span<const unsigned char> record) {
         if (holds) passed.add(n, record);
         return true;
     });
@@ -158,15 +160,15 @@ bool BlockNameFilter::walk(std::span<const unsigned char> block, std::int32_t fi
 }
 
 template <bool NibbleCoding, bool WholeRecords, typename Visit>
-bool BlockNameFilter::walkCoded(std::span<const unsigned char> block, std::int32_t firstRecord,
-                                std::int32_t endRecord, Visit& visit) {
+bool BlockNameFilter::walkCoded(std::span<const unsigned char> block, std::int32_t firstRecord, std::int32_t endRecord,
+                                Visit& visit) {
     if (block.size() < 2) return firstRecord >= endRecord;
     const unsigned char* at = block.data() + 2;  // past the record count
     const unsigned char* const end = block.data() + block.size();
     unsigned char* const record = record_.data();
     const std::uint32_t patternLength = static_cast<std::uint32_t>(pattern_.size());
-    std::uint32_t length = 0;      // of the record rebuilt last
-    std::uint32_t nameLength = 0;  // of its name
+    std::uint32_t length = 0;       // of the record rebuilt last
+    std::uint32_t nameLength = 0;   // of its name
     std::uint32_t hitEnd = kNoHit;  // of the first occurrence in its name
     for (std::int32_t n = firstRecord; n < endRecord; ++n) {
         std::uint32_t prefix;
@@ -203,8 +205,8 @@ std::uint32_t BlockNameFilter::firstHitEnd(std::uint32_t from, std::uint32_t nam
     const unsigned char* const name = record_.data();
     const std::size_t middle = patternLength >= 2 ? patternLength - 2 : 0;
     for (std::uint32_t start = from; start <= lastStart; start += 8) {
-        std::uint64_t candidates = zeroBytes((wordAt(name + start) ^ firstBytes_) |
-                                             (wordAt(name + start + patternLength - 1) ^ lastBytes_));
+        std::uint64_t candidates =
+            zeroBytes((wordAt(name + start) ^ firstBytes_) | (wordAt(name + start + patternLength - 1) ^ lastBytes_));
         if (lastStart - start < 7) candidates &= (std::uint64_t(1) << (8 * (lastStart - start + 1))) - 1;
         while (candidates != 0) {
             const std::uint32_t at = start + firstFlaggedByte(candidates);

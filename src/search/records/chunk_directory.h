@@ -50,11 +50,11 @@ public:
 private:
     // What reading learnt about one directory entry.
     struct EntryStart {
-        std::int32_t firstChunk;    // running sum of the descriptor counts
-        std::int32_t firstRecord;   // of its first descriptor
-        std::int32_t endRecord;     // the next entry's first record, or the record count
+        std::int32_t firstChunk;   // running sum of the descriptor counts
+        std::int32_t firstRecord;  // of its first descriptor
+        std::int32_t endRecord;    // the next entry's first record, or the record count
         std::uint32_t descriptors;
-        std::uint32_t keyOffset;    // its first key, spelled inside the directory
+        std::uint32_t keyOffset;  // its first key, spelled inside the directory
         std::uint32_t keyLength;
     };
 

@@ -18,8 +18,8 @@ public:
     // cursor, up to the first that does not decode. Stops early, leaving
     // complete() false, when the records would take more than byteLimit
     // bytes: the caller then walks the rest with a cursor.
-    void decode(BlockCursor& cursor, std::int32_t block, std::span<const unsigned char> bytes,
-                std::int32_t firstRecord, std::int32_t endRecord, std::size_t byteLimit);
+    void decode(BlockCursor& cursor, std::int32_t block, std::span<const unsigned char> bytes, std::int32_t firstRecord,
+                std::int32_t endRecord, std::size_t byteLimit);
     void forget() { block_ = -1; }
 
     std::int32_t block() const { return block_; }

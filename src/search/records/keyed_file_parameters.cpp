@@ -9,10 +9,9 @@ namespace {
 // The items in their order under the file's number, all but the key coding.
 using NumberItem = std::int32_t KeyedFileParameters::*;
 constexpr std::array<NumberItem, 8> kNumberItems = {
-    &KeyedFileParameters::directoryOffset,    &KeyedFileParameters::blocksPerChunk,
-    &KeyedFileParameters::unused,             &KeyedFileParameters::directoryEntries,
-    &KeyedFileParameters::directoryEntrySize, &KeyedFileParameters::recordCount,
-    &KeyedFileParameters::blockCount,         &KeyedFileParameters::blockSize,
+    &KeyedFileParameters::directoryOffset,  &KeyedFileParameters::blocksPerChunk,     &KeyedFileParameters::unused,
+    &KeyedFileParameters::directoryEntries, &KeyedFileParameters::directoryEntrySize, &KeyedFileParameters::recordCount,
+    &KeyedFileParameters::blockCount,       &KeyedFileParameters::blockSize,
 };
 constexpr std::uint16_t kKeyCodingItem = 8;
 

@@ -51,8 +51,7 @@ void KeyedRecordFile::close() {
     answer_ = {};
 }
 
-bool KeyedRecordFile::open(std::unique_ptr<ByteStream> stream, const InfoFile& info,
-                           std::uint16_t fileNumber) {
+bool KeyedRecordFile::open(std::unique_ptr<ByteStream> stream, const InfoFile& info, std::uint16_t fileNumber) {
     return open(std::move(stream), Parameters::fromInfo(info, fileNumber));
 }
 
@@ -71,10 +70,9 @@ bool KeyedRecordFile::open(std::unique_ptr<ByteStream> stream, const Parameters&
     // a record takes at least one byte of a block. Every directory entry
     // describes at least one chunk, so more entries than chunks is damage:
     // refused here, before a directory that size is taken into memory.
-    bool fits = p.recordCount > 0 && p.blocksPerChunk > 0 && p.directoryEntries > 0 &&
-                p.directoryEntrySize >= 2 && p.blockCount > 0 && p.blockSize >= 2 &&
-                p.directoryOffset >= 0 && dataSize <= fileLength && directoryEnd <= fileLength &&
-                std::uint64_t(p.recordCount) <= dataSize && p.directoryEntries <= chunks;
+    bool fits = p.recordCount > 0 && p.blocksPerChunk > 0 && p.directoryEntries > 0 && p.directoryEntrySize >= 2 &&
+                p.blockCount > 0 && p.blockSize >= 2 && p.directoryOffset >= 0 && dataSize <= fileLength &&
+                directoryEnd <= fileLength && std::uint64_t(p.recordCount) <= dataSize && p.directoryEntries <= chunks;
     if (!fits) return false;
 
     stream_ = std::move(stream);
@@ -112,10 +110,10 @@ bool KeyedRecordFile::wholeDirectory() {
     const std::uint32_t bytes = static_cast<std::uint32_t>(p.directoryEntries) * std::uint32_t(p.directoryEntrySize);
     BudgetVector<unsigned char> directory(bytes);
     stream_->setPosition(static_cast<std::uint32_t>(p.directoryOffset));
-    directoryFits_ = stream_->readBlock(directory.data(), bytes) == bytes &&
-                     directory_.read(std::move(directory), static_cast<std::uint32_t>(p.directoryEntrySize),
-                                     p.directoryEntries, chunkCount_, p.recordCount,
-                                     static_cast<std::uint32_t>(p.blockSize));
+    directoryFits_ =
+        stream_->readBlock(directory.data(), bytes) == bytes &&
+        directory_.read(std::move(directory), static_cast<std::uint32_t>(p.directoryEntrySize), p.directoryEntries,
+                        chunkCount_, p.recordCount, static_cast<std::uint32_t>(p.blockSize));
     return directoryFits_;
 }
 
@@ -200,8 +198,7 @@ bool KeyedRecordFile::readWholeChunk(ChunkDirectory::Chunk chunk) {
 }
 
 bool KeyedRecordFile::learnChunk(ChunkDirectory::Chunk chunk, bool whole) {
-    if (chunk.number < 0 || chunk.number >= chunkCount_ || chunk.firstRecord < 0 ||
-        chunk.firstRecord >= recordCount_) {
+    if (chunk.number < 0 || chunk.number >= chunkCount_ || chunk.firstRecord < 0 || chunk.firstRecord >= recordCount_) {
         return false;
     }
     std::span<const std::int32_t> firsts = cache_->blockFirsts(chunk.number);
@@ -305,8 +302,8 @@ std::int32_t KeyedRecordFile::readElsewhere(std::int32_t n) {
     }
     // Stepping, or too many bytes to keep rebuilt: the cursor walks to the
     // record.
-    bool onCursor = cursor.active() && n >= cursor.number() && n < cursor.endRecord() &&
-                    cursor.number() >= cursor.firstRecord();
+    bool onCursor =
+        cursor.active() && n >= cursor.number() && n < cursor.endRecord() && cursor.number() >= cursor.firstRecord();
     if (!onCursor && !startBlock(block)) return -1;
     while (cursor.number() < n) {
         if (!cursor.next()) return -1;

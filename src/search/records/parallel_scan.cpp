@@ -30,8 +30,10 @@ std::size_t ParallelScan::runCountFor(KeyedRecordFile& file, unsigned threads, s
 
 ParallelScan::ParallelScan(KeyedRecordFile& file, const std::string& hostPath, unsigned threads,
                            const MakeTest& makeTest, std::int32_t chunksPerRun)
-    : parameters_(file.parameters()), directory_(file.directory()),
-      chunkFirsts_(directory_.firstRecords()), recordCount_(file.count()) {
+    : parameters_(file.parameters()),
+      directory_(file.directory()),
+      chunkFirsts_(directory_.firstRecords()),
+      recordCount_(file.count()) {
     const std::size_t runs = runCountFor(file, threads, chunksPerRun);
     if (runs == 0) return;
     onCaller_ = threads == 1;

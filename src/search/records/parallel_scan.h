@@ -17,8 +17,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
@@ -69,8 +69,7 @@ public:
     // The runs such a scan cuts the file into, known before it starts: for
     // a test that keeps something for each run. 0 when the file has no
     // records or fewer chunks than threads, where nothing starts.
-    static std::size_t runCountFor(KeyedRecordFile& file, unsigned threads,
-                                   std::int32_t chunksPerRun = kChunksPerRun);
+    static std::size_t runCountFor(KeyedRecordFile& file, unsigned threads, std::int32_t chunksPerRun = kChunksPerRun);
 
     bool started() const { return !runs_.empty(); }
     std::size_t runCount() const { return runs_.size(); }

@@ -33,7 +33,8 @@ private:
 // file); false when it cannot be read.
 bool addFile(Digest& digest, int descriptor, std::uint32_t length, std::uint32_t from, std::uint32_t count) {
     std::vector<unsigned char> bytes(std::min(count, length - std::min(from, length)));
-    if (platform::readFileAt(descriptor, bytes.data(), from, static_cast<std::uint32_t>(bytes.size())) != bytes.size()) {
+    if (platform::readFileAt(descriptor, bytes.data(), from, static_cast<std::uint32_t>(bytes.size())) !=
+        bytes.size()) {
         return false;
     }
     digest.add(bytes.data(), bytes.size());
@@ -47,7 +48,6 @@ struct OpenFile {
     }
     int descriptor;
 };
-
 
 }  // namespace
 

@@ -71,55 +71,55 @@ private:
 
     void encodeLetter() {
         switch (at(current_)) {
-            case 'A':
-            case 'E':
-            case 'I':
-            case 'O':
-            case 'U':
-            case 'Y':
-                // Only a vowel that starts the word is heard.
-                if (current_ == 0) add("A");
-                ++current_;
-                break;
-            case 'B':
-                add("P");
-                skipDoubled('B');
-                break;
-            case 'C': encodeC(); break;
-            case 'D': encodeD(); break;
-            case 'F':
-                add("F");
-                skipDoubled('F');
-                break;
-            case 'G': encodeG(); break;
-            case 'H': encodeH(); break;
-            case 'J': encodeJ(); break;
-            case 'K':
-                add("K");
-                skipDoubled('K');
-                break;
-            case 'L': encodeL(); break;
-            case 'M': encodeM(); break;
-            case 'N':
-                add("N");
-                skipDoubled('N');
-                break;
-            case 'P': encodeP(); break;
-            case 'Q':
-                add("K");
-                skipDoubled('Q');
-                break;
-            case 'R': encodeR(); break;
-            case 'S': encodeS(); break;
-            case 'T': encodeT(); break;
-            case 'V':
-                add("F");
-                skipDoubled('V');
-                break;
-            case 'W': encodeW(); break;
-            case 'X': encodeX(); break;
-            case 'Z': encodeZ(); break;
-            default: ++current_; break;
+        case 'A':
+        case 'E':
+        case 'I':
+        case 'O':
+        case 'U':
+        case 'Y':
+            // Only a vowel that starts the word is heard.
+            if (current_ == 0) add("A");
+            ++current_;
+            break;
+        case 'B':
+            add("P");
+            skipDoubled('B');
+            break;
+        case 'C': encodeC(); break;
+        case 'D': encodeD(); break;
+        case 'F':
+            add("F");
+            skipDoubled('F');
+            break;
+        case 'G': encodeG(); break;
+        case 'H': encodeH(); break;
+        case 'J': encodeJ(); break;
+        case 'K':
+            add("K");
+            skipDoubled('K');
+            break;
+        case 'L': encodeL(); break;
+        case 'M': encodeM(); break;
+        case 'N':
+            add("N");
+            skipDoubled('N');
+            break;
+        case 'P': encodeP(); break;
+        case 'Q':
+            add("K");
+            skipDoubled('Q');
+            break;
+        case 'R': encodeR(); break;
+        case 'S': encodeS(); break;
+        case 'T': encodeT(); break;
+        case 'V':
+            add("F");
+            skipDoubled('V');
+            break;
+        case 'W': encodeW(); break;
+        case 'X': encodeX(); break;
+        case 'Z': encodeZ(); break;
+        default: ++current_; break;
         }
     }
 
@@ -263,15 +263,14 @@ private:
             current_ += 2;
             return;
         }
-        if (current_ == 0 && (at(1) == 'Y' || textAt(1, {"ES", "EP", "EB", "EL", "EY", "IB", "IL", "IN", "IE",
-                                                           "EI", "ER"}))) {
+        if (current_ == 0 &&
+            (at(1) == 'Y' || textAt(1, {"ES", "EP", "EB", "EL", "EY", "IB", "IL", "IN", "IE", "EI", "ER"}))) {
             add("K", "J");
             current_ += 2;
             return;
         }
-        if ((textAt(current_ + 1, {"ER"}) || at(current_ + 1) == 'Y') &&
-            !textAt(0, {"DANGER", "RANGER", "MANGER"}) && !textAt(current_ - 1, {"E", "I"}) &&
-            !textAt(current_ - 1, {"RGY", "OGY"})) {
+        if ((textAt(current_ + 1, {"ER"}) || at(current_ + 1) == 'Y') && !textAt(0, {"DANGER", "RANGER", "MANGER"}) &&
+            !textAt(current_ - 1, {"E", "I"}) && !textAt(current_ - 1, {"RGY", "OGY"})) {
             add("K", "J");
             current_ += 2;
             return;
@@ -354,8 +353,7 @@ private:
         if (at(current_ + 1) == 'L') {
             // Spanish LL (CABRILLO, GALLEGOS) has no L in the alternate.
             if ((current_ == last_ - 2 && textAt(current_ - 1, {"ILLO", "ILLA", "ALLE"})) ||
-                ((textAt(last_ - 1, {"AS", "OS"}) || textAt(last_, {"A", "O"})) &&
-                 textAt(current_ - 1, {"ALLE"}))) {
+                ((textAt(last_ - 1, {"AS", "OS"}) || textAt(last_, {"A", "O"})) && textAt(current_ - 1, {"ALLE"}))) {
                 add("L", "");
                 current_ += 2;
                 return;
@@ -370,8 +368,7 @@ private:
     void encodeM() {
         add("M");
         // The B of a closing UMB (DUMB, THUMB, PLUMBER) is silent.
-        const bool silentB =
-            textAt(current_ - 1, {"UMB"}) && (current_ + 1 == last_ || textAt(current_ + 2, {"ER"}));
+        const bool silentB = textAt(current_ - 1, {"UMB"}) && (current_ + 1 == last_ || textAt(current_ + 2, {"ER"}));
         current_ += silentB || at(current_ + 1) == 'M' ? 2 : 1;
     }
 
@@ -517,7 +514,8 @@ private:
 
     void encodeX() {
         // A French closing X (BREAUX) is silent.
-        const bool silent = current_ == last_ && (textAt(current_ - 3, {"IAU", "EAU"}) || textAt(current_ - 2, {"AU", "OU"}));
+        const bool silent =
+            current_ == last_ && (textAt(current_ - 3, {"IAU", "EAU"}) || textAt(current_ - 2, {"AU", "OU"}));
         if (!silent) add("KS");
         current_ += textAt(current_ + 1, {"C", "X"}) ? 2 : 1;
     }

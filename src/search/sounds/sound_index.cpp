@@ -64,7 +64,8 @@ public:
         row[0] = i;
         std::size_t smallest = i;
         for (std::size_t j = 1; j < width_; ++j) {
-            std::size_t best = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + (letter == typed_[j - 1] ? 0 : 1)});
+            std::size_t best =
+                std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + (letter == typed_[j - 1] ? 0 : 1)});
             if (twoAbove != nullptr && j > 1 && letter == typed_[j - 2] && word[depth - 1] == typed_[j - 1]) {
                 best = std::min(best, twoAbove[j - 2] + 1);
             }
@@ -144,8 +145,8 @@ void SoundIndex::addWordsOfCode(const std::string& code, std::vector<std::uint32
     }
     if (low == counts_.codes || std::memcmp(codes + kCodeBytes * low, key, kCodeBytes) != 0) return;
     const std::uint32_t first = number(counts_.codeWordStartsAt() + 4 * std::uint64_t{low});
-    const std::uint32_t end = std::min(number(counts_.codeWordStartsAt() + 4 * (std::uint64_t{low} + 1)),
-                                       counts_.codeEntries);
+    const std::uint32_t end =
+        std::min(number(counts_.codeWordStartsAt() + 4 * (std::uint64_t{low} + 1)), counts_.codeEntries);
     for (std::uint32_t k = first; k < end; ++k) {
         const std::uint32_t word = number(counts_.codeEntriesAt() + 4 * std::uint64_t{k});
         if (word < counts_.words) words.push_back(word);
@@ -200,8 +201,7 @@ void SoundIndex::addWordsNear(const SoundsLikeName& name, std::vector<std::uint3
 
 void SoundIndex::addRunsOf(std::uint32_t word, std::vector<RecordRun>& runs) const {
     const std::uint32_t first = number(counts_.wordRunStartsAt() + 4 * std::uint64_t{word});
-    const std::uint32_t end =
-        std::min(number(counts_.wordRunStartsAt() + 4 * (std::uint64_t{word} + 1)), counts_.runs);
+    const std::uint32_t end = std::min(number(counts_.wordRunStartsAt() + 4 * (std::uint64_t{word} + 1)), counts_.runs);
     for (std::uint32_t r = first; r < end; ++r) {
         const std::uint32_t start = number(counts_.runsAt() + 8 * std::uint64_t{r});
         const std::uint32_t count = number(counts_.runsAt() + 8 * std::uint64_t{r} + 4);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "search/sounds/record_runs.h"
-#include "search/sounds/sounds_like_name.h"
 #include "search/sounds/sound_index_format.h"
+#include "search/sounds/sounds_like_name.h"
 
 namespace vx {
 
@@ -23,8 +23,7 @@ public:
     // The index at the host path, when it is whole and belongs to the build
     // with this identity and this many listings; null otherwise (no such
     // file, another build's, or not this file at all).
-    static std::unique_ptr<SoundIndex> open(const std::string& path, std::uint64_t identity,
-                                            std::int32_t listings);
+    static std::unique_ptr<SoundIndex> open(const std::string& path, std::uint64_t identity, std::int32_t listings);
     ~SoundIndex();
     SoundIndex(const SoundIndex&) = delete;
     SoundIndex& operator=(const SoundIndex&) = delete;

@@ -54,7 +54,8 @@ AddressIndex::~AddressIndex() = default;
 bool AddressIndex::withinWalk(std::span<const unsigned char> entry) const {
     if (oneTown_) {
         std::string_view street = streetOf(entry);
-        return townOf(entry) == std::string_view(city_) && street.substr(0, street_.size()) == std::string_view(street_);
+        return townOf(entry) == std::string_view(city_) &&
+               street.substr(0, street_.size()) == std::string_view(street_);
     }
     return entry.size() >= city_.size() &&
            (city_.empty() || std::memcmp(entry.data(), city_.data(), city_.size()) == 0);
@@ -102,8 +103,7 @@ std::int32_t AddressIndex::position(const AddressKey& key) {
             appendingTo(bytes).u24(key.houseNumber);
         }
     }
-    std::int32_t entry =
-        cursor_.find({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+    std::int32_t entry = cursor_.find({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
     if (keyHasHouse) entry = stepBackWithinStreet(entry, key);
     if (entry < 0 || !enterEntry(entry, false)) return -1;
 
@@ -120,8 +120,8 @@ std::int32_t AddressIndex::start(const ListingRecord& query) {
     oneTown_ = false;
     city_.assign(query.city, strnlen(query.city, sizeof query.city));
     street_.clear();
-    AddressKey key{city_, {query.street, strnlen(query.street, sizeof query.street)},
-                   query.houseNumber(), query.recordNumber()};
+    AddressKey key{
+        city_, {query.street, strnlen(query.street, sizeof query.street)}, query.houseNumber(), query.recordNumber()};
     if (position(key) < 0) return -1;
     return moveTo(key.recordNumber);
 }

@@ -18,7 +18,7 @@ class KeyedRecordFile;
 // with a recordNumber other than -1 exactly that listing's posting.
 struct AddressKey {
     std::string_view town;
-    std::string_view street;      // empty: the town's first entry
+    std::string_view street;        // empty: the town's first entry
     std::uint32_t houseNumber = 0;  // 0: the street's first entry
     std::int32_t recordNumber = -1;
 };

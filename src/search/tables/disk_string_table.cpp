@@ -8,8 +8,7 @@
 
 namespace vx {
 
-std::unique_ptr<DiskStringTable> DiskStringTable::open(std::string logicalName,
-                                                       const InfoFile& info,
+std::unique_ptr<DiskStringTable> DiskStringTable::open(std::string logicalName, const InfoFile& info,
                                                        std::uint16_t fileNumber, Backing backing) {
     std::unique_ptr<ByteStream> stream;
     if (backing == Backing::Memory) {
@@ -30,8 +29,7 @@ std::int32_t DiskStringTable::find(std::string_view key, std::int32_t& first, st
     first = last = -1;
     auto beginsWithKey = [&] {
         std::span<const unsigned char> record = file_->record();
-        return record.size() >= key.size() &&
-               (key.empty() || std::memcmp(record.data(), key.data(), key.size()) == 0);
+        return record.size() >= key.size() && (key.empty() || std::memcmp(record.data(), key.data(), key.size()) == 0);
     };
     std::int32_t n = file_->find(key.data(), static_cast<std::uint32_t>(key.size()));
     if (n < 0 || !beginsWithKey()) return -1;

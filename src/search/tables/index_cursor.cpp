@@ -10,9 +10,7 @@ IndexCursor::~IndexCursor() = default;
 
 std::int32_t IndexCursor::count() const { return file_ ? file_->count() : 0; }
 
-std::int32_t IndexCursor::find(std::span<const unsigned char> key) {
-    return file_ ? file_->find(key) : -1;
-}
+std::int32_t IndexCursor::find(std::span<const unsigned char> key) { return file_ ? file_->find(key) : -1; }
 
 std::span<const unsigned char> IndexCursor::peek(std::int32_t entryNumber) {
     if (!file_ || entryNumber < 0 || file_->read(entryNumber) != entryNumber) return {};

@@ -9,8 +9,7 @@
 
 namespace vx {
 
-std::unique_ptr<MemoryStringTable> MemoryStringTable::load(std::string logicalName,
-                                                           const InfoFile& info,
+std::unique_ptr<MemoryStringTable> MemoryStringTable::load(std::string logicalName, const InfoFile& info,
                                                            std::uint16_t fileNumber) {
     KeyedRecordFile file;
     file.open(openStream(std::move(logicalName), 0, OpenMode::Read), info, fileNumber);
@@ -38,8 +37,7 @@ std::unique_ptr<MemoryStringTable> MemoryStringTable::fromRecords(KeyedRecordFil
     return table;
 }
 
-std::unique_ptr<MemoryStringTable> MemoryStringTable::keyColumn(StringTable& source,
-                                                                std::uint32_t offset,
+std::unique_ptr<MemoryStringTable> MemoryStringTable::keyColumn(StringTable& source, std::uint32_t offset,
                                                                 std::uint32_t width) {
     std::unique_ptr<MemoryStringTable> table(new MemoryStringTable);
     BudgetVector<unsigned char> column(width + 1);
@@ -77,24 +75,20 @@ void MemoryStringTable::sortSlots() {
     sortElements(slots_.data(), slots_.size(), sizeof(Slot), compare, this);
 }
 
-std::int32_t MemoryStringTable::find(std::string_view key, std::int32_t& first,
-                                     std::int32_t& last) {
+std::int32_t MemoryStringTable::find(std::string_view key, std::int32_t& first, std::int32_t& last) {
     first = last = -1;
-    const std::span<const unsigned char> wanted(reinterpret_cast<const unsigned char*>(key.data()),
-                                                key.size());
+    const std::span<const unsigned char> wanted(reinterpret_cast<const unsigned char*>(key.data()), key.size());
     // The first entry not below the key: an equal one, or the insertion place.
     auto compare = [](const void* k, const void* element, void* context) {
         const auto* table = static_cast<const MemoryStringTable*>(context);
         return compareRecords(*static_cast<const std::span<const unsigned char>*>(k),
                               table->bytesOf(*static_cast<const Slot*>(element)));
     };
-    std::size_t index =
-        binarySearch(&wanted, slots_.data(), slots_.size(), sizeof(Slot), compare, this).index;
+    std::size_t index = binarySearch(&wanted, slots_.data(), slots_.size(), sizeof(Slot), compare, this).index;
 
     auto beginsWithKey = [&](std::size_t i) {
         std::span<const unsigned char> entry = bytesOf(slots_[i]);
-        return entry.size() >= wanted.size() &&
-               std::equal(wanted.begin(), wanted.end(), entry.begin());
+        return entry.size() >= wanted.size() && std::equal(wanted.begin(), wanted.end(), entry.begin());
     };
     if (index >= slots_.size() || !beginsWithKey(index)) return -1;
     first = static_cast<std::int32_t>(index);
@@ -113,8 +107,6 @@ std::span<const unsigned char> MemoryStringTable::entry(std::int32_t index) {
     return bytesOf(slots_[index]);
 }
 
-std::int32_t MemoryStringTable::lastIndex() const {
-    return static_cast<std::int32_t>(slots_.size()) - 1;
-}
+std::int32_t MemoryStringTable::lastIndex() const { return static_cast<std::int32_t>(slots_.size()) - 1; }
 
 }  // namespace vx

@@ -28,8 +28,7 @@ public:
     // offset (each with a NUL added; an entry too short for the column gives
     // zero bytes for what is missing). Duplicates stay. The entry numbers no
     // longer match the source's: the result only tells whether a key occurs.
-    static std::unique_ptr<MemoryStringTable> keyColumn(StringTable& source, std::uint32_t offset,
-                                                        std::uint32_t width);
+    static std::unique_ptr<MemoryStringTable> keyColumn(StringTable& source, std::uint32_t offset, std::uint32_t width);
 
     std::int32_t find(std::string_view key, std::int32_t& first, std::int32_t& last) override;
     const char* get(std::int32_t index) override;

@@ -39,9 +39,7 @@ PhoneIndex::PhoneIndex(std::unique_ptr<KeyedRecordFile> file) : cursor_(std::mov
 
 PhoneIndex::~PhoneIndex() = default;
 
-bool PhoneIndex::enterEntry(std::int32_t entryNumber) {
-    return cursor_.load(entryNumber) && restartEntry();
-}
+bool PhoneIndex::enterEntry(std::int32_t entryNumber) { return cursor_.load(entryNumber) && restartEntry(); }
 
 bool PhoneIndex::restartEntry() {
     std::span<const unsigned char> bytes = cursor_.bytes();
@@ -93,8 +91,7 @@ bool PhoneIndex::walkToOrdinal(std::uint32_t ordinal) {
 std::int32_t PhoneIndex::start(const ListingRecord& query) {
     positioned_ = false;
     const std::size_t length = strnlen(query.phone, sizeof query.phone);
-    std::int32_t entry =
-        cursor_.find({reinterpret_cast<const unsigned char*>(query.phone), length});
+    std::int32_t entry = cursor_.find({reinterpret_cast<const unsigned char*>(query.phone), length});
     // The wanted number may lie inside the run of the entry before the one
     // found; past the last entry it may still lie inside the last one's run.
     if (entry == -1) {

@@ -32,14 +32,12 @@ std::span<const unsigned char> codeOf(std::span<const unsigned char> entry) {
 
 bool beginsWithCode(std::span<const unsigned char> entry, std::string_view code) {
     std::span<const unsigned char> text = codeOf(entry);
-    return text.size() >= code.size() &&
-           (code.empty() || std::memcmp(text.data(), code.data(), code.size()) == 0);
+    return text.size() >= code.size() && (code.empty() || std::memcmp(text.data(), code.data(), code.size()) == 0);
 }
 
 bool sameCode(std::span<const unsigned char> entry, const BudgetString& code) {
     std::span<const unsigned char> text = codeOf(entry);
-    return text.size() == code.size() &&
-           (code.empty() || std::memcmp(text.data(), code.data(), code.size()) == 0);
+    return text.size() == code.size() && (code.empty() || std::memcmp(text.data(), code.data(), code.size()) == 0);
 }
 
 }  // namespace
@@ -65,8 +63,7 @@ bool SicIndex::enterEntry(std::int32_t entryNumber, bool atLastPosting) {
 }
 
 std::int32_t SicIndex::currentPosting() const {
-    const std::uint32_t value =
-        bigEndianAt(cursor_.bytes(), postingsBegin_ + ordinal_ * kPostingBytes, kPostingBytes);
+    const std::uint32_t value = bigEndianAt(cursor_.bytes(), postingsBegin_ + ordinal_ * kPostingBytes, kPostingBytes);
     // A value above the largest record number is damage, and would read as a
     // negative record number: it ends the walk, as the end of the postings does.
     if (value > 0x7FFFFFFFu) return -1;
@@ -77,12 +74,10 @@ std::int32_t SicIndex::start(const ListingRecord& query) {
     positioned_ = false;
     startEntry_ = -1;
     std::string_view code = firstCode(query.sicCodes, strnlen(query.sicCodes, sizeof query.sicCodes));
-    std::int32_t entry =
-        cursor_.find({reinterpret_cast<const unsigned char*>(code.data()), code.size()});
+    std::int32_t entry = cursor_.find({reinterpret_cast<const unsigned char*>(code.data()), code.size()});
     if (entry < 0) return -1;
     std::span<const unsigned char> found = codeOf(cursor_.peek(entry));
-    if (found.size() < code.size() ||
-        (!code.empty() && std::memcmp(found.data(), code.data(), code.size()) != 0)) {
+    if (found.size() < code.size() || (!code.empty() && std::memcmp(found.data(), code.data(), code.size()) != 0)) {
         return -1;
     }
     code_.assign(reinterpret_cast<const char*>(found.data()), found.size());
@@ -123,8 +118,7 @@ std::int32_t SicIndex::seekAtLeast(std::int32_t recordNumber) {
 BudgetVector<std::int32_t> SicIndex::postingsOfCodesBeginning(const ListingRecord& query) {
     BudgetVector<std::int32_t> postings;
     std::string_view code = firstCode(query.sicCodes, strnlen(query.sicCodes, sizeof query.sicCodes));
-    std::int32_t entry =
-        cursor_.find({reinterpret_cast<const unsigned char*>(code.data()), code.size()});
+    std::int32_t entry = cursor_.find({reinterpret_cast<const unsigned char*>(code.data()), code.size()});
     // The entries of all codes that begin with the text follow each other.
     for (; entry >= 0 && entry < cursor_.count(); ++entry) {
         std::span<const unsigned char> bytes = cursor_.peek(entry);

@@ -37,8 +37,7 @@ constexpr RowOption kRowOptions[] = {
     {"state", 0, "CODE", "state or province code", FormRow::State, &SearchFormTexts::state},
     {"address", 0, "TEXT", "[HOUSE NUMBER] STREET[,SUFFIX]", FormRow::Address, &SearchFormTexts::address},
     {"zip", 0, "TEXT", "leading part of the zip or postal code", FormRow::Zip, &SearchFormTexts::zip},
-    {"phone", 0, "DIGITS", "area code, then leading digits of the number", FormRow::Phone,
-     &SearchFormTexts::phone},
+    {"phone", 0, "DIGITS", "area code, then leading digits of the number", FormRow::Phone, &SearchFormTexts::phone},
     {"sic", 0, "CODE", "SIC code (9999: none)", FormRow::Sic, &SearchFormTexts::sic},
 };
 
@@ -49,15 +48,16 @@ struct Choice {
 };
 
 constexpr Choice<LimitChoice> kLimits[] = {
-    {"all", LimitChoice::All}, {"business", LimitChoice::Business},
-    {"residential", LimitChoice::Residential}};
+    {"all", LimitChoice::All}, {"business", LimitChoice::Business}, {"residential", LimitChoice::Residential}};
 constexpr Choice<BrowseMode> kBrowses[] = {
     {"street", BrowseMode::Street}, {"phone", BrowseMode::Phone}, {"name", BrowseMode::Name}};
-constexpr Choice<OutputFormat> kFormats[] = {
-    {"delimited", OutputFormat::Delimited}, {"galley", OutputFormat::Galley},
-    {"label", OutputFormat::Label},         {"card", OutputFormat::Card},
-    {"fixed", OutputFormat::Fixed},         {"csv", OutputFormat::Csv},
-    {"json", OutputFormat::Json}};
+constexpr Choice<OutputFormat> kFormats[] = {{"delimited", OutputFormat::Delimited},
+                                             {"galley", OutputFormat::Galley},
+                                             {"label", OutputFormat::Label},
+                                             {"card", OutputFormat::Card},
+                                             {"fixed", OutputFormat::Fixed},
+                                             {"csv", OutputFormat::Csv},
+                                             {"json", OutputFormat::Json}};
 
 // The choice the word names, ignoring the case of letters.
 template <class T, std::size_t N>
@@ -75,8 +75,7 @@ std::optional<T> choose(const Choice<T> (&choices)[N], std::string_view word) {
 // that lists the words the option takes ("--limit takes all, business or
 // residential").
 template <class T, std::size_t N>
-std::string takeChoice(std::string_view option, const Choice<T> (&choices)[N], std::string_view value,
-                       T& target) {
+std::string takeChoice(std::string_view option, const Choice<T> (&choices)[N], std::string_view value, T& target) {
     if (std::optional<T> chosen = choose(choices, value)) {
         target = *chosen;
         return {};
@@ -132,13 +131,14 @@ CommandLine findCommandLine(FindOptions& options) {
         .option("db", 'd', "DATABASE",
                 "a catalog file (NAME.zkt) or its path without the extension;\n"
                 "up to five, searched together as one merged search",
-                searchValue(given, "db", [&options](std::string_view value) -> std::string {
-                    if (options.databases.size() == FindOptions::kMaxDatabases) {
-                        return "at most five databases can be searched together";
-                    }
-                    options.databases.emplace_back(value);
-                    return {};
-                }))
+                searchValue(given, "db",
+                            [&options](std::string_view value) -> std::string {
+                                if (options.databases.size() == FindOptions::kMaxDatabases) {
+                                    return "at most five databases can be searched together";
+                                }
+                                options.databases.emplace_back(value);
+                                return {};
+                            }))
         .option("title", 't', "TEXT",
                 "without --db: the first database found on the drives whose\n"
                 "title contains TEXT (case ignored)",
@@ -182,12 +182,13 @@ CommandLine findCommandLine(FindOptions& options) {
                 }));
 
     line.section("Browsing:")
-        .option("browse", 0, "street|phone|name",
-                "start a street, telephone-number or name browse from one\n"
-                "listing of the search",
-                searchValue(given, "browse", [&options](std::string_view value) {
-                    return takeChoice("--browse", kBrowses, value, options.browse);
-                }))
+        .option(
+            "browse", 0, "street|phone|name",
+            "start a street, telephone-number or name browse from one\n"
+            "listing of the search",
+            searchValue(
+                given, "browse",
+                [&options](std::string_view value) { return takeChoice("--browse", kBrowses, value, options.browse); }))
         .option("from", 0, "N", "that listing's number in the search results (default 1)",
                 searchValue(given, "from", [&options, given](std::string_view value) -> std::string {
                     std::optional<std::uint64_t> from = number(value);
@@ -201,30 +202,32 @@ CommandLine findCommandLine(FindOptions& options) {
         .option("format", 'f', "FORMAT",
                 "delimited, galley, label, card, fixed, csv or json\n"
                 "(default delimited); also the layout of --dump",
-                [&options](std::string_view value) {
-                    return takeChoice("--format", kFormats, value, options.format);
-                })
-        .flag("count", 'c', "print only the number of listings found",
-              [&options, given] {
-                  given->search.push_back("--count");
-                  options.count = true;
-              })
+                [&options](std::string_view value) { return takeChoice("--format", kFormats, value, options.format); })
+        .flag(
+            "count", 'c', "print only the number of listings found",
+            [&options, given] {
+        given->search.push_back("--count");
+        options.count = true;
+            })
         .option("max", 'm', "N", "stop after N listings",
-                searchValue(given, "max", [&options](std::string_view value) -> std::string {
-                    std::optional<std::uint64_t> max = number(value);
-                    if (!max) return "--max takes a number";
-                    options.max = *max;
-                    return {};
-                }))
+                searchValue(given, "max",
+                            [&options](std::string_view value) -> std::string {
+                                std::optional<std::uint64_t> max = number(value);
+                                if (!max) return "--max takes a number";
+                                options.max = *max;
+                                return {};
+                            }))
         .option("threads", 0, "N",
                 "threads a count may use to test names (default: the\n"
                 "processors, at most 4; 1 counts on one thread)",
-                searchValue(given, "threads", [&options](std::string_view value) -> std::string {
-                    std::optional<std::uint64_t> threads = number(value);
-                    if (!threads || *threads == 0 || *threads > 64) return "--threads takes a number from 1 to 64";
-                    options.threads = static_cast<unsigned>(*threads);
-                    return {};
-                }))
+                searchValue(given, "threads",
+                            [&options](std::string_view value) -> std::string {
+                                std::optional<std::uint64_t> threads = number(value);
+                                if (!threads || *threads == 0 || *threads > 64)
+                                    return "--threads takes a number from 1 to 64";
+                                options.threads = static_cast<unsigned>(*threads);
+                                return {};
+                            }))
         .option("dump", 0, "DATABASE",
                 "print every listing of the database in record order, in the\n"
                 "layout of --format; no search options go with it",
@@ -234,8 +237,9 @@ CommandLine findCommandLine(FindOptions& options) {
                 });
 
     line.check([&options, given] { return checkCombination(options, *given); })
-        .epilogue("Exit status: 0 when listings were found, 1 when none were, 2 on a usage or\n"
-                  "database error.\n");
+        .epilogue(
+            "Exit status: 0 when listings were found, 1 when none were, 2 on a usage or\n"
+            "database error.\n");
     return line;
 }
 

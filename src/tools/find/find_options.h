@@ -24,7 +24,7 @@ struct FindOptions {
     std::optional<std::string> title;    // --title, used without --db
     SearchFormTexts form;                // the eight form rows
     BrowseMode browse = BrowseMode::None;
-    std::uint32_t browseFrom = 1;        // --from, counted from 1
+    std::uint32_t browseFrom = 1;  // --from, counted from 1
     OutputFormat format = OutputFormat::Delimited;
     bool count = false;
     std::optional<std::uint64_t> max;

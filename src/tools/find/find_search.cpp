@@ -37,18 +37,17 @@ std::unique_ptr<RecordSource> openNamed(const std::string& database, std::FILE* 
 
 SearchKind browseKind(BrowseMode mode) {
     switch (mode) {
-        case BrowseMode::Street: return SearchKind::BrowseStreet;
-        case BrowseMode::Phone: return SearchKind::BrowsePhone;
-        case BrowseMode::None:
-        case BrowseMode::Name: break;
+    case BrowseMode::Street: return SearchKind::BrowseStreet;
+    case BrowseMode::Phone: return SearchKind::BrowsePhone;
+    case BrowseMode::None:
+    case BrowseMode::Name: break;
     }
     return SearchKind::BrowseFromName;
 }
 
 // Runs the form search and takes its listing number `from` (counted from 1)
 // as the one a browse starts from, as the highlighted listing would be.
-bool findStartingListing(RecordSource& source, const ListingRecord& query, std::uint32_t from,
-                         ListingRecord& listing) {
+bool findStartingListing(RecordSource& source, const ListingRecord& query, std::uint32_t from, ListingRecord& listing) {
     source.start(&query, SearchKind::Search);
     listing.clear();
     bool found = source.first(listing);

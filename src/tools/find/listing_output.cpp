@@ -25,13 +25,13 @@ void writeHeader(OutputFormat format, std::FILE* out) {
 
 void writeListing(OutputFormat format, const ListingRecord& listing, std::FILE* out) {
     switch (format) {
-        case OutputFormat::Delimited: put(formatDelimitedAscii(listing), out); break;
-        case OutputFormat::Galley: put(formatGalley(listing), out); break;
-        case OutputFormat::Label: put(formatMailingLabel(listing), out); break;
-        case OutputFormat::Card: put(formatBusinessCard(listing), out); break;
-        case OutputFormat::Fixed: put(formatFixedLength(listing), out); break;
-        case OutputFormat::Csv: put(formatCsvRecord(listing), out); break;
-        case OutputFormat::Json: put(formatJsonLine(listing), out); break;
+    case OutputFormat::Delimited: put(formatDelimitedAscii(listing), out); break;
+    case OutputFormat::Galley: put(formatGalley(listing), out); break;
+    case OutputFormat::Label: put(formatMailingLabel(listing), out); break;
+    case OutputFormat::Card: put(formatBusinessCard(listing), out); break;
+    case OutputFormat::Fixed: put(formatFixedLength(listing), out); break;
+    case OutputFormat::Csv: put(formatCsvRecord(listing), out); break;
+    case OutputFormat::Json: put(formatJsonLine(listing), out); break;
     }
 }
 

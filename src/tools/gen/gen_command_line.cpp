@@ -73,8 +73,9 @@ CommandLine genCommandLine(GenOptions& options) {
             if (!given->seed) return "--seed is needed: the seed of the made-up listings";
             return {};
         })
-        .epilogue("Exit status: 0 when every listing was written, 1 when writing failed, 2 on a\n"
-                  "usage error.\n");
+        .epilogue(
+            "Exit status: 0 when every listing was written, 1 when writing failed, 2 on a\n"
+            "usage error.\n");
     return line;
 }
 

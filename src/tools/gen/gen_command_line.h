@@ -9,9 +9,9 @@
 namespace vx::gen {
 
 struct GenOptions {
-    std::uint64_t count = 0;  // --count: how many listings
-    std::uint64_t seed = 0;   // --seed: the same seed gives the same listings
-    int format = 2;           // --format: the database format they are made for
+    std::uint64_t count = 0;                             // --count: how many listings
+    std::uint64_t seed = 0;                              // --seed: the same seed gives the same listings
+    int format = 2;                                      // --format: the database format they are made for
     VocabularyKind vocabulary = VocabularyKind::census;  // --vocabulary: where the names come from
 };
 

@@ -125,8 +125,8 @@ void ListingGenerator::buildCountry(std::uint64_t count) {
         }
         // Bigger towns (low ranks) get more streets; every street carries
         // a few dozen listings on average.
-        town.streetCount = static_cast<std::uint32_t>(
-            std::clamp<std::uint64_t>(perTown / 20, 6, 400) + random_.below(8));
+        town.streetCount =
+            static_cast<std::uint32_t>(std::clamp<std::uint64_t>(perTown / 20, 6, 400) + random_.below(8));
     }
 }
 

@@ -42,9 +42,7 @@ public:
     }
 
     // A number in [0, bound); bound must be above 0.
-    std::uint32_t below(std::uint32_t bound) {
-        return static_cast<std::uint32_t>(((next() >> 32) * bound) >> 32);
-    }
+    std::uint32_t below(std::uint32_t bound) { return static_cast<std::uint32_t>(((next() >> 32) * bound) >> 32); }
 
     // A number in [low, high].
     std::uint32_t between(std::uint32_t low, std::uint32_t high) { return low + below(high - low + 1); }

@@ -10,7 +10,7 @@
 namespace vx::gen {
 
 struct Region {
-    std::string_view code;                 // state or province
+    std::string_view code;  // state or province
     std::span<const std::string_view> areaCodes;
     std::span<const std::string_view> postalPrefixes;  // zip prefixes or first letters
 };
@@ -23,7 +23,7 @@ std::span<const std::string_view> givenNames();
 std::span<const std::string_view> markedSurnames();
 // Common French-Canadian surnames, the most common first.
 std::span<const std::string_view> frenchCanadianSurnames();
-std::span<const std::string_view> businessWords();   // paired with sicCodes()
+std::span<const std::string_view> businessWords();  // paired with sicCodes()
 std::span<const std::string_view> sicCodes();
 std::span<const std::string_view> businessTails();
 std::span<const std::string_view> streetNames();

@@ -55,8 +55,8 @@ std::optional<std::string_view> unitDesignator(std::string_view word) {
         std::string_view abbreviation;
     };
     static constexpr Designator kDesignators[] = {
-        {"APT", "APT"},   {"APARTMENT", "APT"}, {"STE", "STE"},   {"SUITE", "STE"},        {"UNIT", "UNIT"},
-        {"FL", "FL"},     {"FLOOR", "FL"},      {"RM", "RM"},     {"ROOM", "RM"},          {"LOT", "LOT"},
+        {"APT", "APT"},   {"APARTMENT", "APT"}, {"STE", "STE"},   {"SUITE", "STE"},       {"UNIT", "UNIT"},
+        {"FL", "FL"},     {"FLOOR", "FL"},      {"RM", "RM"},     {"ROOM", "RM"},         {"LOT", "LOT"},
         {"BLDG", "BLDG"}, {"BUILDING", "BLDG"}, {"DEPT", "DEPT"}, {"DEPARTMENT", "DEPT"},
     };
     for (const Designator& d : kDesignators) {

@@ -11,8 +11,8 @@ namespace vx::mkdb {
 struct AddressParts {
     std::string houseNumber;  // the leading digits, or empty
     std::string street;
-    std::string streetType;   // the standard abbreviation, or empty
-    std::string suffix;       // the unit (APT 4, STE 100, #2), or empty
+    std::string streetType;  // the standard abbreviation, or empty
+    std::string suffix;      // the unit (APT 4, STE 100, #2), or empty
 };
 
 // Leading digits give the house number; a unit designator (APT, STE,

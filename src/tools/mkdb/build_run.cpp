@@ -7,10 +7,10 @@
 #include <cstring>
 #include <deque>
 #include <future>
-#include <memory>
-#include <thread>
 #include <malloc.h>
+#include <memory>
 #include <sys/stat.h>
+#include <thread>
 
 #include "base/info_file.h"
 #include "base/screen_text.h"
@@ -22,11 +22,11 @@
 #include "tools/mkdb/listing_store.h"
 #include "tools/mkdb/main_file.h"
 #include "tools/mkdb/posting_indexes.h"
+#include "tools/mkdb/progress_bar.h"
 #include "tools/mkdb/record_hand_off.h"
 #include "tools/mkdb/record_sorter.h"
 #include "tools/mkdb/resident_memory.h"
 #include "tools/mkdb/sound_index_writer.h"
-#include "tools/mkdb/progress_bar.h"
 #include "tools/mkdb/staging_directory.h"
 #include "tools/mkdb/tables.h"
 
@@ -77,8 +77,7 @@ std::size_t batchesInFlight(std::uint64_t memoryBudget) {
 
 // The part of reading that runs on the parsing threads: a batch's rows
 // parsed and checked, and the texts of its listings pooled.
-ParsedBatch parseAndPool(const std::string& lines, const InputLayout& layout, bool atInputStart,
-                         ListingStore& store) {
+ParsedBatch parseAndPool(const std::string& lines, const InputLayout& layout, bool atInputStart, ListingStore& store) {
     ParsedBatch batch = parseBatch(lines, layout, atInputStart);
     std::vector<const InputListing*> listings;
     for (const ParsedRow& row : batch.rows) {
@@ -152,8 +151,7 @@ InputLayout readLayout(const BuildOptions& options, DatabaseFormat format, const
     InputOptions inputOptions = options.inputOptions;
     inputOptions.noteChanges = !options.reportPath.empty();
     InputLayout layout;
-    if (const std::string reason = readInputLayout(firstBatch, format, inputOptions, layout);
-        !reason.empty()) {
+    if (const std::string reason = readInputLayout(firstBatch, format, inputOptions, layout); !reason.empty()) {
         fail("line 1: " + reason);
     }
     if (!options.quiet) {
@@ -188,10 +186,10 @@ ReadCounts readListings(const BuildOptions& options, ListingStore& store, Progre
     std::deque<std::future<ParsedBatch>> parsing;
     bool atInputStart = true;
     auto parse = [&](std::string lines) {
-        parsing.push_back(
-            std::async(std::launch::async, [lines = std::move(lines), first = atInputStart, &store, &layout] {
-                return parseAndPool(lines, layout, first, store);
-            }));
+        parsing.push_back(std::async(std::launch::async,
+                                     [lines = std::move(lines), first = atInputStart, &store, &layout] {
+            return parseAndPool(lines, layout, first, store);
+        }));
         atInputStart = false;
     };
     auto readAhead = [&] {
@@ -207,8 +205,7 @@ ReadCounts readListings(const BuildOptions& options, ListingStore& store, Progre
     std::uint64_t firstLine = 1;  // of the batch at hand
     auto reject = [&](std::uint64_t line, const std::string& reason) {
         progress.clear();
-        std::fprintf(stderr, "vorlaxen-mkdb: line %llu: %s\n", static_cast<unsigned long long>(line),
-                     reason.c_str());
+        std::fprintf(stderr, "vorlaxen-mkdb: line %llu: %s\n", static_cast<unsigned long long>(line), reason.c_str());
         report.add(line, "rejected: " + reason);
         ++counts.rejected;
     };
@@ -223,9 +220,7 @@ ReadCounts readListings(const BuildOptions& options, ListingStore& store, Progre
                 progress.clear();
                 report.finish();
                 failNotUtf8(line, row.reason, layout);
-            case ParsedRow::Kind::Rejected:
-                reject(line, row.reason);
-                break;
+            case ParsedRow::Kind::Rejected: reject(line, row.reason); break;
             case ParsedRow::Kind::Listing:
                 if (row.changed) {
                     report.add(line, row.changes);
@@ -256,10 +251,7 @@ ReadCounts readListings(const BuildOptions& options, ListingStore& store, Progre
 class DatabaseWriter {
 public:
     DatabaseWriter(const BuildOptions& options, StagingDirectory& staging)
-        : options_(options),
-          staging_(staging),
-          tableLayout_(options.layout),
-          sounds_(staging.scratchPath()) {
+        : options_(options), staging_(staging), tableLayout_(options.layout), sounds_(staging.scratchPath()) {
         // The key coding applies to every keyed file: the tables and indexes
         // gain from it as the main file does.
     }
@@ -330,7 +322,8 @@ private:
         Table pubs;
         Table employees;
         MainFileTables view(DatabaseFormat format) const {
-            return format == DatabaseFormat::Residential ? MainFileTables{&towns} : MainFileTables{&towns, &streets, &types, &pubs, &employees};
+            return format == DatabaseFormat::Residential ? MainFileTables{&towns}
+                                                         : MainFileTables{&towns, &streets, &types, &pubs, &employees};
         }
     };
 
@@ -501,11 +494,11 @@ int runBuild(const BuildOptions& given) {
              " rejected; nothing written (--skip-bad builds from the good rows)");
     }
     if (!options.quiet) {
-        std::fprintf(stderr, "vorlaxen-mkdb: %llu rows read, %llu stored (%llu changed: folded, split or "
+        std::fprintf(stderr,
+                     "vorlaxen-mkdb: %llu rows read, %llu stored (%llu changed: folded, split or "
                      "normalised), %llu rejected\n",
                      static_cast<unsigned long long>(counts.rows), static_cast<unsigned long long>(counts.stored),
-                     static_cast<unsigned long long>(counts.changed),
-                     static_cast<unsigned long long>(counts.rejected));
+                     static_cast<unsigned long long>(counts.changed), static_cast<unsigned long long>(counts.rejected));
     }
     if (store.count() == 0) {
         fail("no listings to build a database from; nothing written");
@@ -517,8 +510,7 @@ int runBuild(const BuildOptions& given) {
     progress.clear();
 
     if (!options.quiet) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         writeSummary(store.count(), writer.totals(), rejected, seconds);
     }
     return 0;

@@ -119,8 +119,8 @@ ColumnMap ColumnMap::fromHeader(const std::vector<std::string>& header, const st
             if (comparisonKey(header[i]) == comparisonKey(column.header)) found = static_cast<int>(i);
         }
         if (found == kNone) {
-            error = "--columns names \"" + column.header + "\", but the header has no such column (it has: " +
-                    listed(header) + ")";
+            error = "--columns names \"" + column.header +
+                    "\", but the header has no such column (it has: " + listed(header) + ")";
             return map;
         }
         map.columns_[static_cast<std::size_t>(column.field)] = found;

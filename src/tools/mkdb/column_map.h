@@ -14,8 +14,23 @@ namespace vx::mkdb {
 // The fields a column can give. Name may come whole or as a first and a
 // last name; the address whole (split by the builder) or in its parts.
 enum class Field {
-    Name, FirstName, LastName, Address, HouseNumber, Street, StreetType, Suffix,
-    City, State, Zip, AreaCode, Phone, Kind, EmployeeCode, PubYearCode, SicCodes,
+    Name,
+    FirstName,
+    LastName,
+    Address,
+    HouseNumber,
+    Street,
+    StreetType,
+    Suffix,
+    City,
+    State,
+    Zip,
+    AreaCode,
+    Phone,
+    Kind,
+    EmployeeCode,
+    PubYearCode,
+    SicCodes,
 };
 inline constexpr std::size_t kFieldCount = 17;
 

@@ -10,10 +10,7 @@ constexpr int kEnd = -1;
 }  // namespace
 
 CsvReader::CsvReader(std::FILE* file, char delimiter)
-    : file_(file),
-      delimiter_(static_cast<unsigned char>(delimiter)),
-      buffer_(kBufferSize),
-      data_(buffer_.data()) {}
+    : file_(file), delimiter_(static_cast<unsigned char>(delimiter)), buffer_(kBufferSize), data_(buffer_.data()) {}
 
 CsvReader::CsvReader(std::string_view lines, bool atInputStart, char delimiter)
     : file_(nullptr),

@@ -43,7 +43,7 @@ private:
     void skipLine(int c);
 
     std::FILE* file_;  // null when reading from memory
-    int delimiter_;  // compared with bytes read as unsigned
+    int delimiter_;    // compared with bytes read as unsigned
     std::vector<char> buffer_;
     const char* data_ = nullptr;
     std::size_t pos_ = 0;

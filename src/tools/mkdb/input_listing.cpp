@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "base/strings.h"
-#include "search/listing_record.h"
 #include "search/database/file_format.h"
+#include "search/listing_record.h"
 
 namespace vx::mkdb {
 

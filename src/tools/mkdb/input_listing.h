@@ -13,8 +13,8 @@ namespace vx::mkdb {
 // The builder's own columns: what every input row is brought to before
 // it is checked (see RowNormaliser), and the header vorlaxen-gen writes.
 inline constexpr const char* kColumns[] = {
-    "name",  "house_number", "street",    "street_type", "suffix",        "city",          "state",
-    "zip",   "area_code",    "phone",     "kind",        "employee_code", "pub_year_code", "sic_codes",
+    "name", "house_number", "street", "street_type", "suffix",        "city",          "state",
+    "zip",  "area_code",    "phone",  "kind",        "employee_code", "pub_year_code", "sic_codes",
 };
 inline constexpr std::size_t kColumnCount = std::size(kColumns);
 
@@ -26,12 +26,12 @@ struct InputListing {
     std::string suffix;
     std::string city;
     std::string state;
-    std::string zip;         // format 3: the 6-character postal code
+    std::string zip;  // format 3: the 6-character postal code
     std::string areaCode;
-    std::uint32_t phone = 0; // the 7-digit number
+    std::uint32_t phone = 0;  // the 7-digit number
     bool business = false;
     char employeeCode = '0';
-    char pubYearCode = 0;    // formats 2 and 3; 0 for none
+    char pubYearCode = 0;  // formats 2 and 3; 0 for none
     std::string sicCodes;
 };
 

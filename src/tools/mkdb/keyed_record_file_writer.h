@@ -49,9 +49,7 @@ public:
     // Records must come in ascending order (equal neighbours allowed) and
     // be at most maxRecordLength() bytes long.
     void add(std::span<const unsigned char> record);
-    void add(const std::string& record) {
-        add({reinterpret_cast<const unsigned char*>(record.data()), record.size()});
-    }
+    void add(const std::string& record) { add({reinterpret_cast<const unsigned char*>(record.data()), record.size()}); }
 
     // Writes the last block and the directory and closes the file.
     WrittenKeyedFile finish();

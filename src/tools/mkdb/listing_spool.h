@@ -26,10 +26,10 @@ struct PooledListing {
     std::uint32_t fullStreet;  // street name and type as one text
     std::uint32_t suffix;
     std::uint32_t sic;
-    std::uint32_t postal;      // format 3: the 6-character postal code
+    std::uint32_t postal;  // format 3: the 6-character postal code
     std::uint32_t houseNumber;
-    std::uint32_t phone;       // the 7-digit number
-    std::uint16_t area;        // the area code as a number
+    std::uint32_t phone;  // the 7-digit number
+    std::uint16_t area;   // the area code as a number
     char employee;
     char pub;
     std::uint8_t nameLength;

@@ -29,7 +29,8 @@ JoinedTexts joinTexts(const InputListing& in, DatabaseFormat format) {
         joined.town = in.state + in.areaCode + in.city + ',' + in.zip + in.street;
         return joined;
     }
-    joined.town = format == DatabaseFormat::ZipCoded ? in.city + in.zip + in.areaCode + in.state : in.city + in.areaCode + in.state;
+    joined.town = format == DatabaseFormat::ZipCoded ? in.city + in.zip + in.areaCode + in.state
+                                                     : in.city + in.areaCode + in.state;
     joined.fullStreet = in.street;
     if (!in.street.empty() && !in.streetType.empty()) {
         joined.fullStreet += ' ';
@@ -62,25 +63,32 @@ void ListingStore::poolTexts(const std::vector<const InputListing*>& listings, s
     for (const InputListing* in : listings) {
         joined.push_back(joinTexts(*in, format_));
     }
-    addAll(towns, n, [&](std::size_t i) -> std::string_view { return joined[i].town; }, pooled, &PooledListing::town);
-    addAll(suffixes, n, [&](std::size_t i) -> std::string_view { return listings[i]->suffix; }, pooled,
-           &PooledListing::suffix);
+    addAll(
+        towns, n, [&](std::size_t i) -> std::string_view { return joined[i].town; }, pooled, &PooledListing::town);
+    addAll(
+        suffixes, n, [&](std::size_t i) -> std::string_view { return listings[i]->suffix; }, pooled,
+        &PooledListing::suffix);
     if (format_ == DatabaseFormat::Residential) {
         return;
     }
     if (format_ == DatabaseFormat::PostalCoded) {
-        addAll(postals, n, [&](std::size_t i) -> std::string_view { return listings[i]->zip; }, pooled,
-               &PooledListing::postal);
+        addAll(
+            postals, n, [&](std::size_t i) -> std::string_view { return listings[i]->zip; }, pooled,
+            &PooledListing::postal);
     }
-    addAll(streets, n, [&](std::size_t i) -> std::string_view { return listings[i]->street; }, pooled,
-           &PooledListing::street);
-    addAll(types, n, [&](std::size_t i) -> std::string_view { return listings[i]->streetType; }, pooled,
-           &PooledListing::type);
-    addAll(fullStreets, n, [&](std::size_t i) -> std::string_view { return joined[i].fullStreet; }, pooled,
-           &PooledListing::fullStreet);
-    addAll(sics, n, [&](std::size_t i) -> std::string_view { return listings[i]->sicCodes; }, pooled,
-           &PooledListing::sic);
-    addAll(areas, n, [&](std::size_t i) -> std::string_view { return joined[i].area; }, pooled, nullptr);
+    addAll(
+        streets, n, [&](std::size_t i) -> std::string_view { return listings[i]->street; }, pooled,
+        &PooledListing::street);
+    addAll(
+        types, n, [&](std::size_t i) -> std::string_view { return listings[i]->streetType; }, pooled,
+        &PooledListing::type);
+    addAll(
+        fullStreets, n, [&](std::size_t i) -> std::string_view { return joined[i].fullStreet; }, pooled,
+        &PooledListing::fullStreet);
+    addAll(
+        sics, n, [&](std::size_t i) -> std::string_view { return listings[i]->sicCodes; }, pooled, &PooledListing::sic);
+    addAll(
+        areas, n, [&](std::size_t i) -> std::string_view { return joined[i].area; }, pooled, nullptr);
 }
 
 bool ListingStore::add(const PooledListing& pooled, const InputListing& in) {

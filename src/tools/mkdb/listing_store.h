@@ -58,14 +58,14 @@ public:
     std::string_view cityOf(std::uint32_t town) const;
     static bool isBusiness(const PooledListing& l) { return l.employee != kResidentialEmployeeCode; }
 
-    TextPool towns;    // formats 2 and 3: the town table's texts; format 1: address texts
+    TextPool towns;  // formats 2 and 3: the town table's texts; format 1: address texts
     TextPool streets;
     TextPool types;
     TextPool fullStreets;
     TextPool suffixes;
     TextPool sics;
     TextPool postals;
-    TextPool areas;    // area code, state and the first two characters of a zip
+    TextPool areas;  // area code, state and the first two characters of a zip
     // The publication-year and employee-size codes that occur.
     std::array<bool, 256> pubCodes{};
     std::array<bool, 256> employeeCodes{};

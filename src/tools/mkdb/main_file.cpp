@@ -73,7 +73,8 @@ void ListingEncoder::encode(const PooledListing& l, std::string_view name, std::
         out.push_back(static_cast<char>(static_cast<unsigned char>(c) | 0x80));
     }
     const int houseBytes = houseNumberBytes(l.houseNumber);
-    const std::uint32_t street = store_.format() == DatabaseFormat::Residential ? 0 : tables_.streets->indexOf[l.street];
+    const std::uint32_t street =
+        store_.format() == DatabaseFormat::Residential ? 0 : tables_.streets->indexOf[l.street];
     const std::uint32_t type = store_.format() == DatabaseFormat::Residential ? 0 : tables_.types->indexOf[l.type];
 
     BitString bits;
@@ -122,7 +123,12 @@ void sortListings(ListingStore& store, const MainFileTables& tables, RecordSorte
     store.forEach([&](const PooledListing& l, std::string_view name) {
         encoder.encode(l, name, bytes);
         if (withIndexFields) {
-            const IndexFields fields{l.town, l.fullStreet, l.houseNumber, l.phone, l.sic, l.area,
+            const IndexFields fields{l.town,
+                                     l.fullStreet,
+                                     l.houseNumber,
+                                     l.phone,
+                                     l.sic,
+                                     l.area,
                                      static_cast<std::uint16_t>(ListingStore::isBusiness(l))};
             sorter.add(bytes, {reinterpret_cast<const char*>(&fields), sizeof fields});
         } else {
@@ -134,7 +140,7 @@ void sortListings(ListingStore& store, const MainFileTables& tables, RecordSorte
 }
 
 WrittenKeyedFile writeMainFile(RecordSorter& sorter, const std::string& path, const KeyedFileLayout& layout,
-                                  const RecordSink& sink, const RecordBytesSink& bytesSink) {
+                               const RecordSink& sink, const RecordBytesSink& bytesSink) {
     KeyedFileWriter writer(path, layout);
     std::uint32_t next = 0;
     sorter.finish([&](std::string_view r, std::uint32_t, std::string_view payload) {

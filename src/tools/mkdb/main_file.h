@@ -68,6 +68,6 @@ using RecordBytesSink = std::function<void(std::uint32_t recordNumber, std::stri
 // Writes the sorted records and tells sink, if any, of every one, and
 // bytesSink, if any, of every one's bytes.
 WrittenKeyedFile writeMainFile(RecordSorter& sorter, const std::string& path, const KeyedFileLayout& layout,
-                                  const RecordSink& sink, const RecordBytesSink& bytesSink = {});
+                               const RecordSink& sink, const RecordBytesSink& bytesSink = {});
 
 }  // namespace vx::mkdb

@@ -156,11 +156,12 @@ CommandLine mkdbCommandLine(BuildOptions& options) {
             return {};
         })
         .check([&options, given] { return checkCommandLine(options, *given); })
-        .epilogue("Which column gives each field, and at the end how many rows were read,\n"
-                  "stored, changed and rejected and what was written, go to standard error (not\n"
-                  "with --quiet).\n"
-                  "Exit status: 0 when the database was written, 1 when the build failed (nothing\n"
-                  "is left behind), 2 on a usage error.\n");
+        .epilogue(
+            "Which column gives each field, and at the end how many rows were read,\n"
+            "stored, changed and rejected and what was written, go to standard error (not\n"
+            "with --quiet).\n"
+            "Exit status: 0 when the database was written, 1 when the build failed (nothing\n"
+            "is left behind), 2 on a usage error.\n");
     return line;
 }
 

@@ -55,9 +55,9 @@ private:
 
     // Towns of the same name (in other states or zips) share their entries,
     // so the address index orders by the city's rank among the names.
-    std::vector<std::uint32_t> cityRank_;         // by town
+    std::vector<std::uint32_t> cityRank_;  // by town
     std::vector<std::string_view> cityOfRank_;
-    std::vector<std::uint32_t> streetRank_;       // by full street
+    std::vector<std::uint32_t> streetRank_;  // by full street
     std::vector<std::string_view> streetOfRank_;
     // The codes of every SIC text, as ranks among the distinct codes.
     TextPool codes_;

@@ -84,9 +84,9 @@ private:
     std::uint64_t byteCapacity_ = 0;
     std::uint64_t recordCapacity_ = 0;
     std::uint32_t added_ = 0;
-    std::uint32_t firstBuffered_ = 0;      // the number of the first buffered record
-    std::string bytes_;                    // the buffered records back to back
-    std::vector<std::uint64_t> offsets_;   // where each starts, then the end
+    std::uint32_t firstBuffered_ = 0;     // the number of the first buffered record
+    std::string bytes_;                   // the buffered records back to back
+    std::vector<std::uint64_t> offsets_;  // where each starts, then the end
     // A buffered record's first twelve bytes, where most comparisons end,
     // and its place in the buffer (0 = first).
     struct SortItem {
@@ -94,10 +94,10 @@ private:
         std::uint32_t head2;  // bytes 8-11
         std::uint32_t index;
     };
-    std::vector<SortItem> order_;          // the buffered records, sorted slice by slice
-    std::vector<std::size_t> sliceEnds_;   // where each sorted slice of order_ ends
-    std::vector<std::string> runs_;        // scratch files, each sorted
-    std::size_t runsSpilled_ = 0;          // runs written from the buffer, before any merge
+    std::vector<SortItem> order_;         // the buffered records, sorted slice by slice
+    std::vector<std::size_t> sliceEnds_;  // where each sorted slice of order_ ends
+    std::vector<std::string> runs_;       // scratch files, each sorted
+    std::size_t runsSpilled_ = 0;         // runs written from the buffer, before any merge
 };
 
 }  // namespace vx::mkdb

@@ -211,8 +211,8 @@ void RowNormaliser::takeCodes(NormalisedRow& result, std::vector<std::string>& r
     if (row[Kind].empty()) {
         row[Kind] = row[Sic].empty() ? "R" : "B";
     }
-    const std::pair<Column, Field> codes[] = {{Employee, Field::EmployeeCode}, {Pub, Field::PubYearCode},
-                                              {Sic, Field::SicCodes}};
+    const std::pair<Column, Field> codes[] = {
+        {Employee, Field::EmployeeCode}, {Pub, Field::PubYearCode}, {Sic, Field::SicCodes}};
     for (const auto& [column, field] : codes) {
         if (row[column] != bytes(field)) {
             noteRewrite(result, field, row[column]);

@@ -18,9 +18,9 @@ namespace vx::mkdb {
 struct NormalisedRow {
     enum class Outcome { Ready, Rejected, InvalidUtf8 };
     Outcome outcome = Outcome::Ready;
-    std::string reason;   // why it was rejected, or which bytes are not UTF-8
-    bool changed = false; // a field was folded, split or rewritten
-    std::string changes;  // what changed, when the layout notes changes
+    std::string reason;    // why it was rejected, or which bytes are not UTF-8
+    bool changed = false;  // a field was folded, split or rewritten
+    std::string changes;   // what changed, when the layout notes changes
 };
 
 class RowNormaliser {

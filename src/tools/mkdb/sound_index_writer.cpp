@@ -214,8 +214,8 @@ std::uint64_t SoundIndexWriter::write(const std::string& path, std::uint64_t ide
     file.u32(0);
     file.u32(static_cast<std::uint32_t>(identity >> 32));
     file.u32(static_cast<std::uint32_t>(identity));
-    for (std::uint32_t value : {counts.listings, counts.words, counts.runs, counts.codes, counts.codeEntries,
-                                counts.wordTextBytes}) {
+    for (std::uint32_t value :
+         {counts.listings, counts.words, counts.runs, counts.codes, counts.codeEntries, counts.wordTextBytes}) {
         file.u32(value);
     }
     std::uint32_t textAt = 0;

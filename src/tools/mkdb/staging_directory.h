@@ -45,9 +45,9 @@ public:
     void discard();
 
 private:
-    std::string directory_;   // where the database goes
+    std::string directory_;  // where the database goes
     std::string baseName_;
-    std::string staging_;     // empty once committed or discarded
+    std::string staging_;  // empty once committed or discarded
     std::vector<std::string> extensions_;
     std::mutex scratchLock_;  // guards scratchFiles_
     int scratchFiles_ = 0;

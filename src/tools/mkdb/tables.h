@@ -13,8 +13,8 @@
 namespace vx::mkdb {
 
 struct Table {
-    std::vector<std::string> entries;   // in the order they are stored
-    std::vector<std::uint32_t> indexOf; // pool number (or code character) -> entry number
+    std::vector<std::string> entries;    // in the order they are stored
+    std::vector<std::uint32_t> indexOf;  // pool number (or code character) -> entry number
 
     // Bits of a listing's index into the table: enough for entries - 1.
     int width() const;

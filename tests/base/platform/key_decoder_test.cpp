@@ -19,16 +19,14 @@ struct ProgramKey {
 };
 
 const ProgramKey kProgramKeys[] = {
-    {"Backspace", 0x0008}, {"Tab", 0x0009},       {"Ctrl-Enter", 0x000A}, {"Enter", 0x000D},
-    {"Esc", 0x001B},       {"Space", 0x0020},     {"Y", 0x0059},          {"y", 0x0079},
-    {"Shift-Tab", 0x0F00}, {"Alt-Y", 0x1500},     {"Alt-Z", 0x2C00},      {"Alt-X", 0x2D00},
-    {"Home", 0x4700},      {"Up", 0x4800},        {"PgUp", 0x4900},       {"Left", 0x4B00},
-    {"Right", 0x4D00},     {"End", 0x4F00},       {"Down", 0x5000},       {"PgDn", 0x5100},
-    {"Ins", 0x5200},       {"Del", 0x5300},       {"F1", 0x3B00},         {"F2", 0x3C00},
-    {"F3", 0x3D00},        {"F4", 0x3E00},        {"F5", 0x3F00},         {"F6", 0x4000},
-    {"F7", 0x4100},        {"F9", 0x4300},        {"F10", 0x4400},        {"Ctrl-F5", 0x6200},
-    {"Alt-F1", 0x6800},    {"Alt-F2", 0x6900},    {"Alt-F3", 0x6A00},     {"Alt-F4", 0x6B00},
-    {"Alt-F5", 0x6C00},    {"Alt-F9", 0x7000},    {"Alt-F10", 0x7100},    {"Ctrl-Right", 0x7400},
+    {"Backspace", 0x0008}, {"Tab", 0x0009},       {"Ctrl-Enter", 0x000A}, {"Enter", 0x000D},     {"Esc", 0x001B},
+    {"Space", 0x0020},     {"Y", 0x0059},         {"y", 0x0079},          {"Shift-Tab", 0x0F00}, {"Alt-Y", 0x1500},
+    {"Alt-Z", 0x2C00},     {"Alt-X", 0x2D00},     {"Home", 0x4700},       {"Up", 0x4800},        {"PgUp", 0x4900},
+    {"Left", 0x4B00},      {"Right", 0x4D00},     {"End", 0x4F00},        {"Down", 0x5000},      {"PgDn", 0x5100},
+    {"Ins", 0x5200},       {"Del", 0x5300},       {"F1", 0x3B00},         {"F2", 0x3C00},        {"F3", 0x3D00},
+    {"F4", 0x3E00},        {"F5", 0x3F00},        {"F6", 0x4000},         {"F7", 0x4100},        {"F9", 0x4300},
+    {"F10", 0x4400},       {"Ctrl-F5", 0x6200},   {"Alt-F1", 0x6800},     {"Alt-F2", 0x6900},    {"Alt-F3", 0x6A00},
+    {"Alt-F4", 0x6B00},    {"Alt-F5", 0x6C00},    {"Alt-F9", 0x7000},     {"Alt-F10", 0x7100},   {"Ctrl-Right", 0x7400},
     {"Ctrl-PgDn", 0x7600}, {"Ctrl-Home", 0x7700}, {"Ctrl-PgUp", 0x8400},
 };
 
@@ -39,30 +37,45 @@ using FamilyBytes = std::map<std::string, const char*>;
 // Keys every family sends alike.
 FamilyBytes commonBytes() {
     return {
-        {"Backspace", "\x7f"}, {"Tab", "\t"},       {"Ctrl-Enter", "\n"}, {"Enter", "\r"},
-        {"Esc", "\x1b"},       {"Space", " "},      {"Y", "Y"},           {"y", "y"},
-        {"Shift-Tab", "\x1b[Z"}, {"Alt-Y", "\x1by"}, {"Alt-Z", "\x1bz"},  {"Alt-X", "\x1bx"},
-        {"PgUp", "\x1b[5~"},   {"PgDn", "\x1b[6~"}, {"Ins", "\x1b[2~"},   {"Del", "\x1b[3~"},
-        {"F6", "\x1b[17~"},    {"F7", "\x1b[18~"},  {"F9", "\x1b[20~"},   {"F10", "\x1b[21~"},
+        {"Backspace", "\x7f"}, {"Tab", "\t"},      {"Ctrl-Enter", "\n"}, {"Enter", "\r"},         {"Esc", "\x1b"},
+        {"Space", " "},        {"Y", "Y"},         {"y", "y"},           {"Shift-Tab", "\x1b[Z"}, {"Alt-Y", "\x1by"},
+        {"Alt-Z", "\x1bz"},    {"Alt-X", "\x1bx"}, {"PgUp", "\x1b[5~"},  {"PgDn", "\x1b[6~"},     {"Ins", "\x1b[2~"},
+        {"Del", "\x1b[3~"},    {"F6", "\x1b[17~"}, {"F7", "\x1b[18~"},   {"F9", "\x1b[20~"},      {"F10", "\x1b[21~"},
     };
 }
 
 // xterm's F1 to F5 and its modifier forms, shared by xterm, its kin and tmux.
 void addXtermFunctionKeys(FamilyBytes& bytes) {
     bytes.insert({
-        {"F1", "\x1bOP"}, {"F2", "\x1bOQ"}, {"F3", "\x1bOR"}, {"F4", "\x1bOS"}, {"F5", "\x1b[15~"},
-        {"Ctrl-F5", "\x1b[15;5~"},  {"Alt-F1", "\x1b[1;3P"},    {"Alt-F2", "\x1b[1;3Q"},
-        {"Alt-F3", "\x1b[1;3R"},    {"Alt-F4", "\x1b[1;3S"},    {"Alt-F5", "\x1b[15;3~"},
-        {"Alt-F9", "\x1b[20;3~"},   {"Alt-F10", "\x1b[21;3~"},  {"Ctrl-Right", "\x1b[1;5C"},
-        {"Ctrl-PgDn", "\x1b[6;5~"}, {"Ctrl-Home", "\x1b[1;5H"}, {"Ctrl-PgUp", "\x1b[5;5~"},
+        {"F1", "\x1bOP"},
+        {"F2", "\x1bOQ"},
+        {"F3", "\x1bOR"},
+        {"F4", "\x1bOS"},
+        {"F5", "\x1b[15~"},
+        {"Ctrl-F5", "\x1b[15;5~"},
+        {"Alt-F1", "\x1b[1;3P"},
+        {"Alt-F2", "\x1b[1;3Q"},
+        {"Alt-F3", "\x1b[1;3R"},
+        {"Alt-F4", "\x1b[1;3S"},
+        {"Alt-F5", "\x1b[15;3~"},
+        {"Alt-F9", "\x1b[20;3~"},
+        {"Alt-F10", "\x1b[21;3~"},
+        {"Ctrl-Right", "\x1b[1;5C"},
+        {"Ctrl-PgDn", "\x1b[6;5~"},
+        {"Ctrl-Home", "\x1b[1;5H"},
+        {"Ctrl-PgUp", "\x1b[5;5~"},
     });
 }
 
 FamilyBytes xtermBytes() {
     FamilyBytes bytes = commonBytes();
     bytes.insert({
-        {"Home", "\x1b[H"}, {"End", "\x1b[F"}, {"Up", "\x1b[A"}, {"Down", "\x1b[B"},
-        {"Left", "\x1b[D"}, {"Right", "\x1b[C"},
+        {"Home", "\x1b[H"},
+        {"End", "\x1b[F"},
+        {"Up", "\x1b[A"},
+        {"Down", "\x1b[B"},
+        {"Left", "\x1b[D"},
+        {"Right", "\x1b[C"},
     });
     addXtermFunctionKeys(bytes);
     return bytes;
@@ -72,8 +85,12 @@ FamilyBytes xtermBytes() {
 FamilyBytes tmuxBytes() {
     FamilyBytes bytes = commonBytes();
     bytes.insert({
-        {"Home", "\x1b[1~"}, {"End", "\x1b[4~"}, {"Up", "\x1bOA"}, {"Down", "\x1bOB"},
-        {"Left", "\x1bOD"}, {"Right", "\x1bOC"},
+        {"Home", "\x1b[1~"},
+        {"End", "\x1b[4~"},
+        {"Up", "\x1bOA"},
+        {"Down", "\x1bOB"},
+        {"Left", "\x1bOD"},
+        {"Right", "\x1bOC"},
     });
     addXtermFunctionKeys(bytes);
     return bytes;
@@ -84,12 +101,12 @@ FamilyBytes tmuxBytes() {
 FamilyBytes linuxConsoleBytes() {
     FamilyBytes bytes = commonBytes();
     bytes.insert({
-        {"Home", "\x1b[1~"}, {"End", "\x1b[4~"}, {"Up", "\x1b[A"}, {"Down", "\x1b[B"},
-        {"Left", "\x1b[D"}, {"Right", "\x1b[C"}, {"F1", "\x1b[[A"}, {"F2", "\x1b[[B"},
-        {"F3", "\x1b[[C"}, {"F4", "\x1b[[D"}, {"F5", "\x1b[[E"},
-        {"Ctrl-F5", nullptr}, {"Alt-F1", nullptr}, {"Alt-F2", nullptr}, {"Alt-F3", nullptr},
-        {"Alt-F4", nullptr}, {"Alt-F5", nullptr}, {"Alt-F9", nullptr}, {"Alt-F10", nullptr},
-        {"Ctrl-Right", nullptr}, {"Ctrl-PgDn", nullptr}, {"Ctrl-Home", nullptr}, {"Ctrl-PgUp", nullptr},
+        {"Home", "\x1b[1~"},    {"End", "\x1b[4~"},     {"Up", "\x1b[A"},       {"Down", "\x1b[B"},
+        {"Left", "\x1b[D"},     {"Right", "\x1b[C"},    {"F1", "\x1b[[A"},      {"F2", "\x1b[[B"},
+        {"F3", "\x1b[[C"},      {"F4", "\x1b[[D"},      {"F5", "\x1b[[E"},      {"Ctrl-F5", nullptr},
+        {"Alt-F1", nullptr},    {"Alt-F2", nullptr},    {"Alt-F3", nullptr},    {"Alt-F4", nullptr},
+        {"Alt-F5", nullptr},    {"Alt-F9", nullptr},    {"Alt-F10", nullptr},   {"Ctrl-Right", nullptr},
+        {"Ctrl-PgDn", nullptr}, {"Ctrl-Home", nullptr}, {"Ctrl-PgUp", nullptr},
     });
     return bytes;
 }
@@ -99,8 +116,8 @@ FamilyBytes linuxConsoleBytes() {
 // the function keys (Alt-F4 closes the window).
 FamilyBytes desktopBytes() {
     FamilyBytes bytes = xtermBytes();
-    for (const char* kept : {"F1", "F10", "Alt-F1", "Alt-F2", "Alt-F3", "Alt-F4", "Alt-F5", "Alt-F9",
-                             "Alt-F10", "Ctrl-PgUp", "Ctrl-PgDn"}) {
+    for (const char* kept : {"F1", "F10", "Alt-F1", "Alt-F2", "Alt-F3", "Alt-F4", "Alt-F5", "Alt-F9", "Alt-F10",
+                             "Ctrl-PgUp", "Ctrl-PgDn"}) {
         bytes[kept] = nullptr;
     }
     return bytes;
@@ -120,12 +137,42 @@ protected:
 // What the user types in place of a key the terminal keeps: Alt with a
 // digit, a letter or '/', which every family sends as ESC and the character.
 const std::map<std::string, std::vector<std::string>> kStandIns = {
-    {"F1", {"\x1b/"}},        {"F10", {"\x1bq", "\x1bQ"}},
-    {"Alt-F1", {"\x1b" "1"}},  {"Alt-F2", {"\x1b" "2"}}, {"Alt-F3", {"\x1b" "3"}},
-    {"Alt-F4", {"\x1b" "4"}},  {"Alt-F5", {"\x1b" "5"}}, {"Alt-F9", {"\x1b" "9"}},
-    {"Alt-F10", {"\x1b" "0"}}, {"Ctrl-F5", {"\x1b" "f", "\x1b" "F"}},
-    {"Ctrl-PgUp", {"\x1bu", "\x1bU"}}, {"Ctrl-PgDn", {"\x1b" "d", "\x1b" "D"}},
-    {"Ctrl-Home", {"\x1bh", "\x1bH"}}, {"Ctrl-Right", {"\x1br", "\x1bR"}},
+    {"F1", {"\x1b/"}},
+    {"F10", {"\x1bq", "\x1bQ"}},
+    {"Alt-F1",
+     {"\x1b"
+      "1"}},
+    {"Alt-F2",
+     {"\x1b"
+      "2"}},
+    {"Alt-F3",
+     {"\x1b"
+      "3"}},
+    {"Alt-F4",
+     {"\x1b"
+      "4"}},
+    {"Alt-F5",
+     {"\x1b"
+      "5"}},
+    {"Alt-F9",
+     {"\x1b"
+      "9"}},
+    {"Alt-F10",
+     {"\x1b"
+      "0"}},
+    {"Ctrl-F5",
+     {"\x1b"
+      "f",
+      "\x1b"
+      "F"}},
+    {"Ctrl-PgUp", {"\x1bu", "\x1bU"}},
+    {"Ctrl-PgDn",
+     {"\x1b"
+      "d",
+      "\x1b"
+      "D"}},
+    {"Ctrl-Home", {"\x1bh", "\x1bH"}},
+    {"Ctrl-Right", {"\x1br", "\x1bR"}},
 };
 
 // Every key of the search screen reaches the program from every family:
@@ -181,8 +228,7 @@ TEST_P(TerminalFamily, EveryProgramKeyDecodesWholeAndWaitsWhenCut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyDecoder, TerminalFamily,
-                         testing::Values("xterm", "tmux", "linux", "desktop"));
+INSTANTIATE_TEST_SUITE_P(KeyDecoder, TerminalFamily, testing::Values("xterm", "tmux", "linux", "desktop"));
 
 struct Case {
     const char* bytes;
@@ -229,15 +275,15 @@ TEST(KeyDecoder, XtermModifierParameterOnEveryForm) {
 
 TEST(KeyDecoder, EnterWithModifiersInEveryForm) {
     const Case cases[] = {
-        {"\n", 0x000A, 1},               // Ctrl-Enter (and Ctrl-J) as LF
-        {"\x1b[27;5;13~", 0x000A, 10},   // xterm's modify-other-keys form
-        {"\x1b[13;5u", 0x000A, 7},       // the CSI u form
+        {"\n", 0x000A, 1},              // Ctrl-Enter (and Ctrl-J) as LF
+        {"\x1b[27;5;13~", 0x000A, 10},  // xterm's modify-other-keys form
+        {"\x1b[13;5u", 0x000A, 7},      // the CSI u form
         {"\x1b[13u", 0x000D, 5},
-        {"\x1b[27;3;13~", 0x1C00, 10},   // Alt-Enter
+        {"\x1b[27;3;13~", 0x1C00, 10},  // Alt-Enter
         {"\x1b\r", 0x1C00, 2},
-        {"\x1b[27;5;9~", 0x9400, 9},    // Ctrl-Tab
-        {"\x1b[120;3u", 0x2D00, 8},      // Alt-x in the CSI u form
-        {"\x1b[97;5u", 0x0001, 7},       // Ctrl-a in the CSI u form
+        {"\x1b[27;5;9~", 0x9400, 9},  // Ctrl-Tab
+        {"\x1b[120;3u", 0x2D00, 8},   // Alt-x in the CSI u form
+        {"\x1b[97;5u", 0x0001, 7},    // Ctrl-a in the CSI u form
     };
     KeyDecoder decoder;
     for (const Case& c : cases) {
@@ -249,11 +295,19 @@ TEST(KeyDecoder, EscapeAloneAfterTheWaitAndAsAltPrefix) {
     KeyDecoder decoder;
     EXPECT_FALSE(decoder.decode("\x1b", true).complete);
     const Case cases[] = {
-        {"\x1b", 0x001B, 1},     // nothing followed within the wait
-        {"\x1b" "a", 0x1E00, 2},  // Alt-a
-        {"\x1b" "A", 0x1E00, 2},  // Alt-Shift-a
-        {"\x1b" "1", 0x6800, 2},  // Alt-1, which stands for Alt-F1
-        {"\x1b" "0", 0x7100, 2},  // and Alt-0 for Alt-F10
+        {"\x1b", 0x001B, 1},  // nothing followed within the wait
+        {"\x1b"
+         "a",
+         0x1E00, 2},  // Alt-a
+        {"\x1b"
+         "A",
+         0x1E00, 2},  // Alt-Shift-a
+        {"\x1b"
+         "1",
+         0x6800, 2},  // Alt-1, which stands for Alt-F1
+        {"\x1b"
+         "0",
+         0x7100, 2},              // and Alt-0 for Alt-F10
         {"\x1b\x7f", 0x0E00, 2},  // Alt-Backspace
         {"\x1b!", 0x001B, 1},     // no Alt code: Escape, then '!' on its own
         {"\x1b\xe9", 0x001B, 1},  // nor for a character of the upper half
@@ -270,14 +324,14 @@ TEST(KeyDecoder, EscapeAloneAfterTheWaitAndAsAltPrefix) {
 // modify-other-keys form give the same stand-ins.
 TEST(KeyDecoder, StandInsInTheModifiedCharacterForms) {
     const Case cases[] = {
-        {"\x1b[49;3u", 0x6800, 7},      // Alt-1: Alt-F1
-        {"\x1b[48;3u", 0x7100, 7},      // Alt-0: Alt-F10
-        {"\x1b[27;3;52~", 0x6B00, 10},  // Alt-4: Alt-F4
-        {"\x1b[102;3u", 0x6200, 8},     // Alt-f: Ctrl-F5
-        {"\x1b[27;3;117~", 0x8400, 11}, // Alt-u: Ctrl-PgUp
-        {"\x1b[100;3u", 0x7600, 8},     // Alt-d: Ctrl-PgDn
-        {"\x1b[47;3u", 0x3B00, 7},      // Alt-/: F1
-        {"\x1b[27;3;113~", 0x4400, 11}, // Alt-q: F10
+        {"\x1b[49;3u", 0x6800, 7},       // Alt-1: Alt-F1
+        {"\x1b[48;3u", 0x7100, 7},       // Alt-0: Alt-F10
+        {"\x1b[27;3;52~", 0x6B00, 10},   // Alt-4: Alt-F4
+        {"\x1b[102;3u", 0x6200, 8},      // Alt-f: Ctrl-F5
+        {"\x1b[27;3;117~", 0x8400, 11},  // Alt-u: Ctrl-PgUp
+        {"\x1b[100;3u", 0x7600, 8},      // Alt-d: Ctrl-PgDn
+        {"\x1b[47;3u", 0x3B00, 7},       // Alt-/: F1
+        {"\x1b[27;3;113~", 0x4400, 11},  // Alt-q: F10
     };
     KeyDecoder decoder;
     for (const Case& c : cases) {
@@ -334,8 +388,10 @@ TEST(KeyDecoder, ControlBytesAndUtf8Characters) {
         {"\xc3\x9c", 0x009A, 2},      // U umlaut
         {"\xe2\x82\xac", 0x0000, 3},  // the euro sign is not in the code page
         {"\xf0\x9f\x98\x80", 0x0000, 4},
-        {"\xa9", 0x0000, 1},          // a stray continuation byte
-        {"\xc3" "a", 0x0000, 1},      // a broken sequence: the next byte stays
+        {"\xa9", 0x0000, 1},  // a stray continuation byte
+        {"\xc3"
+         "a",
+         0x0000, 1},  // a broken sequence: the next byte stays
     };
     KeyDecoder decoder;
     for (const Case& c : cases) {
@@ -354,12 +410,10 @@ TEST(KeyDecoder, Latin1TerminalsMapThroughTheCodePage) {
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
     const Case cases[] = {
-        {"\x1b[200~", 0, 6},          // bracketed paste marker
-        {"\x1b[<0;10;5M", 0, 10},     // mouse report
-        {"\x1b[?1;2c", 0, 7},         // device attributes answer
-        {"\x1b[99~", 0, 5},
-        {"\x1b[1;5X", 0, 6},
-        {"\x1bO;", 0, 3},
+        {"\x1b[200~", 0, 6},       // bracketed paste marker
+        {"\x1b[<0;10;5M", 0, 10},  // mouse report
+        {"\x1b[?1;2c", 0, 7},      // device attributes answer
+        {"\x1b[99~", 0, 5},       {"\x1b[1;5X", 0, 6}, {"\x1bO;", 0, 3},
     };
     KeyDecoder decoder;
     for (const Case& c : cases) {
@@ -381,12 +435,8 @@ TEST(KeyDecoder, SequencesFromTheTerminalDescription) {
 std::string fakeTerminfo(const char* capability) {
     const std::map<std::string, std::string> description = {
         {"kf8", "\x1b[[19x"},  // a form no built-in template knows
-        {"kf11", "\x1b[[23x"},
-        {"kf12", "\x1b[[24x"},
-        {"kLFT5", "\x1b[[cl"},
-        {"kNXT3", "\x1b[[an"},
-        {"kcbt", "\x1b[[bt"},
-        {"kbs", "\x7f"},  // a single byte: read on its own anyway
+        {"kf11", "\x1b[[23x"}, {"kf12", "\x1b[[24x"}, {"kLFT5", "\x1b[[cl"},
+        {"kNXT3", "\x1b[[an"}, {"kcbt", "\x1b[[bt"},  {"kbs", "\x7f"},  // a single byte: read on its own anyway
     };
     auto found = description.find(capability);
     return found == description.end() ? std::string() : found->second;

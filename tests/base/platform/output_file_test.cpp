@@ -27,7 +27,9 @@ protected:
     static bool put(OutputFile& file, const std::string& bytes) {
         return file.write(bytes.data(), bytes.size()) == bytes.size();
     }
-    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(temp.path()), {})); }
+    std::size_t entries() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(temp.path()), {}));
+    }
 
     test::TempDir temp;
     std::string reason;
@@ -46,7 +48,7 @@ TEST_F(OutputFileTest, ReplacementLandsOnlyWhenFinished) {
     }
     EXPECT_EQ(temp.read("OUT.TXT"), "new text");
     EXPECT_EQ(entries(), 1u);
-    struct stat status{};
+    struct stat status {};
     stat(temp.file("OUT.TXT").c_str(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
 

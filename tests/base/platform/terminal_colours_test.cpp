@@ -9,8 +9,8 @@ namespace {
 
 TEST(TerminalColours, PcOrderSwapsBlueWithRedAndCyanWithBrown) {
     const std::pair<int, short> cases[] = {
-        {0, 0}, {1, 4}, {2, 2}, {3, 6}, {4, 1}, {5, 5}, {6, 3}, {7, 7},
-        {8, 8}, {9, 12}, {11, 14}, {12, 9}, {14, 11}, {15, 15},
+        {0, 0}, {1, 4}, {2, 2},  {3, 6},   {4, 1},  {5, 5},   {6, 3},
+        {7, 7}, {8, 8}, {9, 12}, {11, 14}, {12, 9}, {14, 11}, {15, 15},
     };
     for (auto [pc, terminal] : cases) {
         EXPECT_EQ(terminalColour(pc), terminal) << "PC colour " << pc;
@@ -43,10 +43,10 @@ TEST(TerminalColours, AttributesOfTheProgramsScreens) {
     };
     const Case cases[] = {
         {0x07, ColourDepth::sixteen, false, false, false, 0},
-        {0x0B, ColourDepth::sixteen, false, false, false, 11 ^ 7},  // bright cyan: its own colour
-        {0x0B, ColourDepth::eight, true, false, false, 3 ^ 7},      // cyan made bold
+        {0x0B, ColourDepth::sixteen, false, false, false, 11 ^ 7},   // bright cyan: its own colour
+        {0x0B, ColourDepth::eight, true, false, false, 3 ^ 7},       // cyan made bold
         {0x70, ColourDepth::eight, false, false, false, 7 * 8 + 7},  // black on grey
-        {0x8C, ColourDepth::eight, true, false, true, 4 ^ 7},       // the blinking notice
+        {0x8C, ColourDepth::eight, true, false, true, 4 ^ 7},        // the blinking notice
         {0x70, ColourDepth::none, false, true, false, 0},
         {0x0A, ColourDepth::none, true, false, false, 0},
     };

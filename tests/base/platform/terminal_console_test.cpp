@@ -98,12 +98,8 @@ void runConsoleChild() {
         std::snprintf(code, sizeof code, " %04X", key);
         keys = (keys + code).substr(keys.size() + 5 > 70 ? 5 : 0);
         switch (key) {
-        case 'q':
-            installConsole(nullptr);
-            return;
-        case 't':
-            screen.toggleRows();
-            break;
+        case 'q': installConsole(nullptr); return;
+        case 't': screen.toggleRows(); break;
         case 'e': {
             // What the scan's Escape check costs per candidate (shown, not judged).
             auto start = std::chrono::steady_clock::now();
@@ -125,13 +121,9 @@ void runConsoleChild() {
             drawText(screen, 0, 3, "Waited", 0x07);
             break;
         }
-        case 'f':
-            fatalExit("Fatal exit for the test.\n");
-        case 'c':
-            std::raise(SIGSEGV);
-            break;
-        default:
-            break;
+        case 'f': fatalExit("Fatal exit for the test.\n");
+        case 'c': std::raise(SIGSEGV); break;
+        default: break;
         }
     }
 }
@@ -172,9 +164,10 @@ public:
         while (!self.empty() && self.back() == '\n') {
             self.pop_back();
         }
-        std::string script = "printf 'BEFORE-MARK\\n'; " + std::string(kChildVariable) + "=1 " + environment + " " +
-                             shellQuote(self) + " --gtest_filter=TerminalConsoleChild.Run >/dev/null; " +
-                             "echo STATUS=$?; stty -a | tr ' ;' '\\n\\n' | grep -x -e echo -e -echo -e icanon -e -icanon; sleep 60";
+        std::string script =
+            "printf 'BEFORE-MARK\\n'; " + std::string(kChildVariable) + "=1 " + environment + " " + shellQuote(self) +
+            " --gtest_filter=TerminalConsoleChild.Run >/dev/null; " +
+            "echo STATUS=$?; stty -a | tr ' ;' '\\n\\n' | grep -x -e echo -e -echo -e icanon -e -icanon; sleep 60";
         tmux("-f /dev/null new-session -d -x 80 -y 25 " + shellQuote("sh -c " + shellQuote(script)));
     }
     ~TmuxPane() { tmux("kill-server"); }
@@ -321,7 +314,8 @@ TEST_F(TerminalConsole, GivesTheTerminalBackOnEveryWayOut) {
         ASSERT_TRUE(pane.waitFor("Console ready"));
         std::string signal = way.keyOrSignal;
         if (signal.size() > 1) {
-            std::string pid = commandOutput("pgrep -f -n -P " + pane.format("#{pane_pid}") + " gtest_filter=TerminalConsoleChild");
+            std::string pid =
+                commandOutput("pgrep -f -n -P " + pane.format("#{pane_pid}") + " gtest_filter=TerminalConsoleChild");
             ASSERT_FALSE(pid.empty());
             ASSERT_EQ(std::system(("kill -" + signal + " " + pid).c_str()), 0);
         } else {

@@ -64,7 +64,9 @@ TEST_F(TerminalInputTest, ALoneEscapeWaitsForTheRestThenIsEscape) {
 // an Escape pressed on its own, then 1, stays Escape and the digit.
 TEST_F(TerminalInputTest, AnAltDigitStandInNeedsItsBytesTogether) {
     TerminalInput input(ends_[0], true);
-    type("\x1b" "1");
+    type(
+        "\x1b"
+        "1");
     EXPECT_TRUE(input.read(0));
     EXPECT_EQ(takeAll(input), std::vector<std::uint16_t>{0x6800});
 
@@ -191,8 +193,15 @@ TEST_F(TerminalInputTest, AMouseReportInPiecesIsOneClick) {
 // or not; without it a report gives no click either.
 TEST_F(TerminalInputTest, GarbageIsNeverAClick) {
     const std::vector<std::string> garbage = {
-        "\x1b[<", "\x1b[<;;M", "\x1b[<0;1M", "\x1b[<0;1;2X", "\x1b[<999999999;1;1M", "\x1b[<0;1;99999999M",
-        "\x1b[<-1;2;3M", "\x1b[<0;1;2;3M", std::string("\x1b[<0\0;1;1M", 10),
+        "\x1b[<",
+        "\x1b[<;;M",
+        "\x1b[<0;1M",
+        "\x1b[<0;1;2X",
+        "\x1b[<999999999;1;1M",
+        "\x1b[<0;1;99999999M",
+        "\x1b[<-1;2;3M",
+        "\x1b[<0;1;2;3M",
+        std::string("\x1b[<0\0;1;1M", 10),
     };
     for (bool mouse : {true, false}) {
         for (const std::string& bytes : garbage) {

@@ -46,8 +46,8 @@ TEST_F(ModemDialogTest, ShowsTheSettingsAndWrapsFromTheFirstRowToTheLast) {
 }
 
 TEST_F(ModemDialogTest, FieldsTakeOnlyTheirCharactersAndAreSavedOnEscape) {
-    console->pushKeys({key::kRight,                             // COM2:
-                       key::kDown, key::kDelete});              // Local Dial Calls:, emptied
+    console->pushKeys({key::kRight,                 // COM2:
+                       key::kDown, key::kDelete});  // Local Dial Calls:, emptied
     console->typeText("9,ax#b");
     console->pushKeys({key::kDown, key::kDelete, key::kDelete});  // Same Area Calls:
     console->typeText("1a#");

@@ -157,15 +157,33 @@ struct KeyTopic {
     const char* topic;
 };
 const KeyTopic kTable[] = {
-    {key::kEnter, "ENTER"},      {key::kSpace, "SPACE"},          {key::kTab, "TAB"},
-    {key::kShiftTab, "TAB"},     {key::kCtrlEnter, "CTRLENTER"},  {key::kPageUp, "LINEHISTORY"},
-    {key::kPageDown, "LINEHISTORY"}, {key::kCtrlPageUp, "FULLHISTORY"}, {key::kCtrlPageDown, "FULLHISTORY"},
-    {key::kF1, "HELP"},          {key::kAltF1, "ALTF1"},          {key::kF2, "F2"},
-    {key::kAltF2, "ALTF2"},      {key::kF3, "F3"},                {key::kAltF3, "ALTF3"},
-    {key::kF4, "F4"},            {key::kAltF4, "ALTF4"},          {key::kCtrlHome, "ALTF4"},
-    {key::kF5, "F5"},            {key::kAltF5, "ALTF5"},          {key::kCtrlF5, "CTRLF5"},
-    {key::kF6, "F6"},            {key::kCtrlRight, "F6"},         {key::kF7, "F7"},
-    {key::kF9, "F9"},            {key::kAltF9, "ALTF9"},          {key::kF10, "F10"},
+    {key::kEnter, "ENTER"},
+    {key::kSpace, "SPACE"},
+    {key::kTab, "TAB"},
+    {key::kShiftTab, "TAB"},
+    {key::kCtrlEnter, "CTRLENTER"},
+    {key::kPageUp, "LINEHISTORY"},
+    {key::kPageDown, "LINEHISTORY"},
+    {key::kCtrlPageUp, "FULLHISTORY"},
+    {key::kCtrlPageDown, "FULLHISTORY"},
+    {key::kF1, "HELP"},
+    {key::kAltF1, "ALTF1"},
+    {key::kF2, "F2"},
+    {key::kAltF2, "ALTF2"},
+    {key::kF3, "F3"},
+    {key::kAltF3, "ALTF3"},
+    {key::kF4, "F4"},
+    {key::kAltF4, "ALTF4"},
+    {key::kCtrlHome, "ALTF4"},
+    {key::kF5, "F5"},
+    {key::kAltF5, "ALTF5"},
+    {key::kCtrlF5, "CTRLF5"},
+    {key::kF6, "F6"},
+    {key::kCtrlRight, "F6"},
+    {key::kF7, "F7"},
+    {key::kF9, "F9"},
+    {key::kAltF9, "ALTF9"},
+    {key::kF10, "F10"},
     {key::kAltF10, "ALTF10"},
 };
 
@@ -175,8 +193,8 @@ TEST(HelpKeys, EachKeyOfTheTableNamesItsTopicAndOthersNone) {
         ASSERT_NE(helpTopicForKey(entry.key), nullptr);
         EXPECT_STREQ(helpTopicForKey(entry.key), entry.topic);
     }
-    for (KeyCode other : {key::kNone, key::kUp, key::kDown, key::kEscape, KeyCode('a'), KeyCode(0x4200),
-                          key::kHome, key::kInsert})
+    for (KeyCode other :
+         {key::kNone, key::kUp, key::kDown, key::kEscape, KeyCode('a'), KeyCode(0x4200), key::kHome, key::kInsert})
         EXPECT_EQ(helpTopicForKey(other), nullptr) << other;
 }
 
@@ -219,9 +237,15 @@ TEST_F(HelpTest, ALongTopicScrollsWithinItsEnds) {
         const char* first;  // the first text row afterwards
     };
     const Step steps[] = {
-        {key::kDown, "Line 2"},     {key::kUp, "Line 1"},       {key::kUp, "Line 1"},
-        {key::kPageDown, "Line 13"}, {key::kPageDown, "Line 13"}, {key::kUp, "Line 12"},
-        {key::kPageUp, "Line 1"},   {key::kF1, ""},             {key::kPageDown, "History of a row."},
+        {key::kDown, "Line 2"},
+        {key::kUp, "Line 1"},
+        {key::kUp, "Line 1"},
+        {key::kPageDown, "Line 13"},
+        {key::kPageDown, "Line 13"},
+        {key::kUp, "Line 12"},
+        {key::kPageUp, "Line 1"},
+        {key::kF1, ""},
+        {key::kPageDown, "History of a row."},
     };
     std::size_t next = 0;
     std::vector<std::string> seen;

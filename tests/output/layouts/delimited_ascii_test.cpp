@@ -48,16 +48,16 @@ TEST(DelimitedAscii, EmptyAndUnknownValues) {
         const char* yearField;
         const char* sizeField;
     } cases[] = {{"8", "0", "1988", ""},        {"9", "1", "1989", "1000+  "}, {"0", "4", "1990", "50-99  "},
-                 {"7", "8", "1997", "1-5    "}, {"X", "X", "0", ""},          {"", "", "0", ""}};
+                 {"7", "8", "1997", "1-5    "}, {"X", "X", "0", ""},           {"", "", "0", ""}};
     for (const Case& c : cases) {
         ListingRecord l = business();
         setField(l.pubYearCode, c.pub);
         setField(l.employeeCode, c.employee);
         l.setHouseNumber(0);
         std::string line(formatDelimitedAscii(l));
-        std::string expected = std::string("\"A-1 REAL ESTATE CORP\",\"\",\"WEST MAIN LN\",\"STE 100\",\"GREENVILLE\",") +
-                               "\"VT\",\"05776\",\"8027660124\",\"B\",\"" + c.yearField + "\",\"" + c.sizeField +
-                               "\",\"6531\"\r\n";
+        std::string expected =
+            std::string("\"A-1 REAL ESTATE CORP\",\"\",\"WEST MAIN LN\",\"STE 100\",\"GREENVILLE\",") +
+            "\"VT\",\"05776\",\"8027660124\",\"B\",\"" + c.yearField + "\",\"" + c.sizeField + "\",\"6531\"\r\n";
         EXPECT_EQ(line, expected) << c.pub << c.employee;
     }
 }

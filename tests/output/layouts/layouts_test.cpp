@@ -87,8 +87,7 @@ TEST(GalleyLayout, NameAddressAndPhoneInTheirColumns) {
 
     for (const LayoutCase& c : {
              LayoutCase{"number and suffix", Listing{},
-                        padded("SMITH JOHN,123 MAIN ST APT 4,SPRINGFIELD,IL 62701", 67) +
-                            "217-555-1234\r\n"},
+                        padded("SMITH JOHN,123 MAIN ST APT 4,SPRINGFIELD,IL 62701", 67) + "217-555-1234\r\n"},
              LayoutCase{"no number, no suffix", bare(),
                         padded("SMITH JOHN,MAIN ST,SPRINGFIELD,IL 62701", 67) + "217-555-1234\r\n"},
              // The address is cut so that column 66 stays blank before the phone.
@@ -96,8 +95,7 @@ TEST(GalleyLayout, NameAddressAndPhoneInTheirColumns) {
                         "BEST ECONOMY STEAK HOUSE & TAVE,123 MARTIN LUTHER KING JR PKWY APT "
                         "217-555-1234\r\n"},
              LayoutCase{"empty phone", emptyPhone,
-                        padded(padded("SMITH JOHN,MAIN ST,SPRINGFIELD,IL 62701", 67) + "--", 79) +
-                            "\r\n"},
+                        padded(padded("SMITH JOHN,MAIN ST,SPRINGFIELD,IL 62701", 67) + "--", 79) + "\r\n"},
          }) {
         expectLayout(formatGalley, c);
         EXPECT_EQ(formatGalley(c.listing.record()).size(), 81u) << c.what;
@@ -110,12 +108,9 @@ TEST(MailingLabelLayout, ThreeLines) {
     for (const LayoutCase& c : {
              LayoutCase{"number and suffix", Listing{},
                         "SMITH JOHN\r\n123 MAIN ST APT 4\r\nSPRINGFIELD, IL  62701\r\n"},
-             LayoutCase{"no number", withoutNumber(),
-                        "SMITH JOHN\r\nMAIN ST APT 4\r\nSPRINGFIELD, IL  62701\r\n"},
-             LayoutCase{"no suffix", withoutSuffix(),
-                        "SMITH JOHN\r\n123 MAIN ST\r\nSPRINGFIELD, IL  62701\r\n"},
-             LayoutCase{"large number", big,
-                        "SMITH JOHN\r\n-1294967296 MAIN ST APT 4\r\nSPRINGFIELD, IL  62701\r\n"},
+             LayoutCase{"no number", withoutNumber(), "SMITH JOHN\r\nMAIN ST APT 4\r\nSPRINGFIELD, IL  62701\r\n"},
+             LayoutCase{"no suffix", withoutSuffix(), "SMITH JOHN\r\n123 MAIN ST\r\nSPRINGFIELD, IL  62701\r\n"},
+             LayoutCase{"large number", big, "SMITH JOHN\r\n-1294967296 MAIN ST APT 4\r\nSPRINGFIELD, IL  62701\r\n"},
          }) {
         expectLayout(formatMailingLabel, c);
     }
@@ -126,8 +121,7 @@ TEST(BusinessCardLayout, LabelThenPhone) {
              LayoutCase{"full", Listing{},
                         "SMITH JOHN\r\n123 MAIN ST APT 4\r\nSPRINGFIELD, IL  62701\r\n"
                         "217-555-1234\r\n"},
-             LayoutCase{"bare", bare(),
-                        "SMITH JOHN\r\nMAIN ST\r\nSPRINGFIELD, IL  62701\r\n217-555-1234\r\n"},
+             LayoutCase{"bare", bare(), "SMITH JOHN\r\nMAIN ST\r\nSPRINGFIELD, IL  62701\r\n217-555-1234\r\n"},
          }) {
         expectLayout(formatBusinessCard, c);
     }
@@ -142,27 +136,24 @@ TEST(FixedLengthLayout, EveryFieldInItsColumns) {
     Listing formatOne = bare();
     formatOne.pubYearCode = formatOne.listingCode = formatOne.employeeCode = formatOne.sicCodes = "";
 
-    auto columns = [](std::string name, std::string city, std::string state, std::string zip,
-                      std::string street, std::string number, std::string suffix,
-                      std::string phone, std::string codes, std::string sic) {
-        return padded(name, 32) + padded(city, 16) + padded(state, 2) + padded(zip, 9) +
-               padded(street, 32) + padded(number, 6) + padded(suffix, 8) + padded(phone, 10) +
-               padded(codes, 3) + padded(sic, 24);
+    auto columns = [](std::string name, std::string city, std::string state, std::string zip, std::string street,
+                      std::string number, std::string suffix, std::string phone, std::string codes, std::string sic) {
+        return padded(name, 32) + padded(city, 16) + padded(state, 2) + padded(zip, 9) + padded(street, 32) +
+               padded(number, 6) + padded(suffix, 8) + padded(phone, 10) + padded(codes, 3) + padded(sic, 24);
     };
 
     for (const LayoutCase& c : {
              LayoutCase{"full", full,
-                        columns("SMITH JOHN", "SPRINGFIELD", "IL", "62701", "MAIN ST", "123",
-                                "APT 4", "2175551234", "4B3", "7216,5812,1234,5678,901")},
+                        columns("SMITH JOHN", "SPRINGFIELD", "IL", "62701", "MAIN ST", "123", "APT 4", "2175551234",
+                                "4B3", "7216,5812,1234,5678,901")},
              LayoutCase{"no number writes 0", bare(),
-                        columns("SMITH JOHN", "SPRINGFIELD", "IL", "62701", "MAIN ST", "0", "",
-                                "2175551234", "4B3", "7216,5812")},
+                        columns("SMITH JOHN", "SPRINGFIELD", "IL", "62701", "MAIN ST", "0", "", "2175551234", "4B3",
+                                "7216,5812")},
              LayoutCase{"number cut to six digits", sevenDigits,
-                        columns("SMITH JOHN", "SPRINGFIELD", "IL", "62701", "MAIN ST", "123456",
-                                "", "2175551234", "4B3", "7216,5812")},
+                        columns("SMITH JOHN", "SPRINGFIELD", "IL", "62701", "MAIN ST", "123456", "", "2175551234",
+                                "4B3", "7216,5812")},
              LayoutCase{"empty codes stay blank", formatOne,
-                        columns("SMITH JOHN", "SPRINGFIELD", "IL", "62701", "MAIN ST", "0", "",
-                                "2175551234", "", "")},
+                        columns("SMITH JOHN", "SPRINGFIELD", "IL", "62701", "MAIN ST", "0", "", "2175551234", "", "")},
          }) {
         expectLayout(formatFixedLength, c);
         EXPECT_EQ(formatFixedLength(c.listing.record()).size(), 142u) << c.what;
@@ -175,10 +166,9 @@ TEST(ListingTexts, PublicationYearAndEmployeeSize) {
         std::optional<unsigned> year;
         const char* size;
     };
-    for (const Case& c : {Case{"8", 1988, "1-5    "}, Case{"9", 1989, "Unknown"},
-                          Case{"0", 1990, ""}, Case{"7", 1997, "6-9    "},
-                          Case{"1", 1991, "1000+  "}, Case{"", std::nullopt, ""},
-                          Case{"X", std::nullopt, ""}}) {
+    for (const Case& c :
+         {Case{"8", 1988, "1-5    "}, Case{"9", 1989, "Unknown"}, Case{"0", 1990, ""}, Case{"7", 1997, "6-9    "},
+          Case{"1", 1991, "1000+  "}, Case{"", std::nullopt, ""}, Case{"X", std::nullopt, ""}}) {
         Listing l;
         l.pubYearCode = l.employeeCode = c.code;
         ListingRecord r = l.record();
@@ -189,8 +179,8 @@ TEST(ListingTexts, PublicationYearAndEmployeeSize) {
 
 TEST(ListingTexts, PhoneTextOfShortNumbersStaysInsideTheField) {
     Listing l;
-    for (auto [digits, text] : {std::pair{"2175551234", "217-555-1234"}, std::pair{"21755", "217-55-"},
-                                std::pair{"", "--"}}) {
+    for (auto [digits, text] :
+         {std::pair{"2175551234", "217-555-1234"}, std::pair{"21755", "217-55-"}, std::pair{"", "--"}}) {
         l.phone = digits;
         EXPECT_EQ(phoneText(l.record()), text);
     }

@@ -38,13 +38,12 @@ TEST(CsvFormat, QuotesOnlyWhereNeeded) {
         const char* name;
         const char* field;
     };
-    for (const Case& c : {Case{"BOYD AUTO", "BOYD AUTO"}, Case{"BOYD, AUTO", "\"BOYD, AUTO\""},
-                          Case{"JOE \"BIG\" BOYD", "\"JOE \"\"BIG\"\" BOYD\""},
-                          Case{" LEADING BLANK ", " LEADING BLANK "},
-                          Case{"LINE\nBREAK", "\"LINE\nBREAK\""}, Case{"", ""}}) {
+    for (const Case& c :
+         {Case{"BOYD AUTO", "BOYD AUTO"}, Case{"BOYD, AUTO", "\"BOYD, AUTO\""},
+          Case{"JOE \"BIG\" BOYD", "\"JOE \"\"BIG\"\" BOYD\""}, Case{" LEADING BLANK ", " LEADING BLANK "},
+          Case{"LINE\nBREAK", "\"LINE\nBREAK\""}, Case{"", ""}}) {
         EXPECT_EQ(formatCsvRecord(sampleListing(c.name)),
-                  std::string(c.field) +
-                      ",PEORIA,IL,61602,3095550000,GRANT ST,STE 2,5,B,4,\"7216,5812\",906,17\r\n")
+                  std::string(c.field) + ",PEORIA,IL,61602,3095550000,GRANT ST,STE 2,5,B,4,\"7216,5812\",906,17\r\n")
             << c.name;
     }
 }
@@ -62,13 +61,12 @@ TEST(JsonLinesFormat, EscapesAndConvertsCharacters) {
         const char* name;
         const char* json;
     };
-    for (const Case& c : {Case{"JOE \"BIG\"", "\"JOE \\\"BIG\\\"\""}, Case{"A\\B", "\"A\\\\B\""},
-                          Case{"TAB\tX", "\"TAB\\u0009X\""},
-                          // Code page 437: 0x82 is e acute, 0xC4 a box line.
-                          Case{"CAF\x82", "\"CAF\xC3\xA9\""}, Case{"\xC4", "\"\xE2\x94\x80\""}}) {
+    for (const Case& c :
+         {Case{"JOE \"BIG\"", "\"JOE \\\"BIG\\\"\""}, Case{"A\\B", "\"A\\\\B\""}, Case{"TAB\tX", "\"TAB\\u0009X\""},
+          // Code page 437: 0x82 is e acute, 0xC4 a box line.
+          Case{"CAF\x82", "\"CAF\xC3\xA9\""}, Case{"\xC4", "\"\xE2\x94\x80\""}}) {
         std::string line = formatJsonLine(sampleListing(c.name));
-        EXPECT_EQ(line.substr(0, line.find(",\"city\"")), std::string("{\"name\":") + c.json)
-            << c.name;
+        EXPECT_EQ(line.substr(0, line.find(",\"city\"")), std::string("{\"name\":") + c.json) << c.name;
     }
 }
 

@@ -48,8 +48,10 @@ struct Layout {
 };
 
 const Layout kLayouts[] = {
-    {OutputLayout::Galley, "galley"},          {OutputLayout::MailingLabel, "label"},
-    {OutputLayout::DelimitedAscii, "delimited"}, {OutputLayout::BusinessCard, "card"},
+    {OutputLayout::Galley, "galley"},
+    {OutputLayout::MailingLabel, "label"},
+    {OutputLayout::DelimitedAscii, "delimited"},
+    {OutputLayout::BusinessCard, "card"},
     {OutputLayout::FixedLength, "fixed"},
 };
 
@@ -113,9 +115,7 @@ protected:
 TEST_F(ExportFixturesTest, Format1) { checkFixture("fmt1", {{"fmt1/FMT1", 1}}); }
 TEST_F(ExportFixturesTest, Format2) { checkFixture("fmt2", {{"fmt2/FMT2", 2}}); }
 TEST_F(ExportFixturesTest, Format3) { checkFixture("fmt3", {{"fmt3/FMT3", 3}}); }
-TEST_F(ExportFixturesTest, MergedPair) {
-    checkFixture("merge", {{"merge/mrga/MRGA", 2}, {"merge/mrgb/MRGB", 2}});
-}
+TEST_F(ExportFixturesTest, MergedPair) { checkFixture("merge", {{"merge/mrga/MRGA", 2}, {"merge/mrgb/MRGB", 2}}); }
 
 }  // namespace
 }  // namespace vx

@@ -30,10 +30,10 @@ protected:
 };
 
 TEST_F(OutputDialogTest, RowsInOrderWrappingAtBothEnds) {
-    console->pushKeys({key::kUp, key::kRight,             // wraps to Spacing: Double
-                       key::kDown, key::kRight,           // wraps to Input from: All Matching Entries
+    console->pushKeys({key::kUp, key::kRight,                 // wraps to Spacing: Double
+                       key::kDown, key::kRight,               // wraps to Input from: All Matching Entries
                        key::kDown, key::kRight, key::kRight,  // Output to: File (Append)
-                       key::kDown});                      // File:
+                       key::kDown});                          // File:
     console->typeText("out/put.txt");
     console->pushKeys({key::kDown, key::kLeft,   // Port: wraps back to COM4:
                        key::kDown, key::kRight,  // Format: Mailing Label
@@ -120,8 +120,8 @@ TEST_F(OutputDialogTest, ChoicesAreSavedOnF3AndOnEscape) {
         settings = loadSettings();
         console->pushKeys({key::kRight, key::kDown, key::kRight, key::kDown});
         console->typeText(c.output ? "f3.txt" : "esc.txt");
-        console->pushKeys({key::kDown, key::kRight, key::kRight, key::kDown, key::kLeft, key::kDown, key::kRight,
-                           c.leavingKey});
+        console->pushKeys(
+            {key::kDown, key::kRight, key::kRight, key::kDown, key::kLeft, key::kDown, key::kRight, c.leavingKey});
         EXPECT_EQ(runOutputDialog(*settings, *screen), c.output);
 
         InfoFile file = savedFile();

@@ -41,8 +41,8 @@ testing::AssertionResult sameText(const std::string& actual, const std::string& 
     const std::size_t line = actual.rfind('\n', at == 0 ? 0 : at - 1);
     const std::size_t from = line == std::string::npos || at == 0 ? 0 : line + 1;
     return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
-                                       << " were expected; from byte " << from << ":\n  "
-                                       << actual.substr(from, 160) << "\nwhere\n  " << expected.substr(from, 160);
+                                       << " were expected; from byte " << from << ":\n  " << actual.substr(from, 160)
+                                       << "\nwhere\n  " << expected.substr(from, 160);
 }
 
 // More listings than the run takes to threads at the least, in enough
@@ -59,8 +59,7 @@ protected:
                                     "/vorlaxen-mkdb --format 2 --title Gen - GEN >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         const test::ToolResult found = test::runTool(
-            test::findProgram(),
-            std::vector<std::string>{"--db", generated_->file("GEN"), "--format", "delimited"});
+            test::findProgram(), std::vector<std::string>{"--db", generated_->file("GEN"), "--format", "delimited"});
         ASSERT_EQ(found.err, "");
         foundText_ = new std::string(found.out);
     }
@@ -232,8 +231,9 @@ TEST_F(ParallelExportTest, LeavesOtherRunsToOneThread) {
         << "a search with a criterion";
     EXPECT_FALSE(writeOnThreads(*generated, anySize, OutputLayout::DelimitedAscii, 0, Form().name(" A")).outcome)
         << "a name substring";
-    EXPECT_FALSE(writeOnThreads(*generated, anySize, OutputLayout::DelimitedAscii, 0, Form().limit(LimitChoice::Business))
-                     .outcome)
+    EXPECT_FALSE(
+        writeOnThreads(*generated, anySize, OutputLayout::DelimitedAscii, 0, Form().limit(LimitChoice::Business))
+            .outcome)
         << "a listing kind";
     EXPECT_FALSE(writeOnThreads(*generated, anySize, OutputLayout::DelimitedAscii, 0, buildQuery(SearchFormTexts{}),
                                 SearchKind::SearchNamesOnly)

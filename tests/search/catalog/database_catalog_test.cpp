@@ -45,9 +45,7 @@ protected:
         e_.write("sub/HIDDEN.zkt", "Below the current directory\r\n2\r\n");
     }
 
-    std::string driveMap() const {
-        return "D=" + d_.path() + ";E=" + e_.path() + ";F=" + d_.path() + "/missing";
-    }
+    std::string driveMap() const { return "D=" + d_.path() + ";E=" + e_.path() + ";F=" + d_.path() + "/missing"; }
 
     TempDir d_, e_;
 };
@@ -60,9 +58,8 @@ TEST_F(DatabaseCatalogScan, SearchesTheListedDrivesInTheirOrder) {
         std::optional<std::string> useDrive;
         std::vector<Entry> expected;
     };
-    for (const Case& c : {Case{"D", {alpha, newYork}},
-                          Case{"ED", {ontario, alpha, newYork}},
-                          Case{"fe", {ontario}},  // F is not ready: skipped
+    for (const Case& c : {Case{"D", {alpha, newYork}}, Case{"ED", {ontario, alpha, newYork}},
+                          Case{"fe", {ontario}},                         // F is not ready: skipped
                           Case{"DD", {alpha, newYork, alpha, newYork}},  // duplicates stay
                           Case{"", {}}}) {
         DriveEnvironment env(driveMap(), c.useDrive);
@@ -84,18 +81,18 @@ TEST_F(DatabaseCatalogScan, ScanStartsAfresh) {
 
 TEST(DatabaseCatalog, OddCatalogFiles) {
     TempDir d;
-    d.write("A.zkt", "\r\n2\r\n");        // empty title: the path stands in
+    d.write("A.zkt", "\r\n2\r\n");  // empty title: the path stands in
     d.write("B.zkt", "Unknown kind\r\n7\r\n");
     d.write("C.zkt", "No format line");
     d.write("D.zkt", "Digits first\r\n12 and more\r\n");
-    d.write("E.zkt", "");                 // nothing to read: left out
+    d.write("E.zkt", "");  // nothing to read: left out
     DriveEnvironment env("D=" + d.path(), std::string("D"));
     DatabaseCatalog catalog;
     catalog.scan();
     EXPECT_EQ(entriesOf(catalog), (std::vector<Entry>{{"D:A.zkt", 2, "D:A"},
-                                                       {"Unknown kind", 7, "D:B"},
-                                                       {"No format line", 0, "D:C"},
-                                                       {"Digits first", 12, "D:D"}}));
+                                                      {"Unknown kind", 7, "D:B"},
+                                                      {"No format line", 0, "D:C"},
+                                                      {"Digits first", 12, "D:D"}}));
     // Formats no database has give no database.
     for (int i = 1; i < catalog.count(); ++i) EXPECT_EQ(catalog.open(i), nullptr) << i;
 }

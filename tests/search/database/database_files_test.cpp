@@ -17,11 +17,13 @@ std::string dumpLine(const ListingRecord& r) {
                                          "20-49  ", "10-19  ", "6-9    ", "1-5    ", "Unknown"};
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     int year = 0;
-    if (digit(r.pubYearCode[0])) year = r.pubYearCode[0] >= '8' ? 1980 + r.pubYearCode[0] - '0' : 1990 + r.pubYearCode[0] - '0';
+    if (digit(r.pubYearCode[0]))
+        year = r.pubYearCode[0] >= '8' ? 1980 + r.pubYearCode[0] - '0' : 1990 + r.pubYearCode[0] - '0';
     std::string house = r.houseNumber() != 0 ? std::to_string(r.houseNumber()) : "";
     std::string size = digit(r.employeeCode[0]) ? kSizes[r.employeeCode[0] - '0'] : "";
-    std::string fields[] = {r.name, house, r.street, r.suffix, r.city, r.state, r.zip, r.phone,
-                            r.listingCode, std::to_string(year), size, r.sicCodes};
+    std::string fields[] = {r.name,  house,     r.street, r.suffix,      r.city,
+                            r.state, r.zip,     r.phone,  r.listingCode, std::to_string(year),
+                            size,    r.sicCodes};
     std::string line;
     for (const std::string& f : fields) line += (line.empty() ? "\"" : ",\"") + f + "\"";
     return line;

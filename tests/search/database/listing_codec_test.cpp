@@ -52,7 +52,8 @@ Bytes storeListing(const ListingLayout& layout, std::string_view name, std::map<
         }
     }
     out.insert(out.end(), bits.begin(), bits.end());
-    for (std::uint32_t i = houseBytes; i > 0; --i) out.push_back(static_cast<unsigned char>(houseNumber >> (8 * (i - 1))));
+    for (std::uint32_t i = houseBytes; i > 0; --i)
+        out.push_back(static_cast<unsigned char>(houseNumber >> (8 * (i - 1))));
     out.insert(out.end(), rest.begin(), rest.end());
     return out;
 }
@@ -132,11 +133,18 @@ TEST(StoredListing, FieldValuesAndHouseNumbers) {
         std::uint32_t house;
         std::uint32_t houseBytes;
         std::uint32_t phone;
-    } cases[] = {{0, 0, 0}, {7, 1, 1}, {255, 1, 7999999}, {4660, 2, 123456}, {0xFFFF, 2, 4000000}, {735703, 3, 42},
+    } cases[] = {{0, 0, 0},
+                 {7, 1, 1},
+                 {255, 1, 7999999},
+                 {4660, 2, 123456},
+                 {0xFFFF, 2, 4000000},
+                 {735703, 3, 42},
                  {0xFFFFFF, 3, 0x7FFFFF}};
     for (const Case& c : cases) {
-        std::map<ListingField, std::uint32_t> fields{{ListingField::Town, 256},     {ListingField::Street, 1},
-                                                     {ListingField::StreetType, 200}, {ListingField::Employee, 9},
+        std::map<ListingField, std::uint32_t> fields{{ListingField::Town, 256},
+                                                     {ListingField::Street, 1},
+                                                     {ListingField::StreetType, 200},
+                                                     {ListingField::Employee, 9},
                                                      {ListingField::Phone, c.phone}};
         Bytes record = storeListing(layout, "ACME", fields, c.house, c.houseBytes, plain("REST"));
         StoredListing stored;
@@ -201,12 +209,10 @@ TEST(StoredListing, FieldsOfAWideBitField) {
         {0x7FFFFFFE, 0, 1, 0, 0x40000001, 0},
     };
     for (const Case& c : cases) {
-        std::map<ListingField, std::uint32_t> fields{{ListingField::Town, c.town},
-                                                     {ListingField::Street, c.street},
-                                                     {ListingField::StreetType, c.type},
-                                                     {ListingField::Publication, c.publication},
-                                                     {ListingField::Employee, c.employee},
-                                                     {ListingField::Phone, c.phone}};
+        std::map<ListingField, std::uint32_t> fields{
+            {ListingField::Town, c.town},         {ListingField::Street, c.street},
+            {ListingField::StreetType, c.type},   {ListingField::Publication, c.publication},
+            {ListingField::Employee, c.employee}, {ListingField::Phone, c.phone}};
         Bytes record = storeListing(layout, "WIDE", fields, 0x0102, 2, plain("R"));
         StoredListing stored;
         ASSERT_TRUE(stored.parse(record, layout));
@@ -240,8 +246,9 @@ TEST(UnpackText, FortySymbols) {
         std::string text;
         bool keepFinalZeros;
     } cases[] = {
-        {"AB", true},  {"ABC", true},  {"ABCDEF", true},  // multiples of three still end in a NUL symbol
-        {"ABC", false}, {"ABCD", false}, {"NEW YORK,10001MAIN-ST", true}, {"", true}, {"X9,-", false},
+        {"AB", true},   {"ABC", true},   {"ABCDEF", true},  // multiples of three still end in a NUL symbol
+        {"ABC", false}, {"ABCD", false}, {"NEW YORK,10001MAIN-ST", true},
+        {"", true},     {"X9,-", false},
     };
     for (const Case& c : cases) {
         Bytes packed = packText(c.text, c.keepFinalZeros);
@@ -343,12 +350,12 @@ TEST(ListingCodec, DecodesWholeListingsOfEachKind) {
         const char* suffix;
         const char* sic;
     } cases[] = {
-        {"business", DatabaseFormat::ZipCoded, 0, 1, plain("STE 4") + Bytes{0} + plain("5812 5813") + Bytes{0},
-         "04433", "5", "B", "STE 4", "5812 5813"},
+        {"business", DatabaseFormat::ZipCoded, 0, 1, plain("STE 4") + Bytes{0} + plain("5812 5813") + Bytes{0}, "04433",
+         "5", "B", "STE 4", "5812 5813"},
         {"residential", DatabaseFormat::ZipCoded, 0, 0, plain("APT 2"), "04433", "5", "R", "APT 2", ""},
         {"publication code not a digit", DatabaseFormat::ZipCoded, 1, 2, Bytes{0, 0}, "04433", "4", "B", "", ""},
-        {"postal code", DatabaseFormat::PostalCoded, 1, 0, plain("K1A0B1") + plain("REAR"), "K1A0B1", "X", "R",
-         "REAR", ""},
+        {"postal code", DatabaseFormat::PostalCoded, 1, 0, plain("K1A0B1") + plain("REAR"), "K1A0B1", "X", "R", "REAR",
+         ""},
     };
     for (const Case& c : cases) {
         FixedTable postalTowns{{withNul("BRISTOL207ME"), withNul("OTTAWA613ON"), withNul("HULL819QC")}};
@@ -422,11 +429,12 @@ TEST(ListingCodec, DecodesResidentialAddresses) {
         const char* zip;
         const char* street;
         const char* phone;
-    } cases[] = {{0, "NEW YORK", "NY", "10001", "MAIN ST", "2125551234"}, {1, "DAYTON", "PA", "19888", "", "4125551234"}};
+    } cases[] = {{0, "NEW YORK", "NY", "10001", "MAIN ST", "2125551234"},
+                 {1, "DAYTON", "PA", "19888", "", "4125551234"}};
     for (const Case& c : cases) {
-        Bytes record = storeListing(codec.layout(), "ALEXANDER ANN",
-                                    {{ListingField::Address, c.address}, {ListingField::Phone, 3551234}}, 0, 0,
-                                    plain("REAR"));
+        Bytes record =
+            storeListing(codec.layout(), "ALEXANDER ANN",
+                         {{ListingField::Address, c.address}, {ListingField::Phone, 3551234}}, 0, 0, plain("REAR"));
         ListingRecord r;
         std::memset(&r, 0x55, sizeof r);
         ASSERT_TRUE(codec.decode(record, r));

@@ -46,15 +46,15 @@ protected:
     void SetUp() override {
         for (int seed : {1, 2}) {
             ASSERT_EQ(test::runShell(std::string(VX_BIN_DIR) + "/vorlaxen-gen --count 300 --seed " +
-                                                std::to_string(seed) + " --format 2 > " + csv(seed))
+                                     std::to_string(seed) + " --format 2 > " + csv(seed))
                           .status,
                       0);
         }
     }
     std::string csv(int seed) const { return input_.file(std::to_string(seed) + ".csv"); }
     void build(int seed) const {
-        ASSERT_EQ(test::runShell(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format 2 --title T " +
-                                            csv(seed) + " " + output_.file("DB") + " >/dev/null 2>&1")
+        ASSERT_EQ(test::runShell(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format 2 --title T " + csv(seed) + " " +
+                                 output_.file("DB") + " >/dev/null 2>&1")
                       .status,
                   0);
     }
@@ -168,8 +168,7 @@ TEST_F(OpenedGeneration, PlainFilesRebuiltUnderAReaderAreRefusedNotMixed) {
     ASSERT_TRUE(reader->problem().empty()) << reader->problem();
     build(2);
     EXPECT_FALSE(reader->openEveryFile());
-    EXPECT_NE(reader->problem().find("is of a newer build of the database; open the database again"),
-              std::string::npos)
+    EXPECT_NE(reader->problem().find("is of a newer build of the database; open the database again"), std::string::npos)
         << reader->problem();
 
     auto fresh = open();

@@ -27,12 +27,12 @@ TEST(PackedText, EveryLengthAndSymbolComesBack) {
         std::string text;
         std::size_t packedBytes;  // the end symbol included; a zero last byte cut
     } cases[] = {
-        {"", 1},      // the end symbol alone: a pair of zero bytes, the last cut
-        {"A", 2},     // A, end, end: 0x5780
-        {"C", 1},     // C, end, end: 0x6400, its zero byte cut
-        {"1K", 1},    // 1, K, end: 0x2300, cut likewise
+        {"", 1},    // the end symbol alone: a pair of zero bytes, the last cut
+        {"A", 2},   // A, end, end: 0x5780
+        {"C", 1},   // C, end, end: 0x6400, its zero byte cut
+        {"1K", 1},  // 1, K, end: 0x2300, cut likewise
         {"AB", 2},
-        {"ABC", 3},   // a multiple of three: the end symbols take a pair of their own
+        {"ABC", 3},  // a multiple of three: the end symbols take a pair of their own
         {"ABCD", 4},
         {"NEW YORK,10001MAIN-ST", 15},
         {"0123456789 ,-ABCDEFGHIJKLMNOPQRSTUVWXYZ", 27},

@@ -72,8 +72,7 @@ void searchEverything(RecordSource& source) {
         source.seek(kept, true);
         for (int i = 0; i < 50 && source.previous(kept); ++i) {
         }
-        for (SearchKind kind :
-             {SearchKind::BrowseStreet, SearchKind::BrowsePhone, SearchKind::BrowseFromName}) {
+        for (SearchKind kind : {SearchKind::BrowseStreet, SearchKind::BrowsePhone, SearchKind::BrowseFromName}) {
             source.start(&seen.front(), kind);
             found = source.first(listing);
             for (int steps = 0; found && steps < 50; ++steps) found = source.next(listing);
@@ -92,8 +91,7 @@ std::span<const DatabaseFileSpec> filesOf(const Database& db) {
 }
 
 void damageEachFile(const Database& db, std::uint32_t seed) {
-    fs::path folder = fs::temp_directory_path() /
-                      ("vx-damaged-search-" + std::to_string(getpid()) + "-" + db.base);
+    fs::path folder = fs::temp_directory_path() / ("vx-damaged-search-" + std::to_string(getpid()) + "-" + db.base);
     fs::create_directories(folder);
     fs::path source = fs::path(VX_FIXTURES_DIR) / db.folder;
     for (const DatabaseFileSpec& file : filesOf(db)) {

@@ -84,10 +84,10 @@ bool escapeOnce() { return --escapeAtLook == 0; }
 // it stopped before: nothing is lost by pressing Escape.
 TEST(DatabaseEndReason, AnAbortedScanResumesWithoutLosingAListing) {
     const SearchFormTexts forms[] = {
-        Form().name("B"),              // in name order
-        Form().name(" SON"),           // by substring
-        Form().city("ERIE"),           // the address index
-        Form().phone("8023"),          // the telephone index
+        Form().name("B"),               // in name order
+        Form().name(" SON"),            // by substring
+        Form().city("ERIE"),            // the address index
+        Form().phone("8023"),           // the telephone index
         Form().city("E").address("M"),  // the address index town by town
         Form().sic("72"),               // the SIC index
     };

@@ -32,8 +32,8 @@ void expectIndexCountsAgree(ListingDatabase& database, const std::string& folder
         if (!counted) continue;
         ++answered;
         EXPECT_EQ(*counted, countOfSearch(database, query))
-            << folder << " name '" << form.name << "' city '" << form.city << "' phone '" << form.phone
-            << "' sic '" << form.sic << "'";
+            << folder << " name '" << form.name << "' city '" << form.city << "' phone '" << form.phone << "' sic '"
+            << form.sic << "'";
     }
     EXPECT_GE(answered, 5) << folder << ": too few queries qualify for the test to mean much";
 }
@@ -48,9 +48,9 @@ TEST(IndexCount, AgreesWithTheSearchOnEveryFixtureQueryThatQualifies) {
 TEST(IndexCount, AgreesOnPrefixesAndUnknownValues) {
     auto database = test::openFormat2();
     const SearchFormTexts forms[] = {
-        Form().phone("8023"),   Form().phone("802311"), Form().phone("8023110697"), Form().phone("9999"),
-        Form().city("E"),       Form().city("GRAND"),   Form().city("QQQ"),         Form().sic("7"),
-        Form().sic("72"),       Form().sic("0000"),
+        Form().phone("8023"), Form().phone("802311"), Form().phone("8023110697"), Form().phone("9999"),
+        Form().city("E"),     Form().city("GRAND"),   Form().city("QQQ"),         Form().sic("7"),
+        Form().sic("72"),     Form().sic("0000"),
     };
     for (const SearchFormTexts& form : forms) {
         ListingRecord query = buildQuery(form);

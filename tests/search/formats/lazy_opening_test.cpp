@@ -12,8 +12,8 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "base/file_table.h"
 #include "search/database/file_format.h"
@@ -66,15 +66,13 @@ std::vector<LookUp> lookUps() {
 
 TEST(LazyOpening, ASearchAnswersWithoutTheFilesItDoesNotRead) {
     for (const LookUp& lookUp : lookUps()) {
-        const std::vector<ListingRecord> expected =
-            test::deliverAll(*test::openFormat2(), lookUp.query);
+        const std::vector<ListingRecord> expected = test::deliverAll(*test::openFormat2(), lookUp.query);
         ASSERT_FALSE(expected.empty()) << lookUp.what;
         PartialCopy copy(lookUp.unread);
         std::unique_ptr<Format2Database> database = copy.open();
         EXPECT_EQ(database->problem(), "") << lookUp.what;
         const std::vector<ListingRecord> delivered = test::deliverAll(*database, lookUp.query);
-        EXPECT_EQ(test::recordNumbers(delivered), test::recordNumbers(expected))
-            << lookUp.what;
+        EXPECT_EQ(test::recordNumbers(delivered), test::recordNumbers(expected)) << lookUp.what;
         EXPECT_EQ(database->endReason(), ScanEnd::EndOfResults) << lookUp.what;
         // The count that an index answers alone reads that index only.
         database->start(&lookUp.query, SearchKind::SearchNamesOnly);
@@ -94,12 +92,8 @@ TEST(LazyOpening, ASearchThatReadsAMissingFileIsRefusedNamingIt) {
         ListingRecord query;
         const char* missing;
     } cases[] = {
-        {Form().phone("8023110697"), ".PIX"},
-        {Form().phone("802"), ".ARE"},
-        {Form().state("NY"), ".ARE"},
-        {Form().city("E"), ".NIX"},
-        {Form().city("J").sic("72"), ".SIX"},
-        {Form().name("B"), ".STR"},
+        {Form().phone("8023110697"), ".PIX"}, {Form().phone("802"), ".ARE"},        {Form().state("NY"), ".ARE"},
+        {Form().city("E"), ".NIX"},           {Form().city("J").sic("72"), ".SIX"}, {Form().name("B"), ".STR"},
         {Form().name("B"), ".TWN"},
     };
     for (const auto& c : cases) {

@@ -22,16 +22,20 @@ TEST(ParallelCount, AgreesWithTheSearchOnEveryFormat) {
     databases.push_back(test::openFormat2());
     databases.push_back(test::openFormat3());
     const SearchFormTexts forms[] = {
-        Form().name(" A"),          Form().name(" ON"),
-        Form().name(" JACQUES"),    Form().name(" ZZZQ"),
-        Form().name(" E").city("E"), Form().name(" AN").state("NY"),
-        Form().name(" S").limit(LimitChoice::Residential), Form().name(" CO").sic("7"),
+        Form().name(" A"),
+        Form().name(" ON"),
+        Form().name(" JACQUES"),
+        Form().name(" ZZZQ"),
+        Form().name(" E").city("E"),
+        Form().name(" AN").state("NY"),
+        Form().name(" S").limit(LimitChoice::Residential),
+        Form().name(" CO").sic("7"),
     };
     int counted = 0;
     for (auto& database : databases) {
         for (const SearchFormTexts& form : forms) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(database->type())) + " '" + form.name + "' " + form.city + form.state +
-                         form.sic);
+            SCOPED_TRACE(std::to_string(static_cast<int>(database->type())) + " '" + form.name + "' " + form.city +
+                         form.state + form.sic);
             const ListingRecord query = buildQuery(form);
             const std::uint64_t expected = deliverAll(*database, query, SearchKind::SearchNamesOnly).size();
             for (unsigned threads : {2u, 3u, 7u}) {

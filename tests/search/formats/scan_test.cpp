@@ -248,8 +248,8 @@ bool alwaysEscape() { return true; }
 TEST(DatabaseScan, EscapeStopsTheScanAndIsRecorded) {
     auto format1 = openFormat1();
     auto format2 = openFormat2();
-    for (RecordSource* database : {static_cast<RecordSource*>(format1.get()),
-                                   static_cast<RecordSource*>(format2.get())}) {
+    for (RecordSource* database :
+         {static_cast<RecordSource*>(format1.get()), static_cast<RecordSource*>(format2.get())}) {
         ListingRecord query = buildQuery(Form().state("NY"));
         database->start(&query, SearchKind::Search);
         ListingRecord listing;

@@ -21,8 +21,7 @@ TEST(BuiltinStates, AreaCodesAndZipPrefixes) {
     struct Case {
         const char* area;
         const char* state;  // null: none
-    } areas[] = {{"212", "NY"}, {"205", "AL"}, {"307", "WY"}, {"818", "CA"}, {"000", nullptr},
-                 {"21", nullptr}};
+    } areas[] = {{"212", "NY"}, {"205", "AL"}, {"307", "WY"}, {"818", "CA"}, {"000", nullptr}, {"21", nullptr}};
     for (const Case& c : areas) {
         const char* state = stateOfAreaCode(c.area);
         EXPECT_EQ(state ? std::string(state) : "-", c.state ? c.state : "-") << c.area;
@@ -30,8 +29,8 @@ TEST(BuiltinStates, AreaCodesAndZipPrefixes) {
     struct ZipCase {
         int prefix;
         const char* state;
-    } zips[] = {{1, "MA"}, {10, "NY"}, {45, "OH"}, {98, "WA"}, {0, nullptr}, {71, nullptr},
-                {99, nullptr}, {100, nullptr}, {-1, nullptr}};
+    } zips[] = {{1, "MA"},     {10, "NY"},    {45, "OH"},     {98, "WA"},   {0, nullptr},
+                {71, nullptr}, {99, nullptr}, {100, nullptr}, {-1, nullptr}};
     for (const ZipCase& c : zips) {
         const char* state = stateOfZipPrefix(c.prefix);
         EXPECT_EQ(state ? std::string(state) : "-", c.state ? c.state : "-") << c.prefix;
@@ -68,10 +67,10 @@ TEST(Format1StartPlan, StateInferredFromAreaCodeThenZipPrefix) {
         {Form().phone("000"), ""},                // not in the table
         {Form().state("CA").phone("212"), "CA"},  // a typed state stays
         {Form().zip("45"), "OH"},
-        {Form().zip("4"), ""},                    // one digit is no prefix
-        {Form().zip("71"), ""},                   // a prefix the table leaves empty
-        {Form().zip("10").phone("000"), "NY"},    // the zip prefix after a failed area code
-        {Form().zip("45").phone("212"), "NY"},    // the area code first
+        {Form().zip("4"), ""},                  // one digit is no prefix
+        {Form().zip("71"), ""},                 // a prefix the table leaves empty
+        {Form().zip("10").phone("000"), "NY"},  // the zip prefix after a failed area code
+        {Form().zip("45").phone("212"), "NY"},  // the area code first
     };
     auto database = openFormat1();
     for (const Case& c : cases) {
@@ -91,10 +90,10 @@ TEST(Format1StartPlan, NoStateFromAZipThatDoesNotBeginWithTwoDigits) {
         const char* zip;
         const char* literalState;
     } cases[] = {
-        {"1A234", "MA"},      // "1A" read as 1
-        {"4X", "ME"},         // "4X" read as 4
-        {"5-123", "VT"},      // "5-" read as 5
-        {"+1234", "MA"},      // "+1" read as 1
+        {"1A234", "MA"},  // "1A" read as 1
+        {"4X", "ME"},     // "4X" read as 4
+        {"5-123", "VT"},  // "5-" read as 5
+        {"+1234", "MA"},  // "+1" read as 1
     };
     auto database = openFormat1();
     for (const Case& c : cases) {
@@ -234,8 +233,8 @@ TEST(Format2StartPlan, IndexChoice) {
         EXPECT_EQ(database->usesSicFilter(), c.sicFilter);
         ListingRecord stored;
         database->query(stored);
-        bool freshIndexSearch = c.kind == SearchKind::Search &&
-                                (c.index == ActiveIndex::Phone || c.index == ActiveIndex::Address);
+        bool freshIndexSearch =
+            c.kind == SearchKind::Search && (c.index == ActiveIndex::Phone || c.index == ActiveIndex::Address);
         if (freshIndexSearch) {
             EXPECT_EQ(stored.recordNumber(), -1);
         }

@@ -103,8 +103,12 @@ void expectTheScanDelivers(ListingDatabase& database, const SearchFormTexts& for
 // Searches in name order (a row that picks an index would give its order),
 // with the text alone and with rows that pass over some of its listings.
 const SearchFormTexts kFixtureForms[] = {
-    Form().name(" A"),    Form().name(" SON"),           Form().name(" JACQUES"),
-    Form().name(" ZZZQ"), Form().name(" AN").state("NY"), Form().name(" S").limit(LimitChoice::Residential),
+    Form().name(" A"),
+    Form().name(" SON"),
+    Form().name(" JACQUES"),
+    Form().name(" ZZZQ"),
+    Form().name(" AN").state("NY"),
+    Form().name(" S").limit(LimitChoice::Residential),
 };
 
 TEST(SubstringScan, DeliversWhatTestingEveryListingGivesOnEachFixture) {
@@ -134,8 +138,8 @@ protected:
         const std::string bin = VX_BIN_DIR;
         const std::string csv = folder_.file("listings.csv");
         ASSERT_EQ(test::runShell(bin + "/vorlaxen-gen --count 3000 --seed 3 --format 2 > " + csv).status, 0);
-        ASSERT_EQ(test::runShell(bin + "/vorlaxen-mkdb --format 2 --title T --quiet --block-size 256 " +
-                                            GetParam() + " " + csv + " " + folder_.file("DB") + " >/dev/null 2>&1")
+        ASSERT_EQ(test::runShell(bin + "/vorlaxen-mkdb --format 2 --title T --quiet --block-size 256 " + GetParam() +
+                                 " " + csv + " " + folder_.file("DB") + " >/dev/null 2>&1")
                       .status,
                   0);
         database_ = std::make_unique<Format2Database>(platform::dosPathOfHost(folder_.file("DB")));
@@ -146,8 +150,11 @@ protected:
 };
 
 TEST_P(GeneratedSubstringScan, DeliversWhatTestingEveryListingGives) {
-    const SearchFormTexts forms[] = {Form().name(" A"),    Form().name(" SON"),           Form().name(" JACKS"),
-                                     Form().name(" ZZZQ"), Form().name(" MC").state("CA"),
+    const SearchFormTexts forms[] = {Form().name(" A"),
+                                     Form().name(" SON"),
+                                     Form().name(" JACKS"),
+                                     Form().name(" ZZZQ"),
+                                     Form().name(" MC").state("CA"),
                                      Form().name(" E").limit(LimitChoice::Business)};
     for (const SearchFormTexts& form : forms) {
         SCOPED_TRACE("'" + form.name + "' " + form.city + form.sic);

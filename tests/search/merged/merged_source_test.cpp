@@ -24,17 +24,14 @@ std::vector<ListingRecord> listings(const Names& names) {
     return records;
 }
 
-std::unique_ptr<MergedSource> mergedOver(const std::vector<Names>& members,
-                                         FakeSourceLog* log = nullptr) {
+std::unique_ptr<MergedSource> mergedOver(const std::vector<Names>& members, FakeSourceLog* log = nullptr) {
     auto merged = std::make_unique<MergedSource>();
     for (const Names& names : members) merged->add(std::make_unique<FakeSource>(listings(names), log));
     return merged;
 }
 
 // "NAME/member" for each delivered listing.
-std::string label(const ListingRecord& r) {
-    return std::string(r.name) + "/" + std::to_string(r.sourceIndex());
-}
+std::string label(const ListingRecord& r) { return std::string(r.name) + "/" + std::to_string(r.sourceIndex()); }
 
 std::vector<ListingRecord> runForward(MergedSource& merged) {
     ListingRecord query;
@@ -71,20 +68,18 @@ TEST_P(MergedOrder, DeliversOneSortedListWithoutDuplicates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, MergedOrder,
-    testing::Values(
-        MergeCase{"one member", {{"ADAMS", "BAKER", "CLARK"}}, {"ADAMS/0", "BAKER/0", "CLARK/0"}},
-        MergeCase{"shared listing comes from the lower member",
-                  {{"ADAMS", "BAKER", "CLARK"}, {"BAKER", "DAVIS"}},
-                  {"ADAMS/0", "BAKER/0", "CLARK/0", "DAVIS/1"}},
-        MergeCase{"lower member later in the order",
-                  {{"MOORE", "YOUNG"}, {"ADAMS", "MOORE"}},
-                  {"ADAMS/1", "MOORE/0", "YOUNG/0"}},
-        MergeCase{"three members holding the same listings",
-                  {{"BAKER", "KING"}, {"BAKER", "KING"}, {"ADAMS", "BAKER", "KING", "WOOD"}},
-                  {"ADAMS/2", "BAKER/0", "KING/0", "WOOD/2"}},
-        MergeCase{"empty members take no part", {{}, {"ADAMS"}, {}}, {"ADAMS/1"}},
-        MergeCase{"nothing anywhere", {{}, {}}, {}},
-        MergeCase{"no member at all", {}, {}}),
+    testing::Values(MergeCase{"one member", {{"ADAMS", "BAKER", "CLARK"}}, {"ADAMS/0", "BAKER/0", "CLARK/0"}},
+                    MergeCase{"shared listing comes from the lower member",
+                              {{"ADAMS", "BAKER", "CLARK"}, {"BAKER", "DAVIS"}},
+                              {"ADAMS/0", "BAKER/0", "CLARK/0", "DAVIS/1"}},
+                    MergeCase{"lower member later in the order",
+                              {{"MOORE", "YOUNG"}, {"ADAMS", "MOORE"}},
+                              {"ADAMS/1", "MOORE/0", "YOUNG/0"}},
+                    MergeCase{"three members holding the same listings",
+                              {{"BAKER", "KING"}, {"BAKER", "KING"}, {"ADAMS", "BAKER", "KING", "WOOD"}},
+                              {"ADAMS/2", "BAKER/0", "KING/0", "WOOD/2"}},
+                    MergeCase{"empty members take no part", {{}, {"ADAMS"}, {}}, {"ADAMS/1"}},
+                    MergeCase{"nothing anywhere", {{}, {}}, {}}, MergeCase{"no member at all", {}, {}}),
     [](const testing::TestParamInfo<MergeCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(MergedSource, ResultsRecordWhatEachMemberHadReady) {
@@ -115,8 +110,7 @@ TEST(MergedSource, SeekOnAKeptResultContinuesTheMergedOrder) {
         {"ADAMS", "BAKER", "EVANS", "GREEN"}, {"BAKER", "CLARK", "DAVIS"}, {"CLARK", "HAYES"}};
     auto merged = mergedOver(members);
     const std::vector<ListingRecord> all = runForward(*merged);
-    ASSERT_EQ(labels(all), (Names{"ADAMS/0", "BAKER/0", "CLARK/1", "DAVIS/1", "EVANS/0",
-                                  "GREEN/0", "HAYES/2"}));
+    ASSERT_EQ(labels(all), (Names{"ADAMS/0", "BAKER/0", "CLARK/1", "DAVIS/1", "EVANS/0", "GREEN/0", "HAYES/2"}));
 
     // The same listings fetched backward carry other look-ahead positions:
     // members that ran out did so at the beginning.
@@ -268,9 +262,9 @@ TEST(MergedSource, KindsPassedToTheMembers) {
         SearchKind given;
         SearchKind passed;
     };
-    for (const Case& c : {Case{SearchKind::Search, SearchKind::Search},
-                          Case{SearchKind::SearchNamesOnly, SearchKind::Search},
-                          Case{SearchKind::BrowseFromName, SearchKind::BrowseFromName}}) {
+    for (const Case& c :
+         {Case{SearchKind::Search, SearchKind::Search}, Case{SearchKind::SearchNamesOnly, SearchKind::Search},
+          Case{SearchKind::BrowseFromName, SearchKind::BrowseFromName}}) {
         FakeSourceLog log;
         auto merged = mergedOver({{"A"}, {"B"}}, &log);
         ListingRecord query = namedListing("A");

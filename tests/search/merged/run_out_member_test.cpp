@@ -106,23 +106,29 @@ TEST_P(RunOutMember, TakesNoPartOnTheSideItRanOut) {
     EXPECT_EQ(std::string(r.name), c.expected.front().substr(0, c.expected.front().find('/')));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RunOutMember,
-    testing::Values(
-        RunOutCase{"one member, forward", {{"ADAMS", ">", "CLARK"}}, "FNN",
-                   {"ADAMS/0", "-", "-"}, {"ADAMS/0", "-", "CLARK/0"}},
-        RunOutCase{"forward, while another member goes on",
-                   {{"ADAMS", ">", "ZED"}, {"BAKER", "CLARK"}}, "FNNNN",
-                   {"ADAMS/0", "BAKER/1", "CLARK/1", "-", "-"},
-                   {"ADAMS/0", "BAKER/1", "CLARK/1", "ZED/0", "-"}},
-        RunOutCase{"one member, backward", {{"ADAMS", "<", "CLARK"}}, "FNPP",
-                   {"ADAMS/0", "CLARK/0", "-", "-"}, {"ADAMS/0", "CLARK/0", "-", "ADAMS/0"}},
-        // The member that ran out forward comes back on its last listing,
-        // which lies before CLARK.
-        RunOutCase{"backward, beside a member that ran out forward",
-                   {{"BAKER"}, {"ALLEN", "<", "CLARK"}}, "FNNPP",
-                   {"ALLEN/1", "BAKER/0", "CLARK/1", "BAKER/0", "-"},
-                   {"ALLEN/1", "BAKER/0", "CLARK/1", "-", "ALLEN/1"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, RunOutMember,
+                         testing::Values(RunOutCase{"one member, forward",
+                                                    {{"ADAMS", ">", "CLARK"}},
+                                                    "FNN",
+                                                    {"ADAMS/0", "-", "-"},
+                                                    {"ADAMS/0", "-", "CLARK/0"}},
+                                         RunOutCase{"forward, while another member goes on",
+                                                    {{"ADAMS", ">", "ZED"}, {"BAKER", "CLARK"}},
+                                                    "FNNNN",
+                                                    {"ADAMS/0", "BAKER/1", "CLARK/1", "-", "-"},
+                                                    {"ADAMS/0", "BAKER/1", "CLARK/1", "ZED/0", "-"}},
+                                         RunOutCase{"one member, backward",
+                                                    {{"ADAMS", "<", "CLARK"}},
+                                                    "FNPP",
+                                                    {"ADAMS/0", "CLARK/0", "-", "-"},
+                                                    {"ADAMS/0", "CLARK/0", "-", "ADAMS/0"}},
+                                         // The member that ran out forward comes back on its last listing,
+                                         // which lies before CLARK.
+                                         RunOutCase{"backward, beside a member that ran out forward",
+                                                    {{"BAKER"}, {"ALLEN", "<", "CLARK"}},
+                                                    "FNNPP",
+                                                    {"ALLEN/1", "BAKER/0", "CLARK/1", "BAKER/0", "-"},
+                                                    {"ALLEN/1", "BAKER/0", "CLARK/1", "-", "ALLEN/1"}}));
 
 }  // namespace
 }  // namespace vx

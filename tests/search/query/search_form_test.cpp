@@ -41,27 +41,19 @@ TEST_P(ParseAddressText, SplitsNumberStreetAndSuffix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseAddressText,
-    testing::Values(
-        AddressCase{"123 MAIN ST,APT 4", 123, "MAIN ST", "APT 4"},
-        AddressCase{"12B ELM", 0, "12B ELM", ""},
-        AddressCase{"45", 45, "", ""},
-        AddressCase{"", 0, "", ""},
-        AddressCase{"MAIN ST", 0, "MAIN ST", ""},
-        AddressCase{"12TH AVE", 0, "12TH AVE", ""},
-        AddressCase{"100   10TH RD", 100, "10TH RD", ""},
-        AddressCase{"  OAK", 0, "OAK", ""},
-        AddressCase{",REAR", 0, "", "REAR"},
-        AddressCase{",   APT 5", 0, "", "APT 5"},
-        AddressCase{"45,APT", 45, "", "APT"},
-        // Only the first comma splits; trailing blanks are part of the text.
-        AddressCase{"SCHOOL LN,RM ", 0, "SCHOOL LN", "RM "},
-        AddressCase{"1 A,B,C", 1, "A", "B,C"},
-        // Suffix cut to 7, street to 31 characters.
-        AddressCase{"9 X,ABCDEFGHIJ", 9, "X", "ABCDEFG"},
-        AddressCase{"MARTIN LUTHER KING JUNIOR PARKWAY", 0, "MARTIN LUTHER KING JUNIOR PARKW", ""},
-        // Too many digits for a house number: held at the largest value.
-        AddressCase{"99999999999 MAIN", 4294967295u, "MAIN", ""},
-        AddressCase{"4294967295 MAIN", 4294967295u, "MAIN", ""}));
+    testing::Values(AddressCase{"123 MAIN ST,APT 4", 123, "MAIN ST", "APT 4"}, AddressCase{"12B ELM", 0, "12B ELM", ""},
+                    AddressCase{"45", 45, "", ""}, AddressCase{"", 0, "", ""}, AddressCase{"MAIN ST", 0, "MAIN ST", ""},
+                    AddressCase{"12TH AVE", 0, "12TH AVE", ""}, AddressCase{"100   10TH RD", 100, "10TH RD", ""},
+                    AddressCase{"  OAK", 0, "OAK", ""}, AddressCase{",REAR", 0, "", "REAR"},
+                    AddressCase{",   APT 5", 0, "", "APT 5"}, AddressCase{"45,APT", 45, "", "APT"},
+                    // Only the first comma splits; trailing blanks are part of the text.
+                    AddressCase{"SCHOOL LN,RM ", 0, "SCHOOL LN", "RM "}, AddressCase{"1 A,B,C", 1, "A", "B,C"},
+                    // Suffix cut to 7, street to 31 characters.
+                    AddressCase{"9 X,ABCDEFGHIJ", 9, "X", "ABCDEFG"},
+                    AddressCase{"MARTIN LUTHER KING JUNIOR PARKWAY", 0, "MARTIN LUTHER KING JUNIOR PARKW", ""},
+                    // Too many digits for a house number: held at the largest value.
+                    AddressCase{"99999999999 MAIN", 4294967295u, "MAIN", ""},
+                    AddressCase{"4294967295 MAIN", 4294967295u, "MAIN", ""}));
 
 TEST(TypedFormText, UpperCasesAndKeepsBlanks) {
     EXPECT_EQ(typedFormText(FormRow::Name, " smith & co "), std::string(" SMITH & CO "));
@@ -79,10 +71,17 @@ TEST(PhoneRowDigits, CommonFormsGiveTheirDigitsWithoutTheCountryCode) {
         std::optional<std::string> digits;
     };
     const Case cases[] = {
-        {"(514) 555-1234", "5145551234"}, {"514.555.1234", "5145551234"}, {"+1 514 555 1234", "5145551234"},
-        {"1-514-555-1234", "5145551234"}, {"5145551234", "5145551234"},  {"514", "514"},
-        {"212-555", "212555"},            {"+1 514", "514"},             {"", ""},
-        {"212*555", std::nullopt},        {"21A", std::nullopt},
+        {"(514) 555-1234", "5145551234"},
+        {"514.555.1234", "5145551234"},
+        {"+1 514 555 1234", "5145551234"},
+        {"1-514-555-1234", "5145551234"},
+        {"5145551234", "5145551234"},
+        {"514", "514"},
+        {"212-555", "212555"},
+        {"+1 514", "514"},
+        {"", ""},
+        {"212*555", std::nullopt},
+        {"21A", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(phoneRowDigits(c.text), c.digits) << c.text;
     SearchFormTexts texts;
@@ -95,10 +94,10 @@ TEST(TypedFormText, RefusesCharactersTheRowDoesNotTake) {
         FormRow row;
         const char* text;
     };
-    for (const Case& c : {Case{FormRow::Phone, "212-555"}, Case{FormRow::Phone, "21A"},
-                          Case{FormRow::City, "ST. LOUIS"}, Case{FormRow::State, "N1"},
-                          Case{FormRow::State, "N "}, Case{FormRow::Sic, "72 16"},
-                          Case{FormRow::Name, "TAB\tNAME"}, Case{FormRow::Name, "CAF\xC9"}}) {
+    for (const Case& c :
+         {Case{FormRow::Phone, "212-555"}, Case{FormRow::Phone, "21A"}, Case{FormRow::City, "ST. LOUIS"},
+          Case{FormRow::State, "N1"}, Case{FormRow::State, "N "}, Case{FormRow::Sic, "72 16"},
+          Case{FormRow::Name, "TAB\tNAME"}, Case{FormRow::Name, "CAF\xC9"}}) {
         EXPECT_EQ(typedFormText(c.row, c.text), std::nullopt) << c.text;
     }
 }
@@ -149,8 +148,8 @@ TEST(BuildQuery, LimitGivesTheListingCode) {
         LimitChoice limit;
         char first;
     };
-    for (const Case& c : {Case{LimitChoice::All, '\0'}, Case{LimitChoice::Business, 'B'},
-                          Case{LimitChoice::Residential, 'R'}}) {
+    for (const Case& c :
+         {Case{LimitChoice::All, '\0'}, Case{LimitChoice::Business, 'B'}, Case{LimitChoice::Residential, 'R'}}) {
         SearchFormTexts form;
         form.limit = c.limit;
         ListingRecord query = buildQuery(form);

@@ -28,8 +28,12 @@ std::vector<Bytes> decodeAll(BlockCursor& cursor) {
 // Both codings, with lengths that need their escapes: 255 and more in byte
 // coding, 16 and more (and a prefix of 0) in nibble coding.
 TEST(BlockCursor, RebuildsEveryRecordOfABlockInBothCodings) {
-    std::vector<Bytes> records = {bytesOf("A"), bytesOf("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), bytesOf("ABCDEFGHIJKLMNOPQRSTUVWXYZ!"),
-                                  bytesOf(std::string(300, 'B')), bytesOf(std::string(300, 'B') + "C"), bytesOf("C")};
+    std::vector<Bytes> records = {bytesOf("A"),
+                                  bytesOf("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                                  bytesOf("ABCDEFGHIJKLMNOPQRSTUVWXYZ!"),
+                                  bytesOf(std::string(300, 'B')),
+                                  bytesOf(std::string(300, 'B') + "C"),
+                                  bytesOf("C")};
     for (bool nibble : {false, true}) {
         std::vector<Bytes> used = records;
         if (nibble) used.erase(used.begin() + 3, used.begin() + 5);  // nibble lengths stop at 255
@@ -62,8 +66,8 @@ TEST(BlockCursor, DamagedLengthsStopTheCursor) {
         unsigned char value;
         std::size_t delivered;
     } cases[] = {
-        {"a suffix past the block", 7, 200, 1},          // second record: prefix 1, suffix 200
-        {"a prefix longer than the record", 6, 9, 1},   // second record keeps 9 of 2 bytes
+        {"a suffix past the block", 7, 200, 1},        // second record: prefix 1, suffix 200
+        {"a prefix longer than the record", 6, 9, 1},  // second record keeps 9 of 2 bytes
         {"an escaped prefix on the first record", 2, 255, 0},
     };
     for (const Case& c : cases) {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "search/keyed_file_builder.h"
 #include "search/database/listing_codec.h"
+#include "search/keyed_file_builder.h"
 
 namespace vx {
 namespace {
@@ -53,8 +53,8 @@ Passed filterFile(const test::BuiltKeyedFile& file, const Bytes& pattern) {
     for (std::int32_t b = 0; b < p.blockCount && out.whole; ++b) {
         std::span<const unsigned char> block(file.bytes.data() + std::size_t(b) * std::size_t(p.blockSize),
                                              std::size_t(p.blockSize));
-        const std::int32_t end = std::min<std::int32_t>(first + std::int32_t(BlockCursor::recordCountOf(block)),
-                                                        p.recordCount);
+        const std::int32_t end =
+            std::min<std::int32_t>(first + std::int32_t(BlockCursor::recordCountOf(block)), p.recordCount);
         out.whole = filter.test(block, first, end, passed);
         first = end;
     }
@@ -75,8 +75,8 @@ Passed expectedOf(const test::BuiltKeyedFile& file, const Bytes& pattern) {
     for (std::int32_t b = 0; b < p.blockCount && out.whole; ++b) {
         std::span<const unsigned char> block(file.bytes.data() + std::size_t(b) * std::size_t(p.blockSize),
                                              std::size_t(p.blockSize));
-        const std::int32_t end = std::min<std::int32_t>(first + std::int32_t(BlockCursor::recordCountOf(block)),
-                                                        p.recordCount);
+        const std::int32_t end =
+            std::min<std::int32_t>(first + std::int32_t(BlockCursor::recordCountOf(block)), p.recordCount);
         cursor.start(block, first, end);
         while (cursor.next()) {
             std::span<const unsigned char> record = cursor.record();
@@ -163,8 +163,8 @@ TEST(BlockNameFilter, EndsANameThatFillsItsRecordAtTheRecordsEnd) {
 TEST(BlockNameFilter, HandsOverWholeRecordsAcrossBlocks) {
     std::vector<Bytes> records;
     for (int i = 0; i < 60; ++i) {
-        records.push_back(storedRecord("SMITH JACK" + std::string(1, char('A' + i % 26)) + std::to_string(i),
-                                       "\x01\x02\x03\x04"));
+        records.push_back(
+            storedRecord("SMITH JACK" + std::string(1, char('A' + i % 26)) + std::to_string(i), "\x01\x02\x03\x04"));
     }
     for (bool nibble : {false, true}) {
         test::BuiltKeyedFile file = buildFile(records, 64, nibble);
@@ -222,8 +222,8 @@ TEST(BlockNameFilter, DamagedLengthsEndTheBlockWhereTheCursorStops) {
         std::size_t at;
         unsigned char value;
     } cases[] = {
-        {"a suffix past the block", 9, 200},                // second record: prefix 1, suffix 200
-        {"a prefix longer than the record", 8, 9},          // second record keeps 9 of 4 bytes
+        {"a suffix past the block", 9, 200},        // second record: prefix 1, suffix 200
+        {"a prefix longer than the record", 8, 9},  // second record keeps 9 of 4 bytes
         {"an escaped prefix on the first record", 2, 255},
         {"an escaped suffix longer than a block", 14, 255},  // third record
     };
@@ -245,8 +245,8 @@ TEST(BlockNameFilter, AgreesWithTheCursorOnDamagedBlocks) {
     std::mt19937 random(11);
     std::vector<Bytes> records;
     for (int i = 0; i < 200; ++i) {
-        records.push_back(storedRecord("JACK" + std::string(1, char('A' + i % 7)) + std::to_string(i * 37 % 101),
-                                       "\x01\x02\x03"));
+        records.push_back(
+            storedRecord("JACK" + std::string(1, char('A' + i % 7)) + std::to_string(i * 37 % 101), "\x01\x02\x03"));
     }
     for (bool nibble : {false, true}) {
         const test::BuiltKeyedFile clean = buildFile(records, 128, nibble);
@@ -269,7 +269,6 @@ TEST(BlockNameFilter, AgreesWithTheCursorOnDamagedBlocks) {
         EXPECT_GT(endedEarly, 30) << "too little of the damage stopped a block for the test to mean much";
     }
 }
-
 
 // What a scan that steps record by record must stop on in one block, by
 // the cursor: the records whose names hold the pattern, and the first that
@@ -309,13 +308,15 @@ TEST(BlockNameFilter, StepsToTheRecordAScanMustReadInEitherDirection) {
     int stoppedOnDamage = 0;
     for (int round = 0; round < 24; ++round) {
         std::vector<Bytes> records;
-        for (int i = 0; i < 200; ++i) records.push_back(storedRecord(text(20), round % 3 == 0 ? "\x01" : "\x01\x02\x03\x04"));
+        for (int i = 0; i < 200; ++i)
+            records.push_back(storedRecord(text(20), round % 3 == 0 ? "\x01" : "\x01\x02\x03\x04"));
         const bool nibble = round % 2 == 1;
         const std::uint32_t blockSize = round % 4 < 2 ? 64 : 512;
         test::BuiltKeyedFile file = buildFile(records, blockSize, nibble);
         if (round >= 12) {
             const std::size_t dataBytes = std::size_t(file.parameters.blockCount) * blockSize;
-            for (int flips = 0; flips < 12; ++flips) file.bytes[random() % dataBytes] = static_cast<unsigned char>(random());
+            for (int flips = 0; flips < 12; ++flips)
+                file.bytes[random() % dataBytes] = static_cast<unsigned char>(random());
         }
         const Bytes pattern = marked(text(3) + letters[random() % letters.size()]);
         BlockNameFilter filter(nibble, blockSize, pattern);
@@ -328,7 +329,8 @@ TEST(BlockNameFilter, StepsToTheRecordAScanMustReadInEitherDirection) {
             for (std::int32_t at = first; at < end; ++at) {
                 auto next = std::lower_bound(answers.holders.begin(), answers.holders.end(), at);
                 std::int32_t forward = next != answers.holders.end() ? *next : end;
-                if (answers.unreadable < end && forward > answers.unreadable) forward = std::max(answers.unreadable, at);
+                if (answers.unreadable < end && forward > answers.unreadable)
+                    forward = std::max(answers.unreadable, at);
                 auto after = std::upper_bound(answers.holders.begin(), answers.holders.end(), at);
                 std::int32_t backward = after != answers.holders.begin() ? *(after - 1) : first - 1;
                 if (answers.unreadable <= at) backward = at;

@@ -30,9 +30,9 @@ BuiltDirectory directoryOf(const std::vector<Bytes>& records, const test::KeyedF
     built.chunks = (p.blockCount + p.blocksPerChunk - 1) / p.blocksPerChunk;
     auto begin = built.file.bytes.begin() + p.directoryOffset;
     BudgetVector<unsigned char> bytes(begin, begin + std::ptrdiff_t(p.directoryEntries) * p.directoryEntrySize);
-    built.read = built.directory.read(std::move(bytes), static_cast<std::uint32_t>(p.directoryEntrySize),
-                                      p.directoryEntries, built.chunks, p.recordCount,
-                                      static_cast<std::uint32_t>(p.blockSize));
+    built.read =
+        built.directory.read(std::move(bytes), static_cast<std::uint32_t>(p.directoryEntrySize), p.directoryEntries,
+                             built.chunks, p.recordCount, static_cast<std::uint32_t>(p.blockSize));
     return built;
 }
 
@@ -55,9 +55,9 @@ TEST(ChunkDirectory, ChoosesTheChunkForAKeyAcrossEntries) {
         std::int32_t chunk;
         std::int32_t firstRecord;
     } cases[] = {
-        {"", 0, 0},   {"A", 0, 0},  {"KA", 0, 0},  {"KB", 0, 0},  {"KC", 1, 2},
-        {"KCA", 1, 2}, {"KD", 1, 2}, {"KE", 2, 4},  // the first chunk of the second entry
-        {"KI", 4, 8},  {"KJ", 4, 8}, {"KK", 5, 10}, {"Z", 5, 10},
+        {"", 0, 0},   {"A", 0, 0},   {"KA", 0, 0},  {"KB", 0, 0},
+        {"KC", 1, 2}, {"KCA", 1, 2}, {"KD", 1, 2},  {"KE", 2, 4},  // the first chunk of the second entry
+        {"KI", 4, 8}, {"KJ", 4, 8},  {"KK", 5, 10}, {"Z", 5, 10},
     };
     for (const Case& c : cases) {
         ChunkDirectory::Chunk chunk = built.directory.chunkForKey(bytesOf(c.key));

@@ -22,8 +22,8 @@ TEST(KeyedFileParameters, FiledNumbersComeBack) {
     KeyedFileParameters ordinary{123456, 8, 0, 3, 1024, 40000, 70, 8192, true};
     KeyedFileParameters limits{largest, 1, largest, 0, 32, largest, 1, 64, false};
     // Numbers past the signed range keep their 32 bits (a file of over 2 GiB).
-    KeyedFileParameters wide{static_cast<std::int32_t>(0xF0000000u), 4096, -1, 1, 65536,
-                             static_cast<std::int32_t>(0xFFFFFFFEu), 2, 1048576, true};
+    KeyedFileParameters wide{static_cast<std::int32_t>(0xF0000000u), 4096, -1,      1,   65536,
+                             static_cast<std::int32_t>(0xFFFFFFFEu), 2,    1048576, true};
     const KeyedFileParameters cases[] = {ordinary, limits, wide, KeyedFileParameters{}};
     for (const KeyedFileParameters& written : cases) {
         InfoFile info;

@@ -52,14 +52,13 @@ class KeyedRecordFileShapes : public testing::TestWithParam<ShapeCase> {};
 
 // Every shape: one chunk or many, one directory entry or many, byte and
 // nibble coding, blocks holding one record or several.
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, KeyedRecordFileShapes,
-    testing::Values(ShapeCase{"SmallBlocksManyEntries", {32, 2, 3, 0, false, 0, 0xA5}},
-                    ShapeCase{"NibbleCoding", {48, 3, 2, 0, true, 7, 0x5A}},
-                    ShapeCase{"OneRecordPerBlock", {40, 1, 1, 1, false, 0, 0}},
-                    ShapeCase{"OneChunk", {4096, 8, 4, 0, true, 0, 0xFF}},
-                    ShapeCase{"OneEntryManyChunks", {64, 2, 1000, 3, false, 0, 0x11}}),
-    [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, KeyedRecordFileShapes,
+                         testing::Values(ShapeCase{"SmallBlocksManyEntries", {32, 2, 3, 0, false, 0, 0xA5}},
+                                         ShapeCase{"NibbleCoding", {48, 3, 2, 0, true, 7, 0x5A}},
+                                         ShapeCase{"OneRecordPerBlock", {40, 1, 1, 1, false, 0, 0}},
+                                         ShapeCase{"OneChunk", {4096, 8, 4, 0, true, 0, 0xFF}},
+                                         ShapeCase{"OneEntryManyChunks", {64, 2, 1000, 3, false, 0, 0x11}}),
+                         [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST_P(KeyedRecordFileShapes, ReadsEveryRecordForwardAndBackward) {
     std::vector<Bytes> records = sampleRecords(300);
@@ -186,8 +185,8 @@ TEST(KeyedRecordFile, LongLengthsUseTheirEscapes) {
         bool nibble;
         std::size_t shared;  // prefix length between neighbours
         std::size_t length;
-    } cases[] = {{false, 254, 260}, {false, 255, 300}, {false, 300, 700}, {true, 15, 30},
-                 {true, 16, 40},    {true, 200, 255}};
+    } cases[] = {{false, 254, 260}, {false, 255, 300}, {false, 300, 700},
+                 {true, 15, 30},    {true, 16, 40},    {true, 200, 255}};
     for (const Case& c : cases) {
         std::vector<Bytes> records;
         for (int i = 0; i < 6; ++i) {
@@ -571,8 +570,8 @@ TEST(KeyedRecordFile, LargeDirectoriesAnswerAsWholeOnes) {
             }
         };
         KeyedRecordFile keeps;
-        ASSERT_TRUE(keeps.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(built.bytes)),
-                               built.parameters));
+        ASSERT_TRUE(
+            keeps.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(built.bytes)), built.parameters));
         const std::int32_t count = static_cast<std::int32_t>(records.size());
         for (std::int32_t n = 0; n < count; n += 97) {
             const std::int32_t at = (n * 7919) % count;  // out of order
@@ -647,8 +646,8 @@ TEST(KeyedRecordFile, ADamagedLargeDirectoryFailsItsLookUpsSafely) {
         std::fill(damaged.begin() + std::ptrdiff_t(at), damaged.begin() + std::ptrdiff_t(at + entrySize), 0xFF);
         for (std::int32_t n = 0; n < std::int32_t(records.size()); n += 1009) {
             KeyedRecordFile file;
-            ASSERT_TRUE(file.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(damaged)),
-                                  built.parameters));
+            ASSERT_TRUE(
+                file.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(damaged)), built.parameters));
             if (file.read(n) == n) {
                 EXPECT_EQ(recordBytes(file), records[std::size_t(n)]) << n;
             }

@@ -124,8 +124,11 @@ TEST_F(ScannedFile, TellsATestTheRunOfEveryBlock) {
         std::int32_t chunksPerRun;
         std::size_t runs;
     };
-    const Cut cuts[] = {{1, 4, std::size_t(chunks)}, {2, 1, std::size_t(chunks)}, {3, 0, 24},
-                        {7, 4, std::max<std::size_t>(56, std::size_t((chunks + 3) / 4))}, {2, 1000, 16}};
+    const Cut cuts[] = {{1, 4, std::size_t(chunks)},
+                        {2, 1, std::size_t(chunks)},
+                        {3, 0, 24},
+                        {7, 4, std::max<std::size_t>(56, std::size_t((chunks + 3) / 4))},
+                        {2, 1000, 16}};
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(std::to_string(cut.threads) + " threads, " + std::to_string(cut.chunksPerRun) + " chunks");
         const std::size_t runs = ParallelScan::runCountFor(file_, cut.threads, cut.chunksPerRun);

@@ -66,9 +66,14 @@ struct SharedCase {
 
 TEST(DoubleMetaphone, SpellingsThatSoundAlikeShareACode) {
     const SharedCase cases[] = {
-        {"SMITH", "SMYTH", true},       {"SMITH", "SMYTHE", true},    {"SMITH", "SCHMIDT", true},
-        {"MEYER", "MEIER", true},       {"MEYER", "MAYER", true},     {"CATHERINE", "KATHERINE", true},
-        {"SMITH", "JONES", false},      {"SMITH", "SMALL", false},
+        {"SMITH", "SMYTH", true},
+        {"SMITH", "SMYTHE", true},
+        {"SMITH", "SCHMIDT", true},
+        {"MEYER", "MEIER", true},
+        {"MEYER", "MAYER", true},
+        {"CATHERINE", "KATHERINE", true},
+        {"SMITH", "JONES", false},
+        {"SMITH", "SMALL", false},
         // Two words without a sounding letter have empty codes, which match nothing.
         {"1234", "5678", false},
     };

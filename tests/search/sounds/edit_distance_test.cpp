@@ -18,11 +18,11 @@ const DistanceCase kDistances[] = {
     {"", "ABC", 3},
     {"ABC", "", 3},
     {"SMITH", "SMITH", 0},
-    {"SMITH", "SMIHT", 1},      // transposition
-    {"SMITH", "SMYTH", 1},      // substitution
-    {"SMITH", "SMITHE", 1},     // insertion
-    {"SMITH", "SMIT", 1},       // deletion
-    {"SMITH", "MSITH", 1},      // transposition at the start
+    {"SMITH", "SMIHT", 1},   // transposition
+    {"SMITH", "SMYTH", 1},   // substitution
+    {"SMITH", "SMITHE", 1},  // insertion
+    {"SMITH", "SMIT", 1},    // deletion
+    {"SMITH", "MSITH", 1},   // transposition at the start
     {"SMITH", "SMTIH", 1},
     {"SMITH", "SMYTHE", 2},
     {"SMITH", "SCHMIDT", 4},

@@ -26,12 +26,12 @@ const NameCase kNames[] = {
     {"JONHSON", "JOHNSON MARY", true},
     {"ABBOT", "ABBOTT", true},
     {"WILIAMSON", "WILLIAMSON", true},
-    {"WILIAMSONN", "WILLIAMSON", true},       // 2 edits, 10 letters
-    {"WLAMSONN", "WILLIAMSON", false},        // 3 edits
-    {"BOX", "BOB", false},                    // 3 letters: spelling must be exact...
+    {"WILIAMSONN", "WILLIAMSON", true},  // 2 edits, 10 letters
+    {"WLAMSONN", "WILLIAMSON", false},   // 3 edits
+    {"BOX", "BOB", false},               // 3 letters: spelling must be exact...
     {"DOT", "DOTS", false},
     {"LEE", "LEE", true},
-    {"TAX", "TACKS", true},                   // ...but the sound still counts
+    {"TAX", "TACKS", true},  // ...but the sound still counts
     // The first word runs to the first blank: punctuation is part of it.
     {"SMYTH-JONES", "SMYTH-JONES PAUL", true},
     {"SMYTH", "SMYTH-JONES PAUL", false},
@@ -41,8 +41,8 @@ const NameCase kNames[] = {
     {"SMYTHE JOHN A", "SMITH JOHN", false},
     {"SMYTHE M", "SMITH JOHN", false},
     {"SMYTHE J", "SMITH", false},
-    {"SMYTHE ", "SMITH", true},               // trailing blanks ask for nothing
-    {"  SMYTHE", "SMITH", true},              // leading ones are passed over
+    {"SMYTHE ", "SMITH", true},   // trailing blanks ask for nothing
+    {"  SMYTHE", "SMITH", true},  // leading ones are passed over
     // Unrelated names.
     {"SMITH", "JONES SMITH", false},
     {"SMITH", "ADAMS", false},
@@ -67,10 +67,18 @@ struct SpellingCase {
 // letters, 2 from 8, and only the word itself up to 3.
 TEST(SoundsLikeName, SpellingAloneFollowsTheBound) {
     const SpellingCase cases[] = {
-        {"SMIHT", "SMITH", true},       {"SMIT", "SMITH", true},        {"SMITHS", "SMITH", true},
-        {"SMIHTE", "SMITH", false},     {"WILIAMSONN", "WILLIAMSON", true}, {"WILAMSONN", "WILLIAMSON", false},
-        {"WILLIAMSO", "WILLIAMSON", true}, {"BOX", "BOX", true},        {"BOX", "BOB", false},
-        {"BOX", "BO", false},           {"ABCD", "BACD", true},         {"ABCD", "BADC", false},
+        {"SMIHT", "SMITH", true},
+        {"SMIT", "SMITH", true},
+        {"SMITHS", "SMITH", true},
+        {"SMIHTE", "SMITH", false},
+        {"WILIAMSONN", "WILLIAMSON", true},
+        {"WILAMSONN", "WILLIAMSON", false},
+        {"WILLIAMSO", "WILLIAMSON", true},
+        {"BOX", "BOX", true},
+        {"BOX", "BOB", false},
+        {"BOX", "BO", false},
+        {"ABCD", "BACD", true},
+        {"ABCD", "BADC", false},
     };
     for (const SpellingCase& c : cases) {
         const SoundsLikeName name = *SoundsLikeName::fromTyped(c.typed);

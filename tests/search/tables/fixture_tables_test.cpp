@@ -15,9 +15,9 @@
 #include "base/byte_stream.h"
 #include "base/info_file.h"
 #include "base/logical_names.h"
+#include "search/database/file_format.h"
 #include "search/records/keyed_record_file.h"
 #include "search/tables/address_index.h"
-#include "search/database/file_format.h"
 #include "search/tables/disk_string_table.h"
 #include "search/tables/memory_string_table.h"
 #include "search/tables/phone_index.h"
@@ -60,8 +60,8 @@ std::vector<Listing> readDumpListings(const Database& db) {
             open = line.find('"', close + 1);
         }
         if (fields.size() != 12) continue;
-        listings.push_back({fields[0], fields[1], fields[2], fields[3], fields[4], fields[5],
-                            fields[6], fields[7], fields[8], fields[9], fields[10], fields[11]});
+        listings.push_back({fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7],
+                            fields[8], fields[9], fields[10], fields[11]});
     }
     return listings;
 }
@@ -82,8 +82,8 @@ int layoutEntries(const Database& db, const char* table) {
 
 std::uint16_t numberOf(const DatabaseFileSpec& file) { return static_cast<std::uint16_t>(file.number); }
 
-std::unique_ptr<KeyedRecordFile> openFile(const Database& db, const InfoFile& info,
-                                          const char* extension, const DatabaseFileSpec& spec) {
+std::unique_ptr<KeyedRecordFile> openFile(const Database& db, const InfoFile& info, const char* extension,
+                                          const DatabaseFileSpec& spec) {
     auto file = std::make_unique<KeyedRecordFile>();
     file->open(openStream(logicalName(hostPath(db, extension)), 0, OpenMode::Read), info, numberOf(spec));
     return file;
@@ -92,7 +92,6 @@ std::unique_ptr<KeyedRecordFile> openFile(const Database& db, const InfoFile& in
 std::unique_ptr<KeyedRecordFile> openFile(const Database& db, const InfoFile& info, const DatabaseFileSpec& spec) {
     return openFile(db, info, spec.extension, spec);
 }
-
 
 std::string text(std::span<const unsigned char> bytes) { return {bytes.begin(), bytes.end()}; }
 
@@ -106,8 +105,7 @@ TEST(FixtureTables, EveryHolderReadsTheSameSortedEntries) {
             std::unique_ptr<StringTable> holders[] = {
                 MemoryStringTable::load(name, info, numberOf(table)),
                 DiskStringTable::open(name, info, numberOf(table), DiskStringTable::Backing::File),
-                DiskStringTable::open(name, info, numberOf(table),
-                                      DiskStringTable::Backing::Memory),
+                DiskStringTable::open(name, info, numberOf(table), DiskStringTable::Backing::Memory),
             };
             const std::int32_t last = holders[0]->lastIndex();
             EXPECT_EQ(last + 1, layoutEntries(db, table.extension + 1));
@@ -140,7 +138,8 @@ TEST(FixtureTables, StateKeysHoldTheStateOfEveryTown) {
         if (db.format == DatabaseFormat::Residential) continue;
         SCOPED_TRACE(db.base);
         InfoFile info(logicalName(hostPath(db, ".BIF")));
-        auto areas = MemoryStringTable::load(logicalName(hostPath(db, kAreaCodeTable.extension)), info, numberOf(kAreaCodeTable));
+        auto areas = MemoryStringTable::load(logicalName(hostPath(db, kAreaCodeTable.extension)), info,
+                                             numberOf(kAreaCodeTable));
         auto states = MemoryStringTable::keyColumn(*areas, 3, 2);
         ASSERT_EQ(states->lastIndex(), areas->lastIndex());
         for (const Listing& listing : readDumpListings(db)) {
@@ -195,8 +194,7 @@ std::vector<std::int32_t> sorted(const BudgetVector<std::int32_t>& postings) {
 // Record numbers of the dump grouped by key, in record order; keysOf gives
 // the keys one listing files under.
 template <class KeysOf>
-std::map<std::string, std::vector<std::int32_t>> recordsByKey(const std::vector<Listing>& listings,
-                                                              KeysOf keysOf) {
+std::map<std::string, std::vector<std::int32_t>> recordsByKey(const std::vector<Listing>& listings, KeysOf keysOf) {
     std::map<std::string, std::vector<std::int32_t>> groups;
     for (std::size_t r = 0; r < listings.size(); ++r) {
         for (const std::string& key : keysOf(listings[r])) groups[key].push_back(static_cast<std::int32_t>(r));

@@ -90,26 +90,27 @@ TEST(PhoneIndex, DeltaCodesZeroToFifteenGiveTheNumbersOfTheRun) {
 
 TEST(PhoneIndex, StartFindsTheFirstNumberNotBelowTheTypedDigits) {
     // Three entries; each run reaches into the numbers before the next entry.
-    KeyedFileBuilder file({
-        phoneEntry("802", 5550100, {{0, 1}, {5, 2}, {5, 3}}),    // 0100 0105 0110
-        phoneEntry("802", 5550200, {{0, 4}, {0, 5}, {2, 6}}),    // 0200 0200 0202
-        phoneEntry("802", 5550300, {{0, 7}, {15, 8}}),           // 0300 0315
-    }, 64, 2, 1);
+    KeyedFileBuilder file(
+        {
+            phoneEntry("802", 5550100, {{0, 1}, {5, 2}, {5, 3}}),  // 0100 0105 0110
+            phoneEntry("802", 5550200, {{0, 4}, {0, 5}, {2, 6}}),  // 0200 0200 0202
+            phoneEntry("802", 5550300, {{0, 7}, {15, 8}}),         // 0300 0315
+        },
+        64, 2, 1);
     struct Case {
         const char* phone;
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"802", 1},             // area code alone: the first listing
-        {"8025550100", 1},      // equal to the first entry
-        {"8025550107", 3},      // inside the first entry's run
-        {"8025550111", 4},      // between runs: the next entry's first
-        {"8025550200", 4},      // equal to an entry: the step back walks on to it
-        {"8025550201", 6},
-        {"80255503", 7},        // typed digits padded with zeros
-        {"8025550310", 8},      // past the last entry: inside its run
-        {"8025550316", -1},     // past every number
-        {"2015550000", 1},      // below every entry
+        {"802", 1},                           // area code alone: the first listing
+        {"8025550100", 1},                    // equal to the first entry
+        {"8025550107", 3},                    // inside the first entry's run
+        {"8025550111", 4},                    // between runs: the next entry's first
+        {"8025550200", 4},                    // equal to an entry: the step back walks on to it
+        {"8025550201", 6},  {"80255503", 7},  // typed digits padded with zeros
+        {"8025550310", 8},                    // past the last entry: inside its run
+        {"8025550316", -1},                   // past every number
+        {"2015550000", 1},                    // below every entry
     };
     PhoneIndex index(file.open());
     for (const Case& c : cases) EXPECT_EQ(index.start(phoneQuery(c.phone)), c.expected) << c.phone;
@@ -188,11 +189,9 @@ ListingRecord addressQuery(const char* city, const char* street = "", std::uint3
 
 const std::vector<Bytes>& townEntries() {
     static const std::vector<Bytes> entries = {
-        addressEntry("ALBANY", "MAIN ST", 5, {1, 2}),
-        addressEntry("BATH", "ELM ST", 0, {3}),
+        addressEntry("ALBANY", "MAIN ST", 5, {1, 2}),  addressEntry("BATH", "ELM ST", 0, {3}),
         addressEntry("BATH", "ELM ST", 10, {4, 5, 6}),  // runs on to house 12
-        addressEntry("BATH", "OAK AVE", 7, {7}),
-        addressEntry("BATH", "OAK AVE", 20, {8, 9}),
+        addressEntry("BATH", "OAK AVE", 7, {7}),       addressEntry("BATH", "OAK AVE", 20, {8, 9}),
         addressEntry("CAMDEN", "PARK RD", 1, {10}),
     };
     return entries;
@@ -207,18 +206,18 @@ TEST(AddressIndex, StartFindsTownStreetAndHouse) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"BATH", "", 0, 3},         // town alone
-        {"BA", "", 0, 3},           // town prefix
-        {"BATH", "OAK AVE", 0, 7},  // town and street
-        {"BATH", "OAK", 0, 7},      // street prefix
-        {"BATH", "ELM ST", 12, 4},  // house inside a run: one entry back
-        {"BATH", "OAK AVE", 7, 7},  // exact house: the entry before is another street
-        {"BATH", "OAK AVE", 25, 8}, // after the town's last entry it still steps back
+        {"BATH", "", 0, 3},            // town alone
+        {"BA", "", 0, 3},              // town prefix
+        {"BATH", "OAK AVE", 0, 7},     // town and street
+        {"BATH", "OAK", 0, 7},         // street prefix
+        {"BATH", "ELM ST", 12, 4},     // house inside a run: one entry back
+        {"BATH", "OAK AVE", 7, 7},     // exact house: the entry before is another street
+        {"BATH", "OAK AVE", 25, 8},    // after the town's last entry it still steps back
         {"CAMDEN", "PARK RD", 9, 10},  // past the last entry: the last entry's run
         {"ALBANY", "MAIN ST", 1, 1},   // entry 0 is not stepped back from
-        {"AA", "", 0, -1},          // below the town found
+        {"AA", "", 0, -1},             // below the town found
         {"BATHX", "", 0, -1},
-        {"ZION", "", 0, -1},        // past every entry, no house number
+        {"ZION", "", 0, -1},  // past every entry, no house number
     };
     AddressIndex index(file.open());
     for (const Case& c : cases) {
@@ -261,10 +260,8 @@ TEST(AddressIndex, StepsBackOnlyWithinTheSameTownAndStreet) {
 // prefix; widened to a city text it runs on through every town it begins.
 TEST(AddressIndex, WalkInOneTownAndWidenedToACity) {
     const std::vector<Bytes> entries = {
-        addressEntry("SALEM", "ELM ST", 1, {1}),
-        addressEntry("SALEM", "MAIN ST", 10, {2, 3}),
-        addressEntry("SALEM", "MAIN ST", 20, {4}),
-        addressEntry("SALEM", "OAK AVE", 5, {5}),
+        addressEntry("SALEM", "ELM ST", 1, {1}),        addressEntry("SALEM", "MAIN ST", 10, {2, 3}),
+        addressEntry("SALEM", "MAIN ST", 20, {4}),      addressEntry("SALEM", "OAK AVE", 5, {5}),
         addressEntry("SALEM FALLS", "MAIN ST", 7, {6}),
     };
     KeyedFileBuilder file(entries, 64, 2, 1);
@@ -276,9 +273,9 @@ TEST(AddressIndex, WalkInOneTownAndWidenedToACity) {
     EXPECT_EQ(index.previous(), -1);  // ELM ST
 
     EXPECT_EQ(index.startInTown({"SALEM", "OAK AVE", 0, -1}, "OAK"), 5);
-    EXPECT_EQ(index.next(), -1);  // SALEM FALLS is another town
+    EXPECT_EQ(index.next(), -1);                                            // SALEM FALLS is another town
     EXPECT_EQ(index.startInTown({"SALEM", "PARK RD", 0, -1}, "PARK"), -1);  // found SALEM FALLS
-    EXPECT_EQ(index.startInTown({"SALEM", "MAIN ST", 20, 4}, "MAIN"), 4);  // exactly the listing
+    EXPECT_EQ(index.startInTown({"SALEM", "MAIN ST", 20, 4}, "MAIN"), 4);   // exactly the listing
 
     ASSERT_EQ(index.startInTown({"SALEM", "MAIN ST", 10, 3}, "MAIN ST"), 3);
     index.widenToCity("SAL");
@@ -374,12 +371,8 @@ TEST(SicIndex, FollowsOneCodeOnlyAndNeverGoesBeforeItsStart) {
 // (literal).
 TEST(SicCodeRange, MergesEveryCodeThatBeginsWithTheText) {
     const std::vector<Bytes> entries = {
-        sicEntry("5812", {3, 9}),
-        sicEntry("5813", {2, 9}),
-        sicEntry("5813", {11}),
-        sicEntry("5814", {1}),
-        sicEntry("59", {4}),
-        sicEntry("7216", {6}),
+        sicEntry("5812", {3, 9}), sicEntry("5813", {2, 9}), sicEntry("5813", {11}),
+        sicEntry("5814", {1}),    sicEntry("59", {4}),      sicEntry("7216", {6}),
     };
     KeyedFileBuilder file(entries, 64, 2, 1);
     SicIndex index(file.open());

@@ -54,23 +54,22 @@ struct FindCase {
 
 TEST(StringTable, FindGivesTheRunOfEntriesBeginningWithTheKey) {
     // Small blocks so that runs cross block and chunk boundaries.
-    KeyedFileBuilder towns({withNul("ALBANY"), withNul("AUBURN"), withNul("BATH"),
-                            withNul("BATHURST"), withNul("BATHWICK"), withNul("BRISTOL"),
-                            withNul("CAMDEN"), withNul("ZION")},
+    KeyedFileBuilder towns({withNul("ALBANY"), withNul("AUBURN"), withNul("BATH"), withNul("BATHURST"),
+                            withNul("BATHWICK"), withNul("BRISTOL"), withNul("CAMDEN"), withNul("ZION")},
                            64, 3, 2);
     const FindCase cases[] = {
-        {"", 0, 7},           // the empty key begins every entry
-        {"A", 0, 1},          // run at the start
-        {"BATH", 2, 4},       // a whole entry and the entries it begins
-        {"BATHU", 3, 3},      // inside the run
+        {"", 0, 7},             // the empty key begins every entry
+        {"A", 0, 1},            // run at the start
+        {"BATH", 2, 4},         // a whole entry and the entries it begins
+        {"BATHU", 3, 3},        // inside the run
         {"BATHURSTX", -1, -1},  // longer than every entry it shares bytes with
-        {"BA", 2, 4},         // run crossing a block boundary
+        {"BA", 2, 4},           // run crossing a block boundary
         {"C", 6, 6},
-        {"ZION", 7, 7},       // only the last entry
+        {"ZION", 7, 7},  // only the last entry
         {"Z", 7, 7},
-        {"ZZ", -1, -1},       // above every entry
-        {"0", -1, -1},        // below every entry
-        {"BC", -1, -1},       // between entries
+        {"ZZ", -1, -1},  // above every entry
+        {"0", -1, -1},   // below every entry
+        {"BC", -1, -1},  // between entries
     };
     for (const Holder& holder : kHolders) {
         std::unique_ptr<StringTable> table = holder.make(towns);
@@ -130,9 +129,8 @@ TEST(StringTable, KeyColumnIsSortedKeepsDuplicatesAndPadsShortEntries) {
 
     ASSERT_EQ(states->lastIndex(), 4);
     // "90" has no bytes at offset 3: its column is all zero and sorts first.
-    const std::string expected[] = {std::string(3, '\0'), std::string("NJ\0", 3),
-                                    std::string("NY\0", 3), std::string("NY\0", 3),
-                                    std::string("VT\0", 3)};
+    const std::string expected[] = {std::string(3, '\0'), std::string("NJ\0", 3), std::string("NY\0", 3),
+                                    std::string("NY\0", 3), std::string("VT\0", 3)};
     for (std::int32_t i = 0; i <= 4; ++i) {
         std::span<const unsigned char> entry = states->entry(i);
         EXPECT_EQ(std::string(entry.begin(), entry.end()), expected[i]) << i;

@@ -82,8 +82,7 @@ void checkFixture(const std::string& folder, const std::vector<std::string>& dat
             std::vector<std::string> form = findOptions(*byId[query.fromQuery]);
             arguments.insert(arguments.end(), form.begin(), form.end());
             static const char* const kBrowses[] = {"name", "street", "phone"};
-            arguments.insert(arguments.end(), {"--browse", kBrowses[query.kind - 2], "--from",
-                                               query.fromResult});
+            arguments.insert(arguments.end(), {"--browse", kBrowses[query.kind - 2], "--from", query.fromResult});
         } else {
             std::vector<std::string> form = findOptions(query);
             arguments.insert(arguments.end(), form.begin(), form.end());

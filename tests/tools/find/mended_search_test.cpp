@@ -58,9 +58,9 @@ class BuiltDatabase {
 public:
     BuiltDatabase(int format, const std::string& listings) {
         dir_.write("in.csv", std::string(kHeader) + listings);
-        const test::ShellResult built = test::runShell(
-            std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) +
-            " --title Mends " + dir_.file("in.csv") + " " + dir_.file("DB") + " 2>&1");
+        const test::ShellResult built =
+            test::runShell(std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) +
+                           " --title Mends " + dir_.file("in.csv") + " " + dir_.file("DB") + " 2>&1");
         EXPECT_EQ(built.status, 0) << built.out;
         auto catalog = find::findDatabase(dir_.file("DB.zkt"));
         EXPECT_TRUE(catalog);
@@ -124,62 +124,66 @@ TEST_P(Format2Mends, FindEveryMatchingListingForwardAndBackward) {
     EXPECT_EQ(backward(zipDatabase(), query, c.expected.size()), c.expected);
 }
 
-const Names kMainStreetInTownOrder = {"BAKER BOB", "ADAMS ANN", "NASH NED", "GRANT GUS", "DAVIS DAN",
-                                      "FOX FRED"};
+const Names kMainStreetInTownOrder = {"BAKER BOB", "ADAMS ANN", "NASH NED", "GRANT GUS", "DAVIS DAN", "FOX FRED"};
 
 // Mend: a City text with a street visits every town the text begins, in
 // town-table order, each once, from its own seek of the street.
-INSTANTIATE_TEST_SUITE_P(
-    CityPrefixAndStreet, Format2Mends,
-    testing::Values(
-        SearchCase{"the first town found has another first street",
-                   Form().city("SAL").address("MAIN ST"), kMainStreetInTownOrder, {}},
-        SearchCase{"a whole town name that longer names begin with, street prefix",
-                   Form().city("SALEM").address("MAIN"),
-                   {"BAKER BOB", "ADAMS ANN", "NASH NED", "GRANT GUS", "DAVIS DAN"},
-                   {"ADAMS ANN", "NASH NED", "GRANT GUS"}},
-        SearchCase{"a house number whose number an earlier town has on another street",
-                   Form().city("SAL").address("5 MAIN ST"), {"FOX FRED"}, {}}));
+INSTANTIATE_TEST_SUITE_P(CityPrefixAndStreet, Format2Mends,
+                         testing::Values(SearchCase{"the first town found has another first street",
+                                                    Form().city("SAL").address("MAIN ST"),
+                                                    kMainStreetInTownOrder,
+                                                    {}},
+                                         SearchCase{"a whole town name that longer names begin with, street prefix",
+                                                    Form().city("SALEM").address("MAIN"),
+                                                    {"BAKER BOB", "ADAMS ANN", "NASH NED", "GRANT GUS", "DAVIS DAN"},
+                                                    {"ADAMS ANN", "NASH NED", "GRANT GUS"}},
+                                         SearchCase{"a house number whose number an earlier town has on another street",
+                                                    Form().city("SAL").address("5 MAIN ST"),
+                                                    {"FOX FRED"},
+                                                    {}}));
 
 // Mend: with a house number the search steps back into the entry before
 // only when it holds the same town and street.
-INSTANTIATE_TEST_SUITE_P(
-    HouseNumberStepBack, Format2Mends,
-    testing::Values(SearchCase{"the town's previous street has the same house number",
-                               Form().city("BATH").address("40 OAK AVE"), {"IRWIN IDA"}, {}}));
+INSTANTIATE_TEST_SUITE_P(HouseNumberStepBack, Format2Mends,
+                         testing::Values(SearchCase{"the town's previous street has the same house number",
+                                                    Form().city("BATH").address("40 OAK AVE"),
+                                                    {"IRWIN IDA"},
+                                                    {}}));
 
 // Mend: a SIC code text stands for every code that begins with it, merged
 // into main-file order, each listing once, also where it filters another
 // index.
-INSTANTIATE_TEST_SUITE_P(
-    SicCodePrefix, Format2Mends,
-    testing::Values(
-        SearchCase{"through the SIC index", Form().sic("581"),
-                   {"JONES DINER", "KING GRILL", "LANE BAR & GRILL", "MOORE TAVERN"},
-                   {"KING GRILL", "LANE BAR & GRILL"}},
-        SearchCase{"a shorter prefix", Form().sic("58"),
-                   {"JONES DINER", "KING GRILL", "LANE BAR & GRILL", "MOORE TAVERN"},
-                   {"KING GRILL", "LANE BAR & GRILL"}},
-        SearchCase{"filtering the address index", Form().city("BATH").sic("581"),
-                   {"JONES DINER", "KING GRILL", "LANE BAR & GRILL", "MOORE TAVERN"},
-                   {"KING GRILL", "LANE BAR & GRILL"}},
-        SearchCase{"filtering the telephone index", Form().phone("802555").sic("581"),
-                   {"JONES DINER", "KING GRILL", "LANE BAR & GRILL", "MOORE TAVERN"},
-                   {"KING GRILL", "LANE BAR & GRILL"}}));
+INSTANTIATE_TEST_SUITE_P(SicCodePrefix, Format2Mends,
+                         testing::Values(SearchCase{"through the SIC index",
+                                                    Form().sic("581"),
+                                                    {"JONES DINER", "KING GRILL", "LANE BAR & GRILL", "MOORE TAVERN"},
+                                                    {"KING GRILL", "LANE BAR & GRILL"}},
+                                         SearchCase{"a shorter prefix",
+                                                    Form().sic("58"),
+                                                    {"JONES DINER", "KING GRILL", "LANE BAR & GRILL", "MOORE TAVERN"},
+                                                    {"KING GRILL", "LANE BAR & GRILL"}},
+                                         SearchCase{"filtering the address index",
+                                                    Form().city("BATH").sic("581"),
+                                                    {"JONES DINER", "KING GRILL", "LANE BAR & GRILL", "MOORE TAVERN"},
+                                                    {"KING GRILL", "LANE BAR & GRILL"}},
+                                         SearchCase{"filtering the telephone index",
+                                                    Form().phone("802555").sic("581"),
+                                                    {"JONES DINER", "KING GRILL", "LANE BAR & GRILL", "MOORE TAVERN"},
+                                                    {"KING GRILL", "LANE BAR & GRILL"}}));
 
 // Mend: of a zip longer than the stored five characters only those five
 // are compared.
 INSTANTIATE_TEST_SUITE_P(
     ZipPlusFour, Format2Mends,
     testing::Values(
-        SearchCase{"nine digits", Form().zip("050011234"),
-                   {"ADAMS ANN", "CLARK CAROL", "EVANS EVE", "GRANT GUS"}, {}},
-        SearchCase{"with a hyphen", Form().zip("05001-123"),
-                   {"ADAMS ANN", "CLARK CAROL", "EVANS EVE", "GRANT GUS"}, {}},
-        SearchCase{"six characters", Form().zip("050012"),
-                   {"ADAMS ANN", "CLARK CAROL", "EVANS EVE", "GRANT GUS"}, {}},
-        SearchCase{"with the city, through the address index", Form().city("SALEM").zip("050011234"),
-                   {"EVANS EVE", "ADAMS ANN", "GRANT GUS", "CLARK CAROL"}, {}}));
+        SearchCase{"nine digits", Form().zip("050011234"), {"ADAMS ANN", "CLARK CAROL", "EVANS EVE", "GRANT GUS"}, {}},
+        SearchCase{
+            "with a hyphen", Form().zip("05001-123"), {"ADAMS ANN", "CLARK CAROL", "EVANS EVE", "GRANT GUS"}, {}},
+        SearchCase{"six characters", Form().zip("050012"), {"ADAMS ANN", "CLARK CAROL", "EVANS EVE", "GRANT GUS"}, {}},
+        SearchCase{"with the city, through the address index",
+                   Form().city("SALEM").zip("050011234"),
+                   {"EVANS EVE", "ADAMS ANN", "GRANT GUS", "CLARK CAROL"},
+                   {}}));
 
 TEST(Format1Mends, ZipPlusFourFindsTheListingsOfItsZip) {
     BuiltDatabase database(1, kResidentialListings);
@@ -233,18 +237,19 @@ TEST_P(SeekInTownRange, PagingOnFromASeekGivesTheSameListings) {
 const Names kSalInAddressOrder = {"EVANS EVE",   "ADAMS ANN", "NASH NED",  "GRANT GUS",
                                   "CLARK CAROL", "BAKER BOB", "DAVIS DAN", "FOX FRED"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SeekInTownRange,
-    testing::Values(
-        SeekCase{"city prefix alone, from a town that later towns begin with", Form().city("SAL"),
-                 kSalInAddressOrder, 1},
-        SeekCase{"city prefix and street, from the first town", Form().city("SALEM").address("MAIN"),
-                 {"BAKER BOB", "ADAMS ANN", "NASH NED", "GRANT GUS", "DAVIS DAN"}, 0},
-        SeekCase{"city prefix and street, from a town with more streets",
-                 Form().city("SALEM").address("MAIN"),
-                 {"BAKER BOB", "ADAMS ANN", "NASH NED", "GRANT GUS", "DAVIS DAN"}, 1},
-        SeekCase{"city prefix and street, from a town before the last", Form().city("SAL").address("MAIN ST"),
-                 kMainStreetInTownOrder, 3}));
+INSTANTIATE_TEST_SUITE_P(Cases, SeekInTownRange,
+                         testing::Values(SeekCase{"city prefix alone, from a town that later towns begin with",
+                                                  Form().city("SAL"), kSalInAddressOrder, 1},
+                                         SeekCase{"city prefix and street, from the first town",
+                                                  Form().city("SALEM").address("MAIN"),
+                                                  {"BAKER BOB", "ADAMS ANN", "NASH NED", "GRANT GUS", "DAVIS DAN"},
+                                                  0},
+                                         SeekCase{"city prefix and street, from a town with more streets",
+                                                  Form().city("SALEM").address("MAIN"),
+                                                  {"BAKER BOB", "ADAMS ANN", "NASH NED", "GRANT GUS", "DAVIS DAN"},
+                                                  1},
+                                         SeekCase{"city prefix and street, from a town before the last",
+                                                  Form().city("SAL").address("MAIN ST"), kMainStreetInTownOrder, 3}));
 
 }  // namespace
 }  // namespace vx

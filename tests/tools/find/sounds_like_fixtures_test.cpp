@@ -131,8 +131,8 @@ protected:
     // words, each as spelt, misspelt (two letters swapped, one dropped) and
     // with the start of a listing's rest, and a few fixed ones.
     static std::vector<std::string> queriesFor(const std::vector<std::string>& names) {
-        std::set<std::string> texts = {"SMYTHE", "MEYER", "KATHERINE", "A-1", "ZZZZZZZZ", "JONSON", "  SMITH J",
-                                       "O", "SCHMIDT", "WILIAMS"};
+        std::set<std::string> texts = {"SMYTHE", "MEYER",     "KATHERINE", "A-1",     "ZZZZZZZZ",
+                                       "JONSON", "  SMITH J", "O",         "SCHMIDT", "WILIAMS"};
         for (std::size_t n = 0; n < names.size(); n += 23) {
             const std::string& name = names[n];
             const std::size_t blank = name.find(' ');
@@ -205,7 +205,8 @@ TEST_F(SoundsLikeFixtures, AnIndexOfAnotherBuildIsRefusedAndTheScanUsed) {
 TEST_F(SoundsLikeFixtures, OtherRowsFilterTheListingsInNameOrder) {
     for (const Fixture& f : kFixtures) {
         for (bool rebuilt : {false, true}) {
-            const Opened db = open(static_cast<int>(f.format), rebuilt ? rebuiltHost(f) : fixtures() + "/" + f.folder + "/" + f.base);
+            const Opened db =
+                open(static_cast<int>(f.format), rebuilt ? rebuiltHost(f) : fixtures() + "/" + f.folder + "/" + f.base);
             ASSERT_FALSE(db.names.empty());
             // The city and state of the first listing, and the business rows.
             ListingRecord first;

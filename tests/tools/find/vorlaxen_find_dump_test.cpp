@@ -94,8 +94,7 @@ struct DamagedCopy {
     const char* damage;  // "missing", "empty" or "truncated"
 };
 
-std::string copyFixture(const test::FixtureDatabase& db, const DamagedCopy& damaged,
-                        const test::TempDir& scratch) {
+std::string copyFixture(const test::FixtureDatabase& db, const DamagedCopy& damaged, const test::TempDir& scratch) {
     namespace fs = std::filesystem;
     std::string folder = std::string(db.base) + "-" + damaged.extension + "-" + damaged.damage;
     for (const fs::directory_entry& entry : fs::directory_iterator(test::fixtureFolder(db))) {

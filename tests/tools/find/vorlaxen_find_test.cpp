@@ -21,8 +21,8 @@
 namespace vx {
 namespace {
 
-using test::fixturesDirectory;
 using test::findProgram;
+using test::fixturesDirectory;
 using test::runTool;
 using test::ToolResult;
 
@@ -36,9 +36,9 @@ TEST(VorlaxenFind, HelpNamesEveryOption) {
     ToolResult run = runFindTool({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    for (const char* option : {"--db", "--title", "--name", "--city", "--state", "--address", "--zip",
-                               "--phone", "--limit", "--sic", "--browse", "--from", "--format", "--count",
-                               "--max", "--dump", "--help"}) {
+    for (const char* option :
+         {"--db", "--title", "--name", "--city", "--state", "--address", "--zip", "--phone", "--limit", "--sic",
+          "--browse", "--from", "--format", "--count", "--max", "--dump", "--help"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }
@@ -59,9 +59,7 @@ TEST(VorlaxenFind, ExitStatusLikeGrep) {
         {{"--db", kFormat2, "--name", "BOYD", "--max", "0"}, 1, ""},
         {{"--db", kFormat2, "--name", "BOYD", "--browse", "street", "--from", "999"}, 1, ""},
         {{"--db", kFormat2, "--limit", "some"}, 2, "--limit takes all, business or residential"},
-        {{"--db", kFormat2, "--format", "pdf"},
-         2,
-         "--format takes delimited, galley, label, card, fixed, csv or json"},
+        {{"--db", kFormat2, "--format", "pdf"}, 2, "--format takes delimited, galley, label, card, fixed, csv or json"},
         {{"--db", kFormat2, "--browse", "town"}, 2, "--browse takes street, phone or name"},
         {{"--db", kFormat2, "--from", "0"}, 2, "--from takes"},
         {{"--db", kFormat2, "--max", "many"}, 2, "--max takes"},
@@ -72,8 +70,7 @@ TEST(VorlaxenFind, ExitStatusLikeGrep) {
         {{"--name", "BOYD"}, 2, "no action given"},
         {{"--db", kFormat2, "--title", "FORMAT"}, 2, "--title is for use without --db"},
         {{"--db", kFormat2, "--name", "BOYD", "--from", "2"}, 2, "--from goes with --browse"},
-        {{"--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db",
-          kFormat2},
+        {{"--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db", kFormat2, "--db", kFormat2},
          2,
          "at most five"},
         {{"--db", scratch.file("MISSING")}, 2, "no such database"},

@@ -62,10 +62,9 @@ std::vector<Listing> readListings(const std::string& file) {
 }
 
 // vorlaxen-mkdb builds the file only when it rejects no row.
-void expectBuildsWhole(const test::TempDir& dir, const std::string& file, int format,
-                       std::size_t count) {
+void expectBuildsWhole(const test::TempDir& dir, const std::string& file, int format, std::size_t count) {
     const auto result = test::runShell(program("vorlaxen-mkdb") + " --format " + std::to_string(format) +
-                                                  " --title Generated " + file + " " + dir.file("DB") + " 2>&1");
+                                       " --title Generated " + file + " " + dir.file("DB") + " 2>&1");
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_NE(result.out.find(std::to_string(count) + " listings"), std::string::npos) << result.out;
 }

@@ -30,8 +30,7 @@ ToolResult mkdb(const test::TempDir& dir, int format, std::vector<std::string> o
 }
 
 std::string csvDump(const test::TempDir& dir) {
-    const ToolResult result =
-        test::runTool(test::findProgram(), {"--dump", dir.file("DB.zkt"), "--format", "csv"});
+    const ToolResult result = test::runTool(test::findProgram(), {"--dump", dir.file("DB.zkt"), "--format", "csv"});
     EXPECT_EQ(result.status, 0) << result.err;
     return result.out;
 }
@@ -39,9 +38,13 @@ std::string csvDump(const test::TempDir& dir) {
 // "(514) 555-1234" style, semicolons, one address column, Windows characters.
 const char kChamber[] =
     "Company;Address;City;State;Zip;Telephone;Fax\r\n"
-    "Caf\xE9 Ol\xE9;12 Main St, Apt 4;Montr\xE9" "al;Quebec;h2x 1y4;(514) 555-1234;\r\n"
-    "Boulangerie Ste-Anne;450 Boulevard Saint-Laurent Suite 20;MONTR\xC9" "AL;QC;H2Y-1Y4;+1 514 555 9876;x\r\n"
-    "\x8C" "uvres d'art;7 Rue Jarry;Laval;Qu\xE9" "bec;H7N 1A1;514.555.2000;\r\n";
+    "Caf\xE9 Ol\xE9;12 Main St, Apt 4;Montr\xE9"
+    "al;Quebec;h2x 1y4;(514) 555-1234;\r\n"
+    "Boulangerie Ste-Anne;450 Boulevard Saint-Laurent Suite 20;MONTR\xC9"
+    "AL;QC;H2Y-1Y4;+1 514 555 9876;x\r\n"
+    "\x8C"
+    "uvres d'art;7 Rue Jarry;Laval;Qu\xE9"
+    "bec;H7N 1A1;514.555.2000;\r\n";
 
 TEST(MkdbAnyCsv, AChamberOfCommerceListInWindowsCharacters) {
     test::TempDir dir;
@@ -74,7 +77,8 @@ TEST(MkdbAnyCsv, AChamberOfCommerceListInWindowsCharacters) {
 TEST(MkdbAnyCsv, ACrmExportWithFirstAndLastNames) {
     test::TempDir dir;
     dir.write("in.csv",
-              "\xEF\xBB\xBF" "First Name,Last Name,Company,Street Address,City,State,Postal Code,Phone,Email\n"
+              "\xEF\xBB\xBF"
+              "First Name,Last Name,Company,Street Address,City,State,Postal Code,Phone,Email\n"
               "John,Smith,,40 Elm Drive,Salem,New York,12345-6789,518-555-0100,js@example.com\n"
               ",,Acme Plumbing,9 Oak Ave Ste 5,Salem,NY,12345,518-555-0199,info@example.com\n");
     const ToolResult result = mkdb(dir, 2, {"--quiet"});
@@ -98,23 +102,40 @@ TEST(MkdbAnyCsv, EachErrorNamesItsLineAndWritesNothing) {
     const std::string header = "Company,City,State,Zip,Telephone\n";
     const std::string good = "Acme,Salem,NY,12345,518-555-1234\n";
     const BadInput cases[] = {
-        {"a required field without a column", "Company,City,State,Zip\nAcme,Salem,NY,12345\n", {},
+        {"a required field without a column",
+         "Company,City,State,Zip\nAcme,Salem,NY,12345\n",
+         {},
          "vorlaxen-mkdb: line 1: no column gives the phone; the header has: Company, City, State, Zip"},
-        {"not UTF-8, no --encoding", header + good + "Caf\xE9,Salem,NY,12345,518-555-1234\n" + good, {},
+        {"not UTF-8, no --encoding",
+         header + good + "Caf\xE9,Salem,NY,12345,518-555-1234\n" + good,
+         {},
          "vorlaxen-mkdb: line 3: the input is not UTF-8 (the name holds the byte 0xE9); if the file is in Windows "
          "or Latin-1 characters, give --encoding cp1252 (or --encoding latin1); nothing written"},
-        {"not UTF-8 in the header", "Soci\xE9t\xE9,City,State,Zip,Telephone\n" + good, {},
+        {"not UTF-8 in the header",
+         "Soci\xE9t\xE9,City,State,Zip,Telephone\n" + good,
+         {},
          "vorlaxen-mkdb: line 1: the header is not UTF-8; if the file is in Windows or Latin-1 characters, give "
          "--encoding cp1252"},
-        {"a character that cannot be stored", header + good + "Acme™,Salem,NY,12345,518-555-1234\n", {},
+        {"a character that cannot be stored",
+         header + good + "Acme™,Salem,NY,12345,518-555-1234\n",
+         {},
          "vorlaxen-mkdb: line 3: name \"Acme™\" holds '™' (U+2122), a character that cannot be stored"},
-        {"a bad telephone number", header + good + good + "Acme,Salem,NY,12345,555-1234\n", {},
+        {"a bad telephone number",
+         header + good + good + "Acme,Salem,NY,12345,555-1234\n",
+         {},
          "vorlaxen-mkdb: line 4: phone \"555-1234\" has seven digits and no area code"},
-        {"an unknown field in --columns", header + good, {"--columns", "colour=Company"},
+        {"an unknown field in --columns",
+         header + good,
+         {"--columns", "colour=Company"},
          "no field is called \"colour\""},
-        {"a header --columns does not find", header + good, {"--columns", "name=Firm"},
+        {"a header --columns does not find",
+         header + good,
+         {"--columns", "name=Firm"},
          "--columns names \"Firm\", but the header has no such column"},
-        {"an unknown character set", header + good, {"--encoding", "ebcdic"}, "--encoding must be utf8, latin1 or cp1252"},
+        {"an unknown character set",
+         header + good,
+         {"--encoding", "ebcdic"},
+         "--encoding must be utf8, latin1 or cp1252"},
         {"an unknown delimiter", header + good, {"--delimiter", ":"}, "--delimiter must be , ; | or tab"},
     };
     for (const BadInput& c : cases) {
@@ -156,9 +177,15 @@ TEST(MkdbAnyCsv, TheTitleIsStoredInTheScreensCharacters) {
         const char* stored;  // the catalog's first line; empty: refused
         const char* error;
     } cases[] = {
-        {"Montréal listings", "Montr\x82" "al listings", ""},
+        {"Montréal listings",
+         "Montr\x82"
+         "al listings",
+         ""},
         {"Ærø Ünïon Ñ", "\x92ro \x9An\x8Bon \xA5", ""},  // code page 437 has all but ø
-        {"Łódź Świętokrzyskie", "L\xA2" "dz Swietokrzyskie", ""},  // folded, small letters kept small
+        {"Łódź Świętokrzyskie",
+         "L\xA2"
+         "dz Swietokrzyskie",
+         ""},  // folded, small letters kept small
         {"Listings ™", "", "the title holds '™' (U+2122), which the screen cannot show"},
         {"Bad \xE9 bytes", "", "the title is not UTF-8 text"},
     };
@@ -176,8 +203,7 @@ TEST(MkdbAnyCsv, TheTitleIsStoredInTheScreensCharacters) {
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(dir.read("DB.zkt"), std::string(c.stored) + "\r\n2\r\n");
         // vorlaxen-find --title takes the title as typed.
-        const ToolResult found = test::runTool(test::findProgram(),
-                                                          {"--title", c.title, "--name", "ACME"}, dir.path());
+        const ToolResult found = test::runTool(test::findProgram(), {"--title", c.title, "--name", "ACME"}, dir.path());
         EXPECT_EQ(found.status, 0) << found.err;
         EXPECT_NE(found.out.find("ACME"), std::string::npos) << found.out;
     }

@@ -31,8 +31,8 @@ using test::ShellResult;
 ShellResult run(const std::string& command) { return test::runShell(command + " 2>&1"); }
 
 std::string mkdb(const test::TempDir& dir, int format, const std::string& options = "") {
-    return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) +
-           " --title Test " + options + " " + dir.file("in.csv") + " " + dir.file("DB");
+    return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) + " --title Test " + options +
+           " " + dir.file("in.csv") + " " + dir.file("DB");
 }
 
 struct BadInput {
@@ -44,7 +44,8 @@ struct BadInput {
 
 TEST(MkdbCommand, BadInputNamesTheLineAndWritesNothing) {
     const BadInput cases[] = {
-        {"missing column", 2, std::string(kHeader) + kGoodRow + "SMITH JANE,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5\n",
+        {"missing column", 2,
+         std::string(kHeader) + kGoodRow + "SMITH JANE,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5\n",
          "line 3: expected 14 fields, found 13"},
         {"32-character name", 2,
          std::string(kHeader) + "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,\n" +
@@ -52,8 +53,7 @@ TEST(MkdbCommand, BadInputNamesTheLineAndWritesNothing) {
          "line 2: name is longer than 31 characters"},
         {"business row for format 1", 1, std::string(kHeader) + kGoodRow + kGoodRow + kGoodBusiness,
          "line 4: business listing, but a format-1 database holds residential listings only"},
-        {"bad phone", 3,
-         std::string(kHeader) + "TREMBLAY LUC,5,YONGE,RUE,,TORONTO,ON,M5V2T6,416,55512,R,0,4,\n",
+        {"bad phone", 3, std::string(kHeader) + "TREMBLAY LUC,5,YONGE,RUE,,TORONTO,ON,M5V2T6,416,55512,R,0,4,\n",
          "line 2: phone \"55512\" does not have ten digits (or seven with an area code)"},
         {"wrong header", 2, std::string("name,house,street\n") + kGoodRow,
          "line 1: no column gives the city, state, zip, phone; the header has: name, house, street"},
@@ -136,16 +136,16 @@ TEST(MkdbCommand, OutputBaseWithoutDirectoryPartBuildsInTheCurrentDirectory) {
         result = run(inDir + "in.csv " + base);
         EXPECT_EQ(result.status, 0) << result.out;
         EXPECT_EQ(filesIn(dir.path()),
-                  (std::vector<std::string>{".DB.current", ".DB.gen-1", "DB.ARE", "DB.BIF", "DB.EMP", "DB.MF",
-                                            "DB.NIX", "DB.PIX", "DB.PUB", "DB.SIX", "DB.SLX", "DB.STR", "DB.SUF",
-                                            "DB.TWN", "DB.zkt", "bad.csv", "in.csv"}));
+                  (std::vector<std::string>{".DB.current", ".DB.gen-1", "DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX",
+                                            "DB.PIX", "DB.PUB", "DB.SIX", "DB.SLX", "DB.STR", "DB.SUF", "DB.TWN",
+                                            "DB.zkt", "bad.csv", "in.csv"}));
     }
 }
 
 TEST(MkdbCommand, EveryRejectedRowIsReported) {
     test::TempDir dir;
-    dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" +
-                            kGoodRow + "Y,1,MAIN,ST,,SALEM,NY,12345,518,5551234,Q,0,5,\n");
+    dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" + kGoodRow +
+                            "Y,1,MAIN,ST,,SALEM,NY,12345,518,5551234,Q,0,5,\n");
     const ShellResult result = run(mkdb(dir, 2));
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.out.find("line 3: zip must be 5 digits"), std::string::npos) << result.out;
@@ -190,7 +190,8 @@ TEST(MkdbCommand, RowsFarIntoALargeInputAreNamedByTheirLinesInOrder) {
         const ShellResult result = run(mkdb(dir, 2, "--skip-bad"));
         EXPECT_EQ(result.status, 0) << result.out;
         std::vector<std::string> reported;
-        for (std::size_t at = result.out.find("line "); at != std::string::npos; at = result.out.find("line ", at + 1)) {
+        for (std::size_t at = result.out.find("line "); at != std::string::npos;
+             at = result.out.find("line ", at + 1)) {
             reported.push_back(result.out.substr(at, result.out.find('\n', at) - at));
         }
         EXPECT_EQ(reported, expected);
@@ -202,17 +203,16 @@ TEST(MkdbCommand, RowsFarIntoALargeInputAreNamedByTheirLinesInOrder) {
 
 TEST(MkdbCommand, SkipBadBuildsFromTheGoodRowsAndSaysHowManyItSkipped) {
     test::TempDir dir;
-    dir.write("in.csv", std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" +
-                            kGoodBusiness);
+    dir.write("in.csv",
+              std::string(kHeader) + kGoodRow + "X,1,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,\n" + kGoodBusiness);
     const ShellResult result = run(mkdb(dir, 2, "--skip-bad"));
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_NE(result.out.find("line 3: zip must be 5 digits"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("vorlaxen-mkdb: 2 listings, 13 files, "), std::string::npos) << result.out;
     EXPECT_NE(result.out.find(", 1 bad rows skipped"), std::string::npos) << result.out;
-    EXPECT_EQ(filesIn(dir.path()),
-              (std::vector<std::string>{".DB.current", ".DB.gen-1", "DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX",
-                                        "DB.PIX", "DB.PUB", "DB.SIX", "DB.SLX", "DB.STR", "DB.SUF", "DB.TWN",
-                                        "DB.zkt", "in.csv"}));
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{".DB.current", ".DB.gen-1", "DB.ARE", "DB.BIF", "DB.EMP",
+                                                             "DB.MF", "DB.NIX", "DB.PIX", "DB.PUB", "DB.SIX", "DB.SLX",
+                                                             "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt", "in.csv"}));
     EXPECT_EQ(dir.read("DB.zkt"), "Test\r\n2\r\n");
 }
 
@@ -287,7 +287,8 @@ TEST(MkdbCommand, SingleListingDatabaseOfEachFormat) {
 
 TEST(MkdbCommand, LayoutThatCannotHoldTheRecordsIsRefused) {
     test::TempDir dir;
-    dir.write("in.csv", std::string(kHeader) + "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,\n");
+    dir.write("in.csv",
+              std::string(kHeader) + "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,\n");
     ShellResult result = run(mkdb(dir, 2, "--block-size 32"));
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.out.find("block size must be from 64 to 1048576 bytes"), std::string::npos);

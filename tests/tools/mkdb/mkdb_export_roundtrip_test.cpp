@@ -22,8 +22,7 @@ struct Database {
 };
 
 std::string dump(const std::string& database, const char* format) {
-    const test::ToolResult result =
-        test::runTool(test::findProgram(), {"--dump", database, "--format", format});
+    const test::ToolResult result = test::runTool(test::findProgram(), {"--dump", database, "--format", format});
     EXPECT_EQ(result.status, 0) << database << "\n" << result.err;
     return result.out;
 }

@@ -37,7 +37,6 @@ using test::runShell;
 using test::shellQuote;
 using test::ShellResult;
 
-
 // The rebuilt fixture databases, made once for all tests here.
 class RebuiltFixtures : public ::testing::Test {
 protected:
@@ -105,8 +104,8 @@ TEST_F(RebuiltFixtures, MainFileHoldsTheSameListingsInTheSameOrder) {
         // each run as a sorted set, and the sequence of runs exactly.
         std::size_t start = 0;
         for (std::size_t i = 1; i <= a.size(); ++i) {
-            const bool runEnds = i == a.size() || std::string(a[i].name) != a[start].name ||
-                                 std::string(a[i].city) != a[start].city;
+            const bool runEnds =
+                i == a.size() || std::string(a[i].name) != a[start].name || std::string(a[i].city) != a[start].city;
             if (!runEnds) {
                 continue;
             }
@@ -196,7 +195,9 @@ TEST_F(RebuiltFixtures, EveryFixtureQueryGivesTheExpectedLines) {
         const char* folder;
         std::vector<const char*> members;
     };
-    const Set sets[] = {{"fmt1", {"fmt1/FMT1"}}, {"fmt2", {"fmt2/FMT2"}}, {"fmt3", {"fmt3/FMT3"}},
+    const Set sets[] = {{"fmt1", {"fmt1/FMT1"}},
+                        {"fmt2", {"fmt2/FMT2"}},
+                        {"fmt3", {"fmt3/FMT3"}},
                         {"merge", {"merge/mrga/MRGA", "merge/mrgb/MRGB"}}};
     for (const Set& set : sets) {
         const std::vector<test::ExpectedQuery> queries = test::readExpected(set.folder);

@@ -79,7 +79,9 @@ const LineEndCase kLineEnds[] = {
     {"a1,b1\ra2,b2\ra3,b3", {1, 2, 3}},
     {"a1,b1\r\ra2,b2", {1, 3}},
     {"\"a1\",b1\r\"a2\",b2\r", {1, 2}},
-    {"\xEF\xBB\xBF" "a1,b1\r\na2,b2", {1, 2}},
+    {"\xEF\xBB\xBF"
+     "a1,b1\r\na2,b2",
+     {1, 2}},
 };
 
 TEST(MkdbCsv, LinesEndInLfCrLfOrCrAndAByteOrderMarkIsSkipped) {
@@ -155,8 +157,7 @@ const RowCase kRows[] = {
     {2, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,51,5551234,R,0,5,", "area code must be 3 digits"},
     {2, "SMITH JOHN,16777216,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,",
      "house number is not a number from 0 to 16777215"},
-    {2, "SMITH JOHN,12A,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,",
-     "house number is not a number from 0 to 16777215"},
+    {2, "SMITH JOHN,12A,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,5,", "house number is not a number from 0 to 16777215"},
     {2, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,1234,518,5551234,R,0,5,", "zip must be 5 digits"},
     {3, "SMITH JOHN,12,MAIN,ST,,SALEM,ON,M5V2T,416,5551234,R,0,5,", "postal code must be 6 letters and digits"},
     {2, "SMITH JOHN,12,MAIN,ST,,SALEM,N,12345,518,5551234,R,0,5,", "state must be two letters"},
@@ -201,7 +202,8 @@ const RowCase kRows[] = {
     {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,\t,", "publication year code must be one character"},
     {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,\xc3\xa9,",
      "publication year code must be one character"},
-    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,,\xc3\xa9", "SIC text holds a character that cannot be stored"},
+    {1, "SMITH JOHN,12,MAIN,ST,,SALEM,NY,12345,518,5551234,R,0,,\xc3\xa9",
+     "SIC text holds a character that cannot be stored"},
 };
 
 // A NUL byte cannot stand in the table above.

@@ -26,8 +26,7 @@ std::vector<unsigned char> readBytes(const std::string& path) {
 }
 
 // Writes the records and opens the file again with the reader.
-std::unique_ptr<KeyedRecordFile> roundTrip(const std::vector<std::string>& records,
-                                           const mkdb::KeyedFileLayout& layout,
+std::unique_ptr<KeyedRecordFile> roundTrip(const std::vector<std::string>& records, const mkdb::KeyedFileLayout& layout,
                                            mkdb::WrittenKeyedFile* written = nullptr) {
     test::TempDir dir;
     mkdb::KeyedFileWriter writer(dir.file("file"), layout);

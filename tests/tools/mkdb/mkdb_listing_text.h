@@ -10,8 +10,8 @@ namespace vx::test {
 
 inline std::string describeListing(const ListingRecord& r) {
     return std::string(r.name) + '|' + std::to_string(r.houseNumber()) + '|' + r.street + '|' + r.suffix + '|' +
-           r.city + '|' + r.state + '|' + r.zip + '|' + r.phone + '|' + r.listingCode + '|' + r.employeeCode +
-           '|' + r.pubYearCode + '|' + r.sicCodes;
+           r.city + '|' + r.state + '|' + r.zip + '|' + r.phone + '|' + r.listingCode + '|' + r.employeeCode + '|' +
+           r.pubYearCode + '|' + r.sicCodes;
 }
 
 }  // namespace vx::test

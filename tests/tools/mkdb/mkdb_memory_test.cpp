@@ -23,10 +23,9 @@ using test::ShellResult;
 
 ShellResult run(const std::string& command) { return test::runShell(command + " 2>&1"); }
 
-std::string mkdb(const test::TempDir& dir, int format, const std::string& options,
-                 const std::string& output) {
-    return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) + " --title Spill " +
-           options + " " + dir.file("in.csv") + " " + dir.file(output + "/DB");
+std::string mkdb(const test::TempDir& dir, int format, const std::string& options, const std::string& output) {
+    return std::string(VX_BIN_DIR) + "/vorlaxen-mkdb --format " + std::to_string(format) + " --title Spill " + options +
+           " " + dir.file("in.csv") + " " + dir.file(output + "/DB");
 }
 
 void generate(const test::TempDir& dir, int format, int count) {

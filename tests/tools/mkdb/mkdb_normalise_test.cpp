@@ -97,7 +97,8 @@ TEST(MkdbColumns, EachRowTakesTheNameItHas) {
     const InputLayout layout = layoutFor("Company,First Name,Last Name,City,State,Zip,Phone");
     EXPECT_EQ(normalised(layout, "Acme Plumbing,,,Salem,NY,12345,5185551234"),
               "ACME PLUMBING|||||SALEM|NY|12345|518|5551234|R|||");
-    EXPECT_EQ(normalised(layout, ",Jane,Doe,Salem,NY,12345,5185551234"), "DOE JANE|||||SALEM|NY|12345|518|5551234|R|||");
+    EXPECT_EQ(normalised(layout, ",Jane,Doe,Salem,NY,12345,5185551234"),
+              "DOE JANE|||||SALEM|NY|12345|518|5551234|R|||");
     EXPECT_EQ(normalised(layout, ",,Doe,Salem,NY,12345,5185551234"), "DOE|||||SALEM|NY|12345|518|5551234|R|||");
 }
 
@@ -133,11 +134,13 @@ TEST(MkdbColumns, AMissingFieldIsNamedWithTheHeadersSeen) {
         {"Company,City,State,Zip",
          "no column gives the phone; the header has: Company, City, State, Zip (--columns FIELD=HEADER names a "
          "column for a field)"},
-        {"Email,City,State,Zip,Phone", "no column gives the name (or first_name and last_name); the header has: "
-                                       "Email, City, State, Zip, Phone (--columns FIELD=HEADER names a column for a "
-                                       "field)"},
-        {"name,,Phone", "no column gives the city, state, zip; the header has: name, (blank), Phone (--columns "
-                        "FIELD=HEADER names a column for a field)"},
+        {"Email,City,State,Zip,Phone",
+         "no column gives the name (or first_name and last_name); the header has: "
+         "Email, City, State, Zip, Phone (--columns FIELD=HEADER names a column for a "
+         "field)"},
+        {"name,,Phone",
+         "no column gives the city, state, zip; the header has: name, (blank), Phone (--columns "
+         "FIELD=HEADER names a column for a field)"},
     };
     for (const Case& c : cases) {
         InputLayout layout;
@@ -150,10 +153,13 @@ TEST(MkdbDelimiters, AreFoundFromTheHeaderLine) {
         const char* header;
         char delimiter;
     } cases[] = {
-        {"name,city,state,zip,phone", ','},  {"name;city;state;zip;phone", ';'},
-        {"name\tcity\tstate\tzip\tphone", '\t'}, {"name|city|state|zip|phone", '|'},
+        {"name,city,state,zip,phone", ','},
+        {"name;city;state;zip;phone", ';'},
+        {"name\tcity\tstate\tzip\tphone", '\t'},
+        {"name|city|state|zip|phone", '|'},
         // Inside quotes a character separates nothing.
-        {"\"a;b;c;d\",city,state,zip,phone", ','}, {"\"a,b,c,d,e\";city;state;zip;phone", ';'},
+        {"\"a;b;c;d\",city,state,zip,phone", ','},
+        {"\"a,b,c,d,e\";city;state;zip;phone", ';'},
         {"name", ','},
     };
     for (const Case& c : cases) EXPECT_EQ(detectDelimiter(c.header), c.delimiter) << c.header;
@@ -182,12 +188,30 @@ TEST(MkdbEncodings, EachCharacterSetIsReadAndFolded) {
         const char* city;  // the city's bytes
         const char* expected;
     } cases[] = {
-        {TextEncoding::Utf8, "Montr\xC3\xA9" "al", "MONTREAL"},
-        {TextEncoding::Latin1, "Montr\xE9" "al", "MONTREAL"},
-        {TextEncoding::Cp1252, "Montr\xE9" "al", "MONTREAL"},
-        {TextEncoding::Cp1252, "\x8C" "uvre", "OEUVRE"},   // Œ
-        {TextEncoding::Latin1, "\xC6" "r\xF8", "AERO"},    // Æ, ø
-        {TextEncoding::Utf8, "Stra\xC3\x9F" "e", "STRASSE"},
+        {TextEncoding::Utf8,
+         "Montr\xC3\xA9"
+         "al",
+         "MONTREAL"},
+        {TextEncoding::Latin1,
+         "Montr\xE9"
+         "al",
+         "MONTREAL"},
+        {TextEncoding::Cp1252,
+         "Montr\xE9"
+         "al",
+         "MONTREAL"},
+        {TextEncoding::Cp1252,
+         "\x8C"
+         "uvre",
+         "OEUVRE"},  // Œ
+        {TextEncoding::Latin1,
+         "\xC6"
+         "r\xF8",
+         "AERO"},  // Æ, ø
+        {TextEncoding::Utf8,
+         "Stra\xC3\x9F"
+         "e",
+         "STRASSE"},
     };
     for (const Case& c : cases) {
         InputOptions options;
@@ -205,10 +229,14 @@ TEST(MkdbEncodings, ByteOrderMarksAndBytesThatAreNotUtf8) {
     InputLayout layout;
     EXPECT_EQ(readInputLayout(std::string("\xFF\xFEn\0a\0", 6), DatabaseFormat::ZipCoded, {}, layout),
               "the input is UTF-16 text; save it as UTF-8 (or CSV) and build again");
-    EXPECT_NE(readInputLayout("Soci\xE9t\xE9,city,state,zip,phone\n", DatabaseFormat::ZipCoded, {}, layout).find("--encoding cp1252"),
+    EXPECT_NE(readInputLayout("Soci\xE9t\xE9,city,state,zip,phone\n", DatabaseFormat::ZipCoded, {}, layout)
+                  .find("--encoding cp1252"),
               std::string::npos);
     const InputLayout utf8 = layoutFor("name,city,state,zip,phone");
-    EXPECT_EQ(normalised(utf8, "Acme,Montr\xE9" "al,NY,12345,5185551234"), "not UTF-8: the city holds the byte 0xE9");
+    EXPECT_EQ(normalised(utf8,
+                         "Acme,Montr\xE9"
+                         "al,NY,12345,5185551234"),
+              "not UTF-8: the city holds the byte 0xE9");
     // In an ignored column the bytes are left alone.
     EXPECT_EQ(normalised(layoutFor("name,city,state,zip,phone,notes"), "Acme,Salem,NY,12345,5185551234,caf\xE9"),
               "ACME|||||SALEM|NY|12345|518|5551234|R|||");
@@ -233,7 +261,8 @@ TEST(MkdbNormalise, TextsAreTrimmedFoldedOrRejectedNamingTheCharacter) {
          "rejected: name \"Acme™\" holds '™' (U+2122), a character that cannot be stored"},
         {"Acme,Москва,NY,12345,5185551234",
          "rejected: city \"Москва\" holds 'М' (U+041C), a character that cannot be stored"},
-        {"Ac\tme,Salem,NY,12345,5185551234", "rejected: name \"Ac\tme\" holds U+0009, a character that cannot be stored"},
+        {"Ac\tme,Salem,NY,12345,5185551234",
+         "rejected: name \"Ac\tme\" holds U+0009, a character that cannot be stored"},
         {"Acme,Salem,NY,12345", "rejected: expected 5 fields, found 4"},
         {"Acme,Salem,NY,12345,5185551234,x", "rejected: expected 5 fields, found 6"},
     };
@@ -261,7 +290,8 @@ TEST(MkdbNormalise, TelephoneNumbersInEveryCommonForm) {
         {true, "514", "(514) 555-1234", "514|5551234"},
         {false, "", "555-1234", "rejected: phone \"555-1234\" has seven digits and no area code"},
         {true, "", "555-1234", "rejected: phone \"555-1234\" has seven digits and no area code"},
-        {false, "", "514-555-12", "rejected: phone \"514-555-12\" does not have ten digits (or seven with an area code)"},
+        {false, "", "514-555-12",
+         "rejected: phone \"514-555-12\" does not have ten digits (or seven with an area code)"},
         {false, "", "514-555-1234 ext 5",
          "rejected: phone \"514-555-1234 ext 5\" holds a character other than digits, blanks, '-', '.', '/', '(', ')' "
          "and a leading '+'"},
@@ -305,7 +335,7 @@ TEST(MkdbNormalise, AddressesAreSplit) {
         {"40 Elm Dr Rm 210", "40|ELM|DR|RM 210"},
         {"40 Elm Dr Rear", "40|ELM|DR|REAR"},
         {"12 Broadway", "12|BROADWAY||"},
-        {"12 Parkway", "12|PARKWAY||"},   // the street's only word stays its name
+        {"12 Parkway", "12|PARKWAY||"},  // the street's only word stays its name
         {"Main St", "|MAIN|ST|"},
         {"RR 2", "|RR 2||"},
         {"PO Box 77", "|PO BOX 77||"},
@@ -353,12 +383,12 @@ TEST(MkdbNormalise, AStreetColumnLosesItsTrailingType) {
 
 TEST(MkdbNormalise, StreetTypesHaveOneStandardAbbreviation) {
     const std::pair<const char*, const char*> cases[] = {
-        {"AVENUE", "AVE"}, {"AV", "AVE"},     {"AVE", "AVE"},       {"STREET", "ST"},     {"ST", "ST"},
-        {"STR", "ST"},     {"BOULEVARD", "BLVD"}, {"BLVD", "BLVD"}, {"ROAD", "RD"},       {"DRIVE", "DR"},
-        {"LANE", "LN"},    {"COURT", "CT"},   {"CRT", "CT"},        {"CIRCLE", "CIR"},    {"PARKWAY", "PKWY"},
-        {"PKY", "PKWY"},   {"HIGHWAY", "HWY"}, {"TERRACE", "TER"},  {"PLACE", "PL"},     {"CRESCENT", "CRES"},
-        {"CROSSING", "XING"}, {"VISTA", "VIS"}, {"WAY", "WAY"},     {"RUE", "RUE"},       {"CHEMIN", "CH"},
-        {"MONTEE", "MTEE"}, {"PROMENADE", "PROM"}, {"ESPLANADE", "ESPL"}, {"CENTRE", "CTR"}, {"SQUARE", "SQ"},
+        {"AVENUE", "AVE"},    {"AV", "AVE"},         {"AVE", "AVE"},        {"STREET", "ST"},  {"ST", "ST"},
+        {"STR", "ST"},        {"BOULEVARD", "BLVD"}, {"BLVD", "BLVD"},      {"ROAD", "RD"},    {"DRIVE", "DR"},
+        {"LANE", "LN"},       {"COURT", "CT"},       {"CRT", "CT"},         {"CIRCLE", "CIR"}, {"PARKWAY", "PKWY"},
+        {"PKY", "PKWY"},      {"HIGHWAY", "HWY"},    {"TERRACE", "TER"},    {"PLACE", "PL"},   {"CRESCENT", "CRES"},
+        {"CROSSING", "XING"}, {"VISTA", "VIS"},      {"WAY", "WAY"},        {"RUE", "RUE"},    {"CHEMIN", "CH"},
+        {"MONTEE", "MTEE"},   {"PROMENADE", "PROM"}, {"ESPLANADE", "ESPL"}, {"CENTRE", "CTR"}, {"SQUARE", "SQ"},
     };
     for (const auto& [word, standard] : cases) {
         ASSERT_TRUE(standardStreetType(word)) << word;
@@ -369,11 +399,25 @@ TEST(MkdbNormalise, StreetTypesHaveOneStandardAbbreviation) {
 
 TEST(MkdbNormalise, StateAndProvinceNamesBecomeTheirCodes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"NEW YORK", "NY"},     {"NY", "NY"},        {"N.Y.", "NY"},       {"QUEBEC", "QC"},
-        {"QC", "QC"},           {"ONTARIO", "ON"},   {"BRITISH COLUMBIA", "BC"}, {"NEWFOUNDLAND AND LABRADOR", "NF"},
-        {"NEWFOUNDLAND", "NF"}, {"NL", "NF"},        {"NF", "NF"},         {"PRINCE EDWARD ISLAND", "PE"},
-        {"NOUVEAU-BRUNSWICK", "NB"}, {"TERRE-NEUVE-ET-LABRADOR", "NF"}, {"DISTRICT OF COLUMBIA", "DC"},
-        {"WEST  VIRGINIA", "WV"}, {"YUKON", "YT"},   {"ATLANTIS", "ATLANTIS"}, {"", ""},
+        {"NEW YORK", "NY"},
+        {"NY", "NY"},
+        {"N.Y.", "NY"},
+        {"QUEBEC", "QC"},
+        {"QC", "QC"},
+        {"ONTARIO", "ON"},
+        {"BRITISH COLUMBIA", "BC"},
+        {"NEWFOUNDLAND AND LABRADOR", "NF"},
+        {"NEWFOUNDLAND", "NF"},
+        {"NL", "NF"},
+        {"NF", "NF"},
+        {"PRINCE EDWARD ISLAND", "PE"},
+        {"NOUVEAU-BRUNSWICK", "NB"},
+        {"TERRE-NEUVE-ET-LABRADOR", "NF"},
+        {"DISTRICT OF COLUMBIA", "DC"},
+        {"WEST  VIRGINIA", "WV"},
+        {"YUKON", "YT"},
+        {"ATLANTIS", "ATLANTIS"},
+        {"", ""},
     };
     for (const auto& [name, code] : cases) EXPECT_EQ(regionCode(name), code) << name;
     // Through a row, from the text as typed.
@@ -387,12 +431,13 @@ TEST(MkdbNormalise, PostalCodesAndZipPlusFour) {
         const char* text;
         const char* stored;
     } cases[] = {
-        {3, "H2X 1Y4", "H2X1Y4"}, {3, "H2X1Y4", "H2X1Y4"}, {3, "H2X-1Y4", "H2X1Y4"}, {3, "H2X  1Y4", "H2X1Y4"},
-        {3, "H2X 1Y", "H2X 1Y"},  {3, "12345", "12345"},   {2, "02139-4307", "02139"}, {2, "02139 4307", "02139"},
-        {2, "021394307", "02139"}, {1, "02139-4307", "02139"}, {2, "02139", "02139"}, {2, "021-39", "021-39"},
+        {3, "H2X 1Y4", "H2X1Y4"},    {3, "H2X1Y4", "H2X1Y4"},    {3, "H2X-1Y4", "H2X1Y4"},   {3, "H2X  1Y4", "H2X1Y4"},
+        {3, "H2X 1Y", "H2X 1Y"},     {3, "12345", "12345"},      {2, "02139-4307", "02139"}, {2, "02139 4307", "02139"},
+        {2, "021394307", "02139"},   {1, "02139-4307", "02139"}, {2, "02139", "02139"},      {2, "021-39", "021-39"},
         {2, "02139-43", "02139-43"},
     };
-    for (const Case& c : cases) EXPECT_EQ(normalisedPostalCode(c.text, static_cast<DatabaseFormat>(c.format)), c.stored) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(normalisedPostalCode(c.text, static_cast<DatabaseFormat>(c.format)), c.stored) << c.text;
     EXPECT_EQ(normalised(layoutFor("name,city,state,zip,phone", 3), "Acme,Montreal,QC,h2x 1y4,5145551234"),
               "ACME|||||MONTREAL|QC|H2X1Y4|514|5551234|R|||");
 }
@@ -400,10 +445,13 @@ TEST(MkdbNormalise, PostalCodesAndZipPlusFour) {
 TEST(MkdbNormalise, TheKindFollowsTheSicCodesWhenMissing) {
     const InputLayout withKind = layoutFor("name,city,state,zip,phone,kind,sic");
     const InputLayout withoutKind = layoutFor("name,city,state,zip,phone,sic");
-    EXPECT_EQ(normalised(withoutKind, "Acme,Salem,NY,12345,5185551234,5812"), "ACME|||||SALEM|NY|12345|518|5551234|B|||5812");
+    EXPECT_EQ(normalised(withoutKind, "Acme,Salem,NY,12345,5185551234,5812"),
+              "ACME|||||SALEM|NY|12345|518|5551234|B|||5812");
     EXPECT_EQ(normalised(withoutKind, "Smith,Salem,NY,12345,5185551234,"), "SMITH|||||SALEM|NY|12345|518|5551234|R|||");
-    EXPECT_EQ(normalised(withKind, "Acme,Salem,NY,12345,5185551234,,5812"), "ACME|||||SALEM|NY|12345|518|5551234|B|||5812");
-    EXPECT_EQ(normalised(withKind, "Acme,Salem,NY,12345,5185551234,Business,"), "ACME|||||SALEM|NY|12345|518|5551234|B|||");
+    EXPECT_EQ(normalised(withKind, "Acme,Salem,NY,12345,5185551234,,5812"),
+              "ACME|||||SALEM|NY|12345|518|5551234|B|||5812");
+    EXPECT_EQ(normalised(withKind, "Acme,Salem,NY,12345,5185551234,Business,"),
+              "ACME|||||SALEM|NY|12345|518|5551234|B|||");
     EXPECT_EQ(normalised(withKind, "Smith,Salem,NY,12345,5185551234,residential,"),
               "SMITH|||||SALEM|NY|12345|518|5551234|R|||");
     EXPECT_EQ(normalised(withKind, "Smith,Salem,NY,12345,5185551234,x,"), "SMITH|||||SALEM|NY|12345|518|5551234|X|||");

@@ -26,7 +26,7 @@ TEST(RecordHandOff, EverySinkHearsEveryRecordOnceInOrder) {
     // Block sizes are a few thousand records: none, less than one block,
     // many blocks and a part; either sink alone.
     const Case cases[] = {
-        {"nothing", 0, true, true},       {"one record", 1, true, true},  {"many blocks", 50'001, true, true},
+        {"nothing", 0, true, true},           {"one record", 1, true, true},       {"many blocks", 50'001, true, true},
         {"fields only", 20'000, true, false}, {"bytes only", 20'000, false, true},
     };
     for (const Case& c : cases) {
@@ -73,7 +73,7 @@ TEST(RecordHandOff, EverySinkHearsEveryRecordOnceInOrder) {
 TEST(RecordHandOff, ASinkThatThrowsIsToldWhenTheWriterFinishes) {
     mkdb::RecordHandOff handOff(
         [](std::uint32_t record, const mkdb::IndexFields&) {
-            if (record == 9000) throw std::runtime_error("sink failed");
+        if (record == 9000) throw std::runtime_error("sink failed");
         },
         {});
     const mkdb::RecordSink sink = handOff.sink();

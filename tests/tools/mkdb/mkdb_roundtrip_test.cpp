@@ -39,8 +39,7 @@ const RoundTrip kRoundTrips[] = {
      "--block-size 128 --blocks-per-chunk 1 --directory-entry-size 140 --nibble"},
     {"format2_tiny_blocks_nibble", 2, 4000,
      "--block-size 160 --blocks-per-chunk 3 --directory-entry-size 150 --nibble"},
-    {"format3_many_chunks", 3, 2500,
-     "--block-size 200 --blocks-per-chunk 2 --directory-entry-size 300 --byte-coding"},
+    {"format3_many_chunks", 3, 2500, "--block-size 200 --blocks-per-chunk 2 --directory-entry-size 300 --byte-coding"},
     {"format2_big_blocks", 2, 4000,
      "--block-size 65536 --blocks-per-chunk 1 --directory-entry-size 4096 --byte-coding"},
     {"format1_byte_coding", 1, 2500, "--byte-coding"},
@@ -69,11 +68,10 @@ std::string describe(const mkdb::InputListing& l, int format) {
     if (format == 2 && (l.pubYearCode < '0' || l.pubYearCode > '9')) {
         pub = "4";
     }
-    std::string codes = format == 1 ? "|||"
-                                    : std::string(l.business ? "B" : "R") + '|' + l.employeeCode + '|' + pub +
-                                          '|' + l.sicCodes;
-    return l.name + '|' + std::to_string(l.houseNumber) + '|' + street + '|' + l.suffix + '|' + l.city + '|' +
-           l.state + '|' + l.zip + '|' + l.areaCode + phone + '|' + codes;
+    std::string codes =
+        format == 1 ? "|||" : std::string(l.business ? "B" : "R") + '|' + l.employeeCode + '|' + pub + '|' + l.sicCodes;
+    return l.name + '|' + std::to_string(l.houseNumber) + '|' + street + '|' + l.suffix + '|' + l.city + '|' + l.state +
+           '|' + l.zip + '|' + l.areaCode + phone + '|' + codes;
 }
 
 std::vector<std::string> readExpected(const std::string& csv, int format) {
@@ -85,7 +83,8 @@ std::vector<std::string> readExpected(const std::string& csv, int format) {
     reader.next(fields);  // the header
     mkdb::InputListing listing;
     while (reader.next(fields)) {
-        EXPECT_EQ(mkdb::parseListing(fields, static_cast<DatabaseFormat>(format), listing), "") << "line " << reader.line();
+        EXPECT_EQ(mkdb::parseListing(fields, static_cast<DatabaseFormat>(format), listing), "")
+            << "line " << reader.line();
         expected.push_back(describe(listing, format));
     }
     std::fclose(file);
@@ -101,8 +100,8 @@ TEST_P(MkdbRoundTrip, EveryListingComesBackInNameOrderAndEveryIndexReachesIt) {
     const std::string csv = dir.file("in.csv");
     run(bin + "/vorlaxen-gen --count " + std::to_string(c.count) + " --seed 11 --format " +
         std::to_string(c.listingsOfFormat != 0 ? c.listingsOfFormat : c.format) + " > " + csv);
-    run(bin + "/vorlaxen-mkdb --format " + std::to_string(c.format) + " --title 'Round trip' " + c.options +
-        " " + csv + " " + dir.file("DB"));
+    run(bin + "/vorlaxen-mkdb --format " + std::to_string(c.format) + " --title 'Round trip' " + c.options + " " + csv +
+        " " + dir.file("DB"));
 
     auto catalog = find::findDatabase(dir.file("DB.zkt"));
     ASSERT_TRUE(catalog);

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         for (int seed : {1, 2}) {
             ASSERT_EQ(test::runShell(bin_ + "/vorlaxen-gen --count 60 --seed " + std::to_string(seed) +
-                                                " --format 2 > " + csv(seed))
+                                     " --format 2 > " + csv(seed))
                           .status,
                       0);
         }
@@ -111,8 +111,8 @@ protected:
         EXPECT_EQ(names[0], ".DB.current");
         EXPECT_EQ(names[1].substr(0, 8), ".DB.gen-");
         names.erase(names.begin(), names.begin() + 2);
-        EXPECT_EQ(names, (std::vector<std::string>{"DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX", "DB.PIX",
-                                                   "DB.PUB", "DB.SIX", "DB.SLX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"DB.ARE", "DB.BIF", "DB.EMP", "DB.MF", "DB.NIX", "DB.PIX", "DB.PUB",
+                                                   "DB.SIX", "DB.SLX", "DB.STR", "DB.SUF", "DB.TWN", "DB.zkt"}));
         expectEveryNameLinked();
     }
 

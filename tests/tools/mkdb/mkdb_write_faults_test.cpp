@@ -63,8 +63,10 @@ TEST(MkdbWriteFaults, EveryFailedWriteLeavesTheOldDatabaseWhole) {
     const std::string bin = VX_BIN_DIR;
     for (int seed : {1, 2}) {
         const std::string csv = input.file("in" + std::to_string(seed) + ".csv");
-        ASSERT_EQ(test::runShell(bin + "/vorlaxen-gen --count 60 --seed " + std::to_string(seed) +
-                                            " --format 2 > " + csv).status, 0);
+        ASSERT_EQ(
+            test::runShell(bin + "/vorlaxen-gen --count 60 --seed " + std::to_string(seed) + " --format 2 > " + csv)
+                .status,
+            0);
     }
     auto build = [&](int seed) {
         return "'" + bin + "/vorlaxen-mkdb' --format 2 --title Test --block-size 256 '" +
@@ -74,7 +76,7 @@ TEST(MkdbWriteFaults, EveryFailedWriteLeavesTheOldDatabaseWhole) {
     const std::map<std::string, std::string> old = filesOf(output);
 
     const long writes = test::writesMadeBy(build(2), input);
-    ASSERT_GT(writes, 12);  // every file of the database at least once
+    ASSERT_GT(writes, 12);                                      // every file of the database at least once
     ASSERT_EQ(test::runWithWriteFault(build(1), 0).status, 0);  // put the old one back
     ASSERT_EQ(filesOf(output), old);
     // From here nothing at all may change, its generation included.
