@@ -69,9 +69,30 @@ void Format2Database::start(const ListingRecord* query, SearchKind kind) {
     takeSoundsLike();
     planSearch();
     // The index the search leads with is opened now, with the tables, so
-    // that a missing one is known before anything is delivered.
-    activeIndex();
+    // that a missing one is known before anything is delivered. A search
+    // the index shows to have nothing to deliver reads no table at all:
+    // in a merged look-up most members are such.
+    nothingToDeliver_ = false;
+    if (PostingIndex* index = activeIndex(); index != nullptr && phoneRangeIsEmpty(*index)) {
+        nothingToDeliver_ = true;
+        return;
+    }
     refuseWhenDamaged();
+}
+
+// The telephone index runs by area code, then number. Its start may stand
+// in an earlier area code (a number there not below the typed one), whose
+// postings the search passes over; standing past the last number the typed
+// digits stand for in the area code, or in a later area code, every posting
+// from there on is past them too, and no listing can match.
+bool Format2Database::phoneRangeIsEmpty(PostingIndex& index) {
+    if (plan_.activeIndex != ActiveIndex::Phone || plan_.impossible || !plan_.numberGiven) return false;
+    PhoneIndex* phones = files_->phoneIndex();
+    if (phones != &index) return false;
+    if (phones->start(query_) < 0) return files_->problem().empty();
+    const std::span<const unsigned char> area = phones->currentArea();
+    const int order = std::memcmp(area.data(), query_.phone, area.size());
+    return order > 0 || (order == 0 && phones->currentNumber() > plan_.numberHigh);
 }
 
 void Format2Database::planSearch() {
@@ -152,6 +173,7 @@ bool Format2Database::first(ListingRecord& out) {
     heldPosting_ = -1;
     PostingIndex* index = activeIndex();
     if (index == nullptr) return firstByName(out);
+    if (nothingToDeliver_) return firstFrom(-1, out);
     return firstFrom(index->start(query_), out);
 }
 

@@ -60,6 +60,7 @@ private:
     // The index's next posting in the direction, the held one first.
     std::int32_t stepIndex(PostingIndex& index, int direction);
     void planSearch();
+    bool phoneRangeIsEmpty(PostingIndex& index);
     void addMatchKey(ActiveIndex alone, PhoneIndex* phones, std::int32_t posting);
     StringTable& stateKeys();
     StringTable& zipKeys();
@@ -81,6 +82,8 @@ private:
     bool sicFilterInUse_ = false;
     std::int32_t heldPosting_ = -1;
     int heldDirection_ = 0;
+    // The started search's index showed it has nothing to deliver.
+    bool nothingToDeliver_ = false;
 };
 
 // The postal-code variant: same files, type 5.

@@ -109,6 +109,41 @@ TEST(LazyOpening, ASearchThatReadsAMissingFileIsRefusedNamingIt) {
     }
 }
 
+// A telephone look-up the phone index shows to have nothing to deliver
+// reads no listing table: it ends EndOfResults in a copy that lacks them.
+// One that finds listings is refused naming a missing table, as any other.
+// The index runs by area code: a start that stands in the area code before
+// the typed one (a number there not below the typed one) still finds it.
+TEST(LazyOpening, ALookUpTheIndexShowsEmptyReadsNoTable) {
+    const struct {
+        const char* phone;
+        bool found;
+        const char* why;
+    } cases[] = {
+        {"8022120166", true, "the area code's first number"},
+        {"8052000097", true, "the first number after an area code with higher numbers"},
+        {"8024690157", false, "between two numbers of the area code"},
+        {"8027770246", false, "between two other numbers of the area code"},
+        {"8029999999", false, "past the area code's last number"},
+        {"2070000000", false, "before the first posting"},
+        {"8189999999", false, "past the last posting"},
+    };
+    const std::set<std::string> tables = {".TWN", ".STR", ".SUF", ".PUB", ".EMP"};
+    PartialCopy copy(tables);
+    for (const auto& c : cases) {
+        const ListingRecord query = Form().phone(c.phone);
+        const std::vector<ListingRecord> whole = test::deliverAll(*test::openFormat2(), query);
+        EXPECT_EQ(whole.empty(), !c.found) << c.why;
+        for (const ListingRecord& listing : whole) EXPECT_STREQ(listing.phone, c.phone) << c.why;
+
+        std::unique_ptr<Format2Database> database = copy.open();
+        const std::vector<ListingRecord> delivered = test::deliverAll(*database, query);
+        EXPECT_TRUE(delivered.empty()) << c.why;
+        EXPECT_EQ(database->endReason(), c.found ? ScanEnd::Damaged : ScanEnd::EndOfResults) << c.why;
+        EXPECT_EQ(database->problem().empty(), !c.found) << c.why << ": " << database->problem();
+    }
+}
+
 // The open call reads the files every search needs, or every file when
 // asked to: a database missing a table opens for the look-ups that do not
 // read it, and is refused, naming the table, by the open that checks all.
