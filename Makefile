@@ -63,10 +63,10 @@ soak:
 	VX_MONKEY_KEYS=$(SOAK_KEYS) $(SANITIZE_BUILD)/test_shell --gtest_filter='Monkey.*'
 
 format:
-	$(CLANG_FORMAT) -i $(FORMAT_FILES)
+	@$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
 format-check:
-	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES)
+	@$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES) && echo "every source is laid out as .clang-format says"
 
 tidy: $(BUILD)/CMakeCache.txt
 	printf '%s\n' $(TIDY_FILES) | xargs -r -n 4 -P $(JOBS) $(CLANG_TIDY) -p $(BUILD) --quiet

@@ -6,7 +6,8 @@
 # at each would hide the conversions that do narrow. The folders named in
 # neither list do not build cleanly with the first list today.
 set(vx_narrowing_folders
-    src/base src/base/platform src/search/tables src/tools/find
+    src/base src/base/platform src/search src/search/database src/search/formats src/search/merged
+    src/search/records src/search/tables src/shell src/tools/find src/tools/mkdb
     tests/base tests/output/dial tests/output/print tests/search tests/search/catalog tests/search/formats
     tests/search/tables)
 set(vx_sign_folders

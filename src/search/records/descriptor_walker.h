@@ -51,7 +51,8 @@ public:
         return true;
     }
 
-    std::int32_t record() const { return record_; }
+    // Below end_, an int32_t, once a descriptor is decoded.
+    std::int32_t record() const { return static_cast<std::int32_t>(record_); }
     std::span<const unsigned char> key() const { return key_.first(keyLength_); }
     std::uint32_t keyLength() const { return keyLength_; }
     std::int32_t index() const { return index_; }  // of the descriptor last decoded

@@ -139,8 +139,10 @@ void PostingIndexes::makeSorters(std::uint64_t listings, SortBudget budget, Stag
                                    sicPostings_ * (kSicKeyBytes + kBookkeeping)};
     const std::uint64_t total = needs[0] + needs[1] + needs[2];
     auto share = [&](std::uint64_t need) {
-        const double fraction = total <= budget.bytes ? 1.0 : static_cast<double>(budget.bytes) / total;
-        return SortBudget{std::max<std::uint64_t>(static_cast<std::uint64_t>(fraction * need), 1), budget.memoryOption};
+        const double fraction =
+            total <= budget.bytes ? 1.0 : static_cast<double>(budget.bytes) / static_cast<double>(total);
+        return SortBudget{std::max<std::uint64_t>(static_cast<std::uint64_t>(fraction * static_cast<double>(need)), 1),
+                          budget.memoryOption};
     };
     phones_.emplace(share(needs[0]), staging);
     addresses_.emplace(share(needs[1]), staging);

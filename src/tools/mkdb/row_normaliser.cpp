@@ -115,9 +115,9 @@ void RowNormaliser::takeAddress(NormalisedRow& result, std::vector<std::string>&
             // An export's streets are as a database stored them: only a
             // type already abbreviated is cut off, so that the database
             // built from it shows the same street.
-            StreetParts parts = splitStreetType(text(Field::Street), columns.isExport());
-            row[Street] = std::move(parts.street);
-            row[StreetType] = std::move(parts.streetType);
+            StreetParts split = splitStreetType(text(Field::Street), columns.isExport());
+            row[Street] = std::move(split.street);
+            row[StreetType] = std::move(split.streetType);
         }
         // With a type column each column is compared with its own text; a
         // street split in two is changed when its words are.
