@@ -127,13 +127,14 @@ void soundIndexSeeds(const fs::path& fixtures, const fs::path& output, SeedWrite
         const Bytes main = readFile(folder / (std::string(db.base) + kMainFile.extension));
         KeyedRecordFile file;
         file.open(std::make_unique<MemoryStream>(std::span<const unsigned char>(main.data(), main.size())), info, 0);
-        mkdb::SoundIndexWriter writer;
+        fs::create_directories(output);
+        // The writer's runs wait in a scratch file beside the seeds.
+        mkdb::SoundIndexWriter writer((output / (std::string(db.base) + ".runs")).string());
         for (std::int32_t n = 0; n < file.count() && file.read(n) == n; ++n) {
             const std::span<const unsigned char> record = file.record();
             writer.add(static_cast<std::uint32_t>(n),
                        std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
         }
-        fs::create_directories(output);
         const fs::path written = output / (std::string(db.base) + kSoundIndexExtension);
         writer.write(written.string(), 0x5EED, static_cast<std::uint32_t>(file.count()));
         seeds.write("sound_index", readFile(written));

@@ -52,14 +52,16 @@ keys y
 wait_for_line "exit-status=0"
 
 # --- Terminals that cannot show the screen -----------------------------------
-line "clear; TERM=dumb ../vorlaxen --no-opening; echo exit-status=\$?"
-wait_for_line "exit-status=1"
+# Each run ends on a status line of its own: the one before may still be
+# on the screen when the next is waited for, before its clear has run.
+line "clear; TERM=dumb ../vorlaxen --no-opening; echo dumb-exit-status=\$?"
+wait_for_line "dumb-exit-status=1"
 shows "vorlaxen: this terminal (TERM=dumb) cannot show the full screen" || fail "TERM=dumb is not told"
-line "clear; env -u TERM ../vorlaxen --no-opening; echo exit-status=\$?"
-wait_for_line "exit-status=1"
+line "clear; env -u TERM ../vorlaxen --no-opening; echo unset-exit-status=\$?"
+wait_for_line "unset-exit-status=1"
 shows "vorlaxen: this terminal (TERM not set) cannot show the full screen" || fail "an unset TERM is not told"
-line "clear; TERM=no-such-terminal ../vorlaxen --no-opening; echo exit-status=\$?"
-wait_for_line "exit-status=1"
+line "clear; TERM=no-such-terminal ../vorlaxen --no-opening; echo unknown-exit-status=\$?"
+wait_for_line "unknown-exit-status=1"
 shows "TERM=no-such-terminal is unknown here" || fail "an unknown TERM is not named"
 
 if [ "$failures" -gt 0 ]; then
