@@ -176,8 +176,11 @@ bool ListingDatabase::stepBySubstring(ListingRecord& out, int direction) {
     unsigned char marked[sizeof plan_.substring];
     const std::size_t length = markedSubstring(marked);
     KeyedRecordFile& main = files_->mainFile();
-    BlockNameFilter filter(main.parameters().nibbleCoding, static_cast<std::uint32_t>(main.parameters().blockSize),
-                           std::span<const unsigned char>(marked, length));
+    // A main file without records keeps no block size (its layout is not
+    // checked, so the size may be anything): the first step ends the scan
+    // there, and the filter is never asked to hold a block.
+    const std::uint32_t blockSize = main.count() > 0 ? static_cast<std::uint32_t>(main.parameters().blockSize) : 0;
+    BlockNameFilter filter(main.parameters().nibbleCoding, blockSize, std::span<const unsigned char>(marked, length));
     for (;;) {
         if (!stepPosition(direction)) return endOfResults(out);
         out.setRecordNumber(position_);
